@@ -1,0 +1,1 @@
+#include "bspline_core.h"
