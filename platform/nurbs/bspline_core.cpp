@@ -1,1 +1,786 @@
 #include "bspline_core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace bspline {
+
+namespace {
+
+constexpr int kMaxOrder = 32;  // far above any degree the module builds or reads
+
+// Control points of either a curve or one direction of a surface, seen as one linear
+// sequence: each "point" is `width` homogeneous values (a whole row for a surface).
+struct Seq {
+  int order = 0;
+  int count = 0;
+  int width = 0;
+  std::vector<double> cv;
+  std::vector<double> knot;
+
+  double* at(int i) { return cv.data() + static_cast<size_t>(i) * width; }
+  const double* at(int i) const { return cv.data() + static_cast<size_t>(i) * width; }
+};
+
+bool finiteAll(const std::vector<double>& v) {
+  for (double x : v)
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+bool knotsValid(int order, int cvCount, const std::vector<double>& knot) {
+  if (order < 2 || cvCount < order) return false;
+  if (static_cast<int>(knot.size()) != order + cvCount - 2) return false;
+  if (!finiteAll(knot)) return false;
+  for (size_t i = 1; i < knot.size(); ++i)
+    if (knot[i] < knot[i - 1]) return false;
+  // Multiplicity at most the degree, and non-empty first and last span.
+  for (int i = 0; i + order - 1 < static_cast<int>(knot.size()); ++i)
+    if (!(knot[i + order - 1] > knot[i])) return false;
+  return knot[order - 2] < knot[order - 1] && knot[cvCount - 2] < knot[cvCount - 1];
+}
+
+// Boehm insertion of t once into the span whose compact left-knot index is `left`
+// (knot[left] <= t <= knot[left + 1]).
+void insertOnce(Seq& s, int left, double t) {
+  const int p = s.order - 1;
+  const int I = left + 1;  // the same span in the full knot vector
+  std::vector<double> cv(static_cast<size_t>(s.count + 1) * s.width);
+  auto dst = [&](int i) { return cv.data() + static_cast<size_t>(i) * s.width; };
+  for (int i = 0; i <= I - p; ++i) std::copy(s.at(i), s.at(i) + s.width, dst(i));
+  for (int i = I - p + 1; i <= I; ++i) {
+    // Full-vector knots U[i] and U[i+p] are compact knot[i-1] and knot[i+p-1].
+    const double a = s.knot[i - 1], b = s.knot[i + p - 1];
+    const double alpha = (b > a) ? (t - a) / (b - a) : 0.0;
+    const double* P = s.at(i);
+    const double* Q = s.at(i - 1);
+    double* R = dst(i);
+    for (int k = 0; k < s.width; ++k) R[k] = alpha * P[k] + (1.0 - alpha) * Q[k];
+  }
+  for (int i = I; i < s.count; ++i) std::copy(s.at(i), s.at(i) + s.width, dst(i + 1));
+  s.cv.swap(cv);
+  s.knot.insert(s.knot.begin() + I, t);
+  ++s.count;
+}
+
+int multiplicity(const Seq& s, double t) {
+  return static_cast<int>(std::count(s.knot.begin(), s.knot.end(), t));
+}
+
+int insertSeq(Seq& s, double t, int times) {
+  const int p = s.order - 1;
+  int done = 0;
+  while (done < times && multiplicity(s, t) < p) {
+    const int side = (t >= s.knot[s.count - 1]) ? -1 : 0;
+    const int span = findSpan(s.order, s.count, s.knot.data(), t, side);
+    insertOnce(s, span + s.order - 2, t);
+    ++done;
+  }
+  return done;
+}
+
+// The blossom of one polynomial piece given by its Bezier points b[0..p] (width values
+// each) over [a, b], at the p arguments args; extrapolates for arguments outside.
+void blossom(const std::vector<double>& bez, int p, int width, double a, double b,
+             const double* args, double* out) {
+  std::vector<double> work(bez);
+  for (int level = 0; level < p; ++level) {
+    const double r = (args[level] - a) / (b - a);
+    for (int j = 0; j < p - level; ++j)
+      for (int k = 0; k < width; ++k) {
+        double& x = work[static_cast<size_t>(j) * width + k];
+        x = (1.0 - r) * x + r * work[static_cast<size_t>(j + 1) * width + k];
+      }
+  }
+  std::copy(work.begin(), work.begin() + width, out);
+}
+
+// Replaces the first (atStart) or last piece's polynomial domain end by t, which lies
+// outside the domain, so that the sequence is clamped at t. Expects clamped ends and a
+// full-multiplicity knot at the other end of that piece.
+void extendEnd(Seq& s, bool atStart, double t) {
+  const int p = s.order - 1;
+  const int n = s.count;
+  // Bezier points and interval of the end piece.
+  const int first = atStart ? 0 : n - 1 - p;
+  const double a = atStart ? s.knot[0] : s.knot[n - 2];
+  const double b = atStart ? s.knot[p] : s.knot[n + p - 2];
+  std::vector<double> bez(s.at(first), s.at(first) + static_cast<size_t>(p + 1) * s.width);
+  std::vector<double> args(p);
+  for (int i = 0; i <= p; ++i) {
+    // New Bezier point i over [t, b] (or [a, t]) is the blossom at (lo^(p-i), hi^i).
+    const double lo = atStart ? t : a, hi = atStart ? b : t;
+    for (int k = 0; k < p; ++k) args[k] = (k < p - i) ? lo : hi;
+    blossom(bez, p, s.width, a, b, args.data(), s.at(first + i));
+  }
+  if (atStart)
+    std::fill(s.knot.begin(), s.knot.begin() + p, t);
+  else
+    std::fill(s.knot.end() - p, s.knot.end(), t);
+}
+
+bool subSeq(const Seq& in, double t0, double t1, Seq& out) {
+  if (!(t0 < t1) || !std::isfinite(t0) || !std::isfinite(t1)) return false;
+  Seq s = in;
+  const int p = s.order - 1;
+  const double dmin = s.knot[s.order - 2];
+  const double dmax = s.knot[s.count - 1];
+  // Snap ends that differ from a knot only by rounding.
+  const double snap = std::sqrt(std::numeric_limits<double>::epsilon()) * (dmax - dmin);
+  for (double* t : {&t0, &t1})
+    for (double k : s.knot)
+      if (std::fabs(*t - k) <= snap) *t = k;
+  insertSeq(s, dmin, p);
+  insertSeq(s, dmax, p);
+  // Drop the knots and points outside the clamped domain.
+  {
+    const int j = static_cast<int>(std::lower_bound(s.knot.begin(), s.knot.end(), dmin) - s.knot.begin());
+    const int k = static_cast<int>(std::lower_bound(s.knot.begin(), s.knot.end(), dmax) - s.knot.begin());
+    Seq c;
+    c.order = s.order;
+    c.width = s.width;
+    c.count = k - j + 1;
+    c.cv.assign(s.at(j), s.at(k) + s.width);
+    c.knot.assign(s.knot.begin() + j, s.knot.begin() + (k + p));
+    s = std::move(c);
+  }
+  if (t0 < dmin) {
+    insertSeq(s, s.knot[p], p);
+    extendEnd(s, true, t0);
+  }
+  if (t1 > s.knot[s.count - 1]) {
+    insertSeq(s, s.knot[s.count - 2], p);
+    extendEnd(s, false, t1);
+  }
+  insertSeq(s, t0, p);
+  insertSeq(s, t1, p);
+  const int j = static_cast<int>(std::lower_bound(s.knot.begin(), s.knot.end(), t0) - s.knot.begin());
+  const int k = static_cast<int>(std::lower_bound(s.knot.begin(), s.knot.end(), t1) - s.knot.begin());
+  if (k - j + 1 < s.order) return false;
+  out.order = s.order;
+  out.width = s.width;
+  out.count = k - j + 1;
+  out.cv.assign(s.at(j), s.at(k) + s.width);
+  out.knot.assign(s.knot.begin() + j, s.knot.begin() + (k + p));
+  return true;
+}
+
+Seq toSeq(const Curve& c) {
+  Seq s;
+  s.order = c.order;
+  s.count = c.cvCount;
+  s.width = c.stride();
+  s.cv = c.cv;
+  s.knot = c.knot;
+  return s;
+}
+
+void fromSeq(Seq&& s, Curve& c) {
+  c.order = s.order;
+  c.cvCount = s.count;
+  c.cv = std::move(s.cv);
+  c.knot = std::move(s.knot);
+}
+
+// Surface control points as a sequence along direction dir.
+Seq toSeq(const Surface& srf, int dir) {
+  Seq s;
+  s.order = srf.order[dir];
+  s.count = srf.cvCount[dir];
+  const int other = srf.cvCount[1 - dir];
+  const int st = srf.stride();
+  s.width = other * st;
+  s.knot = srf.knot[dir];
+  if (dir == 0) {
+    s.cv = srf.cv;
+  } else {
+    s.cv.resize(srf.cv.size());
+    for (int j = 0; j < s.count; ++j)
+      for (int i = 0; i < other; ++i)
+        std::copy(srf.point(i, j), srf.point(i, j) + st, s.at(j) + static_cast<size_t>(i) * st);
+  }
+  return s;
+}
+
+void fromSeq(Seq&& s, int dir, Surface& srf) {
+  const int st = srf.stride();
+  const int other = srf.cvCount[1 - dir];
+  srf.order[dir] = s.order;
+  srf.cvCount[dir] = s.count;
+  srf.knot[dir] = std::move(s.knot);
+  if (dir == 0) {
+    srf.cv = std::move(s.cv);
+  } else {
+    srf.cv.resize(s.cv.size());
+    for (int j = 0; j < s.count; ++j)
+      for (int i = 0; i < other; ++i)
+        std::copy(s.at(j) + static_cast<size_t>(i) * st, s.at(j) + static_cast<size_t>(i + 1) * st,
+                  srf.point(i, j));
+  }
+}
+
+double binom(int n, int k) {
+  double r = 1.0;
+  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+  return r;
+}
+
+// Homogeneous derivatives to Euclidean ones (quotient rule, repeatedly).
+bool curveFromHomogeneous(int dim, int derCount, const double* aw, int stride, bool rational,
+                          double* out) {
+  if (!rational) {
+    for (int d = 0; d <= derCount; ++d)
+      for (int i = 0; i < dim; ++i) out[d * dim + i] = aw[d * stride + i];
+    return true;
+  }
+  const double w0 = aw[dim];
+  if (w0 == 0.0 || !std::isfinite(w0)) return false;
+  for (int d = 0; d <= derCount; ++d) {
+    for (int i = 0; i < dim; ++i) {
+      double v = aw[d * stride + i];
+      for (int k = 1; k <= d; ++k) v -= binom(d, k) * aw[k * stride + dim] * out[(d - k) * dim + i];
+      out[d * dim + i] = v / w0;
+    }
+  }
+  return true;
+}
+
+double dist2(const double* a, const double* b, int dim) {
+  double s = 0;
+  for (int i = 0; i < dim; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
+  return s;
+}
+
+double dot(const double* a, const double* b, int dim) {
+  double s = 0;
+  for (int i = 0; i < dim; ++i) s += a[i] * b[i];
+  return s;
+}
+
+// Distinct knots inside [a, b], ends included, increasing.
+std::vector<double> breakpoints(const std::vector<double>& knot, int order, int cvCount, double a,
+                                double b) {
+  std::vector<double> bp{a};
+  for (int i = order - 1; i < cvCount - 1; ++i)
+    if (knot[i] > bp.back() && knot[i] < b) bp.push_back(knot[i]);
+  bp.push_back(b);
+  return bp;
+}
+
+}  // namespace
+
+bool Curve::create(int d, bool rat, int ord, int n) {
+  if (d < 1 || ord < 2 || n < ord) return false;
+  dim = d;
+  rational = rat;
+  order = ord;
+  cvCount = n;
+  cv.assign(static_cast<size_t>(n) * stride(), 0.0);
+  if (rat)
+    for (int i = 0; i < n; ++i) point(i)[dim] = 1.0;
+  knot.assign(static_cast<size_t>(knotCount()), 0.0);
+  return true;
+}
+
+bool Curve::isValid() const {
+  if (dim < 1 || static_cast<int>(cv.size()) != cvCount * stride()) return false;
+  if (!knotsValid(order, cvCount, knot) || !finiteAll(cv)) return false;
+  if (rational)
+    for (int i = 0; i < cvCount; ++i)
+      if (point(i)[dim] == 0.0) return false;
+  return true;
+}
+
+bool Surface::create(int d, bool rat, int ou, int ov, int nu, int nv) {
+  if (d < 1 || ou < 2 || ov < 2 || nu < ou || nv < ov) return false;
+  dim = d;
+  rational = rat;
+  order[0] = ou;
+  order[1] = ov;
+  cvCount[0] = nu;
+  cvCount[1] = nv;
+  cv.assign(static_cast<size_t>(nu) * nv * stride(), 0.0);
+  if (rat)
+    for (int i = 0; i < nu; ++i)
+      for (int j = 0; j < nv; ++j) point(i, j)[dim] = 1.0;
+  knot[0].assign(static_cast<size_t>(knotCount(0)), 0.0);
+  knot[1].assign(static_cast<size_t>(knotCount(1)), 0.0);
+  return true;
+}
+
+bool Surface::isValid() const {
+  if (dim < 1 || static_cast<int>(cv.size()) != cvCount[0] * cvCount[1] * stride()) return false;
+  if (!knotsValid(order[0], cvCount[0], knot[0]) || !knotsValid(order[1], cvCount[1], knot[1]))
+    return false;
+  if (!finiteAll(cv)) return false;
+  if (rational)
+    for (int i = 0; i < cvCount[0]; ++i)
+      for (int j = 0; j < cvCount[1]; ++j)
+        if (point(i, j)[dim] == 0.0) return false;
+  return true;
+}
+
+int findSpan(int order, int cvCount, const double* knot, double t, int side) {
+  const double* lo = knot + (order - 2);
+  const double* hi = knot + (cvCount - 1);
+  const double* it = (side < 0) ? std::lower_bound(lo, hi + 1, t) : std::upper_bound(lo, hi + 1, t);
+  int i = static_cast<int>(it - knot) - 1;
+  i = std::clamp(i, order - 2, cvCount - 2);
+  // Skip empty spans (repeated knots) at the clamped ends.
+  while (i > order - 2 && !(knot[i] < knot[i + 1])) --i;
+  while (i < cvCount - 2 && !(knot[i] < knot[i + 1])) ++i;
+  return i - (order - 2);
+}
+
+void basisDerivatives(int order, const double* knot, int span, double t, int derCount,
+                      double* out) {
+  const int p = order - 1;
+  const int I = p + span;  // left end of the span in the full knot vector
+  double ndu[kMaxOrder][kMaxOrder];
+  double left[kMaxOrder], right[kMaxOrder];
+  ndu[0][0] = 1.0;
+  for (int j = 1; j <= p; ++j) {
+    left[j] = t - knot[I - j];      // t - U[I+1-j]
+    right[j] = knot[I + j - 1] - t;  // U[I+j] - t
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      ndu[j][r] = right[r + 1] + left[j - r];
+      const double tmp = ndu[r][j - 1] / ndu[j][r];
+      ndu[r][j] = saved + right[r + 1] * tmp;
+      saved = left[j - r] * tmp;
+    }
+    ndu[j][j] = saved;
+  }
+  for (int j = 0; j <= p; ++j) out[j] = ndu[j][p];
+  for (int d = 1; d <= derCount; ++d)
+    for (int j = 0; j <= p; ++j) out[d * order + j] = 0.0;
+  const int n = std::min(derCount, p);
+  double a[2][kMaxOrder];
+  for (int r = 0; r <= p; ++r) {
+    int s1 = 0, s2 = 1;
+    a[0][0] = 1.0;
+    for (int k = 1; k <= n; ++k) {
+      double d = 0.0;
+      const int rk = r - k, pk = p - k;
+      if (r >= k) {
+        a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
+        d = a[s2][0] * ndu[rk][pk];
+      }
+      const int j1 = (rk >= -1) ? 1 : -rk;
+      const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
+      for (int j = j1; j <= j2; ++j) {
+        a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
+        d += a[s2][j] * ndu[rk + j][pk];
+      }
+      if (r <= pk) {
+        a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
+        d += a[s2][k] * ndu[r][pk];
+      }
+      out[k * order + r] = d;
+      std::swap(s1, s2);
+    }
+  }
+  double f = p;
+  for (int k = 1; k <= n; ++k) {
+    for (int j = 0; j <= p; ++j) out[k * order + j] *= f;
+    f *= (p - k);
+  }
+}
+
+bool evaluateCurve(const Curve& c, double t, int derCount, double* out, int side) {
+  if (c.order < 2 || c.order > kMaxOrder || c.cvCount < c.order || derCount < 0) return false;
+  if (static_cast<int>(c.knot.size()) != c.knotCount() ||
+      static_cast<int>(c.cv.size()) != c.cvCount * c.stride())
+    return false;
+  const int span = findSpan(c.order, c.cvCount, c.knot.data(), t, side);
+  std::vector<double> N(static_cast<size_t>(derCount + 1) * c.order);
+  basisDerivatives(c.order, c.knot.data(), span, t, derCount, N.data());
+  const int st = c.stride();
+  std::vector<double> aw(static_cast<size_t>(derCount + 1) * st, 0.0);
+  for (int d = 0; d <= derCount; ++d)
+    for (int j = 0; j < c.order; ++j) {
+      const double b = N[d * c.order + j];
+      const double* P = c.point(span + j);
+      for (int i = 0; i < st; ++i) aw[d * st + i] += b * P[i];
+    }
+  return curveFromHomogeneous(c.dim, derCount, aw.data(), st, c.rational, out);
+}
+
+bool evaluateSurface(const Surface& s, double u, double v, int derCount, double* out, int sideU,
+                     int sideV) {
+  if (s.order[0] < 2 || s.order[1] < 2 || s.order[0] > kMaxOrder || s.order[1] > kMaxOrder ||
+      s.cvCount[0] < s.order[0] || s.cvCount[1] < s.order[1] || derCount < 0)
+    return false;
+  if (static_cast<int>(s.knot[0].size()) != s.knotCount(0) ||
+      static_cast<int>(s.knot[1].size()) != s.knotCount(1) ||
+      static_cast<int>(s.cv.size()) != s.cvCount[0] * s.cvCount[1] * s.stride())
+    return false;
+  const int ou = s.order[0], ov = s.order[1];
+  const int su = findSpan(ou, s.cvCount[0], s.knot[0].data(), u, sideU);
+  const int sv = findSpan(ov, s.cvCount[1], s.knot[1].data(), v, sideV);
+  const int nd = derCount + 1;
+  double Nu[kMaxOrder * 4], Nv[kMaxOrder * 4];
+  std::vector<double> NuBig, NvBig;
+  double* nu = Nu;
+  double* nv = Nv;
+  if (nd > 4) {
+    NuBig.resize(static_cast<size_t>(nd) * ou);
+    NvBig.resize(static_cast<size_t>(nd) * ov);
+    nu = NuBig.data();
+    nv = NvBig.data();
+  }
+  basisDerivatives(ou, s.knot[0].data(), su, u, derCount, nu);
+  basisDerivatives(ov, s.knot[1].data(), sv, v, derCount, nv);
+  const int st = s.stride();
+  const int dim = s.dim;
+  // aw[k][l]: homogeneous d^(k+l) / du^k dv^l, for k + l <= derCount.
+  std::vector<double> aw(static_cast<size_t>(nd) * nd * st, 0.0);
+  std::vector<double> tmp(static_cast<size_t>(st));
+  auto A = [&](int k, int l) { return aw.data() + (static_cast<size_t>(k) * nd + l) * st; };
+  for (int k = 0; k <= derCount; ++k)
+    for (int l = 0; l + k <= derCount; ++l) {
+      double* dst = A(k, l);
+      for (int i = 0; i < ou; ++i) {
+        std::fill(tmp.begin(), tmp.end(), 0.0);
+        for (int j = 0; j < ov; ++j) {
+          const double b = nv[l * ov + j];
+          const double* P = s.point(su + i, sv + j);
+          for (int c = 0; c < st; ++c) tmp[c] += b * P[c];
+        }
+        const double a = nu[k * ou + i];
+        for (int c = 0; c < st; ++c) dst[c] += a * tmp[c];
+      }
+    }
+  std::vector<double> skl(static_cast<size_t>(nd) * nd * dim, 0.0);
+  auto S = [&](int k, int l) { return skl.data() + (static_cast<size_t>(k) * nd + l) * dim; };
+  if (!s.rational) {
+    for (int k = 0; k <= derCount; ++k)
+      for (int l = 0; l + k <= derCount; ++l)
+        for (int c = 0; c < dim; ++c) S(k, l)[c] = A(k, l)[c];
+  } else {
+    const double w0 = A(0, 0)[dim];
+    if (w0 == 0.0 || !std::isfinite(w0)) return false;
+    for (int k = 0; k <= derCount; ++k)
+      for (int l = 0; l + k <= derCount; ++l)
+        for (int c = 0; c < dim; ++c) {
+          double val = A(k, l)[c];
+          for (int j = 1; j <= l; ++j) val -= binom(l, j) * A(0, j)[dim] * S(k, l - j)[c];
+          for (int i = 1; i <= k; ++i) {
+            val -= binom(k, i) * A(i, 0)[dim] * S(k - i, l)[c];
+            double sub = 0.0;
+            for (int j = 1; j <= l; ++j) sub += binom(l, j) * A(i, j)[dim] * S(k - i, l - j)[c];
+            val -= binom(k, i) * sub;
+          }
+          S(k, l)[c] = val / w0;
+        }
+  }
+  // S, Su, Sv, Suu, Suv, Svv, ...: total order d, then u-order from d down to 0.
+  int idx = 0;
+  for (int d = 0; d <= derCount; ++d)
+    for (int l = 0; l <= d; ++l, ++idx)
+      for (int c = 0; c < dim; ++c) out[idx * dim + c] = S(d - l, l)[c];
+  return true;
+}
+
+int insertKnot(Curve& c, double t, int times) {
+  if (!c.isValid() || !(t >= c.domainMin() && t <= c.domainMax())) return 0;
+  Seq s = toSeq(c);
+  const int n = insertSeq(s, t, times);
+  fromSeq(std::move(s), c);
+  return n;
+}
+
+int insertKnot(Surface& srf, int dir, double t, int times) {
+  if (dir < 0 || dir > 1 || !srf.isValid()) return 0;
+  if (!(t >= srf.domainMin(dir) && t <= srf.domainMax(dir))) return 0;
+  Seq s = toSeq(srf, dir);
+  const int n = insertSeq(s, t, times);
+  fromSeq(std::move(s), dir, srf);
+  return n;
+}
+
+bool subCurve(const Curve& c, double t0, double t1, Curve& out) {
+  if (!c.isValid()) return false;
+  Seq s;
+  if (!subSeq(toSeq(c), t0, t1, s)) return false;
+  Curve r;
+  r.dim = c.dim;
+  r.rational = c.rational;
+  fromSeq(std::move(s), r);
+  out = std::move(r);
+  return true;
+}
+
+bool subSurface(const Surface& srf, int dir, double t0, double t1, Surface& out) {
+  if (dir < 0 || dir > 1 || !srf.isValid()) return false;
+  Seq s;
+  if (!subSeq(toSeq(srf, dir), t0, t1, s)) return false;
+  Surface r = srf;
+  fromSeq(std::move(s), dir, r);
+  out = std::move(r);
+  return true;
+}
+
+void reverse(Curve& c) {
+  std::reverse(c.knot.begin(), c.knot.end());
+  for (double& k : c.knot) k = -k;
+  const int st = c.stride();
+  for (int i = 0, j = c.cvCount - 1; i < j; ++i, --j)
+    std::swap_ranges(c.point(i), c.point(i) + st, c.point(j));
+}
+
+bool setDomain(Curve& c, double t0, double t1) {
+  if (!(t0 < t1) || c.knot.empty()) return false;
+  const double a = c.domainMin(), b = c.domainMax();
+  if (!(a < b)) return false;
+  if (a == t0 && b == t1) return true;
+  const double scale = (t1 - t0) / (b - a);
+  for (double& k : c.knot) k = t0 + (k - a) * scale;
+  // Keep the ends exact despite rounding.
+  c.knot[c.order - 2] = t0;
+  c.knot[c.cvCount - 1] = t1;
+  return true;
+}
+
+namespace {
+
+// 8-point Gauss-Legendre nodes and weights on [-1, 1].
+constexpr double kGx[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                           0.9602898564975363};
+constexpr double kGw[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                           0.1012285362903763};
+
+double gauss8(const std::function<double(double)>& f, double a, double b) {
+  const double m = 0.5 * (a + b), h = 0.5 * (b - a);
+  double s = 0.0;
+  for (int i = 0; i < 4; ++i) s += kGw[i] * (f(m - h * kGx[i]) + f(m + h * kGx[i]));
+  return s * h;
+}
+
+double adapt(const std::function<double(double)>& f, double a, double b, double whole, double tol,
+             int depth) {
+  const double m = 0.5 * (a + b);
+  const double l = gauss8(f, a, m), r = gauss8(f, m, b);
+  if (depth >= 40 || std::fabs(l + r - whole) <= tol) return l + r;
+  return adapt(f, a, m, l, 0.5 * tol, depth + 1) + adapt(f, m, b, r, 0.5 * tol, depth + 1);
+}
+
+}  // namespace
+
+double integrate(const std::function<double(double)>& f, double a, double b, double tol) {
+  if (a == b) return 0.0;
+  if (!(tol > 0.0)) tol = 1e-12;
+  return adapt(f, a, b, gauss8(f, a, b), tol, 0);
+}
+
+double arcLength(const Curve& c, double t0, double t1, double tol) {
+  if (t0 > t1) std::swap(t0, t1);
+  if (t0 == t1 || !c.isValid()) return 0.0;
+  const int dim = c.dim;
+  std::vector<double> buf(static_cast<size_t>(2) * dim);
+  auto speed = [&](double t) {
+    if (!evaluateCurve(c, t, 1, buf.data())) return 0.0;
+    return std::sqrt(dot(buf.data() + dim, buf.data() + dim, dim));
+  };
+  const std::vector<double> bp = breakpoints(c.knot, c.order, c.cvCount, t0, t1);
+  const double spanTol = tol / static_cast<double>(bp.size() - 1);
+  double len = 0.0;
+  for (size_t i = 0; i + 1 < bp.size(); ++i) len += integrate(speed, bp[i], bp[i + 1], spanTol);
+  return len;
+}
+
+double closestParam(const Curve& c, const double* p, double t0, double t1, double tol) {
+  if (t0 > t1) std::swap(t0, t1);
+  if (!c.isValid()) return t0;
+  const int dim = c.dim;
+  std::vector<double> buf(static_cast<size_t>(3) * dim);
+  // Coarse search: a few samples in every span.
+  const std::vector<double> bp = breakpoints(c.knot, c.order, c.cvCount, t0, t1);
+  const int per = std::max(2 * c.order, 4);
+  double best = t0, bestD = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i + 1 < bp.size(); ++i)
+    for (int k = 0; k <= per; ++k) {
+      const double t = bp[i] + (bp[i + 1] - bp[i]) * k / per;
+      if (!evaluateCurve(c, t, 0, buf.data())) continue;
+      const double d = dist2(buf.data(), p, dim);
+      if (d < bestD) {
+        bestD = d;
+        best = t;
+      }
+    }
+  // Newton on f(t) = C'(t) . (C(t) - p), clamped to the interval.
+  double t = best;
+  std::vector<double> r(static_cast<size_t>(dim));
+  for (int it = 0; it < 50; ++it) {
+    if (!evaluateCurve(c, t, 2, buf.data())) break;
+    for (int i = 0; i < dim; ++i) r[i] = buf[i] - p[i];
+    const double* d1 = buf.data() + dim;
+    const double* d2 = buf.data() + 2 * dim;
+    const double f = dot(d1, r.data(), dim);
+    double fp = dot(d2, r.data(), dim) + dot(d1, d1, dim);
+    if (!(fp > 0.0)) fp = dot(d1, d1, dim);
+    if (!(fp > 0.0)) break;  // no tangent (a degenerate spot): keep the sample
+    double nt = std::clamp(t - f / fp, t0, t1);
+    // Only steps that bring the point nearer are taken.
+    std::vector<double> q(static_cast<size_t>(dim));
+    for (int h = 0; h < 20; ++h) {
+      if (!evaluateCurve(c, nt, 0, q.data())) break;
+      if (dist2(q.data(), p, dim) <= dot(r.data(), r.data(), dim)) break;
+      nt = 0.5 * (nt + t);
+    }
+    const double step = std::fabs(nt - t) * std::sqrt(dot(d1, d1, dim));
+    t = nt;
+    if (step <= 1e-3 * tol) break;
+  }
+  return t;
+}
+
+void closestParams(const Surface& s, const double* p, const double box[4], double tol, double& u,
+                   double& v) {
+  const double u0 = box[0], u1 = box[1], v0 = box[2], v1 = box[3];
+  u = u0;
+  v = v0;
+  if (!s.isValid()) return;
+  const int dim = s.dim;
+  double buf[6 * 4];
+  std::vector<double> big;
+  double* out = buf;
+  if (dim > 4) {
+    big.resize(static_cast<size_t>(6) * dim);
+    out = big.data();
+  }
+  auto distAt = [&](double uu, double vv) {
+    if (!evaluateSurface(s, uu, vv, 0, out)) return std::numeric_limits<double>::infinity();
+    return dist2(out, p, dim);
+  };
+  // Coarse grid: breakpoints and span middles, at most 9 lines per direction.
+  auto lines = [&](int dir, double a, double b) {
+    std::vector<double> bp = breakpoints(s.knot[dir], s.order[dir], s.cvCount[dir], a, b);
+    std::vector<double> l;
+    for (size_t i = 0; i + 1 < bp.size(); ++i) {
+      l.push_back(bp[i]);
+      l.push_back(0.5 * (bp[i] + bp[i + 1]));
+    }
+    l.push_back(b);
+    if (l.size() > 9) {
+      std::vector<double> even;
+      for (int i = 0; i < 9; ++i) even.push_back(a + (b - a) * i / 8.0);
+      l = even;
+    }
+    return l;
+  };
+  const std::vector<double> gu = lines(0, u0, u1), gv = lines(1, v0, v1);
+  double bestD = std::numeric_limits<double>::infinity();
+  std::vector<std::pair<double, double>> starts;
+  for (double uu : gu)
+    for (double vv : gv) {
+      const double d = distAt(uu, vv);
+      if (d < bestD) {
+        bestD = d;
+        u = uu;
+        v = vv;
+      }
+    }
+  starts.emplace_back(u, v);
+  // A second start from the nearest control point's Greville parameters, which often
+  // finds the right basin where the grid is too coarse.
+  {
+    const int st = s.stride();
+    double cd = std::numeric_limits<double>::infinity();
+    int bi = 0, bj = 0;
+    for (int i = 0; i < s.cvCount[0]; ++i)
+      for (int j = 0; j < s.cvCount[1]; ++j) {
+        const double* P = s.cv.data() + (static_cast<size_t>(i) * s.cvCount[1] + j) * st;
+        double d = 0;
+        const double w = s.rational ? P[dim] : 1.0;
+        if (w == 0.0) continue;
+        for (int c = 0; c < dim; ++c) d += (P[c] / w - p[c]) * (P[c] / w - p[c]);
+        if (d < cd) {
+          cd = d;
+          bi = i;
+          bj = j;
+        }
+      }
+    auto greville = [&](int dir, int i) {
+      double g = 0;
+      for (int k = 0; k < s.order[dir] - 1; ++k) g += s.knot[dir][i + k];
+      return g / (s.order[dir] - 1);
+    };
+    starts.emplace_back(std::clamp(greville(0, bi), u0, u1), std::clamp(greville(1, bj), v0, v1));
+  }
+  double bestU = u, bestV = v;
+  bestD = distAt(u, v);
+  for (auto [su, sv] : starts) {
+    double uu = su, vv = sv;
+    double cur = distAt(uu, vv);
+    for (int it = 0; it < 40; ++it) {
+      if (!evaluateSurface(s, uu, vv, 2, out)) break;
+      const double* S = out;
+      const double* Su = out + dim;
+      const double* Sv = out + 2 * dim;
+      const double* Suu = out + 3 * dim;
+      const double* Suv = out + 4 * dim;
+      const double* Svv = out + 5 * dim;
+      double r[8];
+      std::vector<double> rbig;
+      double* rr = r;
+      if (dim > 8) {
+        rbig.resize(dim);
+        rr = rbig.data();
+      }
+      for (int c = 0; c < dim; ++c) rr[c] = S[c] - p[c];
+      const double gu_ = dot(Su, rr, dim), gv_ = dot(Sv, rr, dim);
+      const double euu = dot(Su, Su, dim), euv = dot(Su, Sv, dim), evv = dot(Sv, Sv, dim);
+      double a = euu + dot(Suu, rr, dim), b = euv + dot(Suv, rr, dim), d = evv + dot(Svv, rr, dim);
+      double det = a * d - b * b;
+      if (!(a > 0.0 && det > 0.0)) {  // not convex here: fall back to Gauss-Newton
+        a = euu;
+        b = euv;
+        d = evv;
+        det = a * d - b * b;
+      }
+      double du, dv;
+      const double scale = std::max(euu, evv);
+      if (det > 1e-14 * scale * scale && scale > 0.0) {
+        du = -(d * gu_ - b * gv_) / det;
+        dv = -(a * gv_ - b * gu_) / det;
+      } else {
+        // Singular metric (a pole or a degenerate edge): move along the gradient.
+        du = euu > 0.0 ? -gu_ / euu : 0.0;
+        dv = evv > 0.0 ? -gv_ / evv : 0.0;
+        if (du == 0.0 && dv == 0.0) break;
+      }
+      // At a bound with the step pointing out, keep that parameter and redo the other.
+      double nu = std::clamp(uu + du, u0, u1), nv = std::clamp(vv + dv, v0, v1);
+      if (nu != uu + du && d > 0.0) {
+        nv = std::clamp(vv - gv_ / d, v0, v1);
+        if (!(d > 0.0)) nv = vv;
+      }
+      if (nv != vv + dv && a > 0.0) nu = std::clamp(uu - gu_ / a, u0, u1);
+      double nd = distAt(nu, nv);
+      for (int h = 0; h < 30 && nd > cur; ++h) {
+        nu = 0.5 * (nu + uu);
+        nv = 0.5 * (nv + vv);
+        nd = distAt(nu, nv);
+      }
+      if (nd > cur) break;
+      const double moved = std::sqrt(std::max(0.0, euu * (nu - uu) * (nu - uu) +
+                                                       2 * euv * (nu - uu) * (nv - vv) +
+                                                       evv * (nv - vv) * (nv - vv)));
+      uu = nu;
+      vv = nv;
+      cur = nd;
+      if (moved <= 1e-3 * tol) break;
+    }
+    if (cur < bestD) {
+      bestD = cur;
+      bestU = uu;
+      bestV = vv;
+    }
+  }
+  u = bestU;
+  v = bestV;
+}
+
+}  // namespace bspline
