@@ -1,0 +1,33 @@
+// Basic integer and boolean types of the host SDK.
+#pragma once
+
+#include <cstdint>
+
+#include "AdAChar.h"
+
+namespace Adesk {
+typedef bool Boolean;
+const Boolean kFalse = false;
+const Boolean kTrue = true;
+
+typedef std::int8_t Int8;
+typedef std::int16_t Int16;
+typedef std::int32_t Int32;
+typedef std::int64_t Int64;
+typedef std::uint8_t UInt8;
+typedef std::uint16_t UInt16;
+typedef std::uint32_t UInt32;
+typedef std::uint64_t UInt64;
+typedef std::intptr_t IntPtr;
+typedef std::uintptr_t UIntPtr;
+typedef std::intptr_t LongPtr;
+typedef std::uintptr_t ULongPtr;
+typedef std::intptr_t GsMarker;
+typedef unsigned char uchar;
+typedef unsigned short ushort;
+typedef unsigned int uint;
+}  // namespace Adesk
+
+#ifndef NULL
+#define NULL 0
+#endif
