@@ -1,0 +1,335 @@
+#include "sat_records.h"
+
+#include "sat_text.h"
+
+namespace {
+
+// From version 7 on a record's references begin with the attribute and the pattern.
+int patternOffset(const EntityRecord& r) { return r.version >= 7 ? 1 : 0; }
+
+template <class T>
+void lookup(T*& field, int expectedType, const std::vector<std::string>& pointers, long long pos,
+            const EntityList& entities, bool& failed) {
+  // The type code decides the class, so the cast cannot go wrong.
+  field = static_cast<T*>(findEntity(expectedType, pointers, pos, entities, failed));
+}
+
+// Attribute at pointer 0 and, from version 7, the pattern at pointer 1.
+void lookupHead(EntityRecord& r, const std::vector<std::string>& pointers,
+                const EntityList& entities, bool& failed) {
+  lookup(r.attribute, kAttribType, pointers, 0, entities, failed);
+  if (patternOffset(r)) lookup(r.pattern, kPatternType, pointers, 1, entities, failed);
+}
+
+bool isPosition(long long n, const EntityList& entities) {
+  return n >= 0 && n < static_cast<long long>(entities.size());
+}
+
+// Body, lump and shell file their references by the type of the target. `fileByType`
+// stores the target and returns false when the type has no field.
+template <class FileFn>
+void linkByType(EntityRecord& r, const EntityList& entities, int errorCode, FileFn fileByType) {
+  for (const std::string& piece : sat::blankWords(r.text)) {
+    if (piece[0] != '$') continue;
+    int n = sat::getIndxNum(piece);
+    if (n == -1) continue;
+    if (!isPosition(n, entities)) {
+      r.error = errorCode;
+      continue;
+    }
+    if (!fileByType(entities[n])) r.error = errorCode;
+  }
+}
+
+}  // namespace
+
+// ---- Base ------------------------------------------------------------------------
+
+EntityRecord::EntityRecord(int index_, const std::string& text_, int type_)
+    : text(text_), index(index_), type(type_) {}
+
+EntityRecord::~EntityRecord() = default;
+
+void EntityRecord::link(const EntityList&) {}
+
+bool EntityRecord::readSurface(std::vector<SurfaceHolder*>&) { return true; }
+
+bool EntityRecord::readCurve(std::vector<CurveHolder*>&) { return true; }
+
+bool EntityRecord::readParams() { return true; }
+
+void getPointerTokens(const EntityRecord& record, std::vector<std::string>& out) {
+  for (std::string& t : sat::tokens(record.text))
+    if (t[0] == '$') out.push_back(std::move(t));
+}
+
+EntityRecord* findEntity(int expectedType, const std::vector<std::string>& pointers, long long pos,
+                         const EntityList& entities, bool& failed) {
+  if (failed) return nullptr;
+  if (pos < 0 || pos >= static_cast<long long>(pointers.size())) {
+    failed = true;
+    return nullptr;
+  }
+  int n = sat::getIndxNum(pointers[pos]);
+  if (n == -1) return nullptr;
+  if (isPosition(n, entities) && entities[n]->type == expectedType) return entities[n];
+  failed = true;
+  return nullptr;
+}
+
+int getPointerType(const std::vector<std::string>& pointers, long long pos,
+                   const EntityList& entities) {
+  if (pos < 0 || pos >= static_cast<long long>(pointers.size())) return 0;
+  int n = sat::getIndxNum(pointers[pos]);
+  if (!isPosition(n, entities)) return 0;
+  return entities[n]->type;
+}
+
+void linkSurfaceReferences(EntityRecord& r, const EntityList& entities, int errorCode) {
+  std::vector<std::string> p;
+  getPointerTokens(r, p);
+  const int v = patternOffset(r);
+  if (static_cast<int>(p.size()) != 1 + v) {
+    r.error = errorCode;
+    return;
+  }
+  // A failed lookup here leaves the reference null and is no error.
+  bool failed = false;
+  lookupHead(r, p, entities, failed);
+}
+
+acis_surface::acis_surface(int index_, const std::string& text_, int subtype_)
+    : EntityRecord(index_, text_, kSurfaceType), subtype(subtype_) {}
+
+acis_curve::acis_curve(int index_, const std::string& text_, int subtype_)
+    : EntityRecord(index_, text_, kCurveType), subtype(subtype_) {}
+
+CurveHolder* acis_curve::getCurve() { return nullptr; }
+
+bool acis_curve::setRange(double, double) { return true; }
+
+acis_pattern::acis_pattern(int index_, const std::string& text_)
+    : EntityRecord(index_, text_, kPatternType) {}
+
+acis_attrib::acis_attrib(int index_, const std::string& text_)
+    : EntityRecord(index_, text_, kAttribType) {}
+
+acis_placeHolder::acis_placeHolder(int index_, const std::string& text_)
+    : EntityRecord(index_, text_, kPlaceHolderType) {}
+
+// ---- Body, lump, shell -------------------------------------------------------------
+
+acis_body::acis_body(int index_, const std::string& text_) : EntityRecord(index_, text_, kBodyType) {}
+
+void acis_body::link(const EntityList& entities) {
+  linkByType(*this, entities, 1, [this](EntityRecord* t) {
+    switch (t->type) {
+      case kLumpType: lump = static_cast<acis_lump*>(t); return true;
+      case kShellType: shell = static_cast<acis_shell*>(t); return true;
+      case kTransformType: transform = t; return true;
+      case kWireType: wire = static_cast<acis_wire*>(t); return true;
+      case kPatternType: pattern = t; return true;
+      case kAttribType: attribute = t; return true;
+      default: return false;
+    }
+  });
+}
+
+acis_lump::acis_lump(int index_, const std::string& text_) : EntityRecord(index_, text_, kLumpType) {}
+
+void acis_lump::link(const EntityList& entities) {
+  linkByType(*this, entities, 2, [this](EntityRecord* t) {
+    switch (t->type) {
+      case kBodyType: body = static_cast<acis_body*>(t); return true;
+      case kLumpType: nextLump = static_cast<acis_lump*>(t); return true;
+      case kShellType: shell = static_cast<acis_shell*>(t); return true;
+      case kPatternType: pattern = t; return true;
+      case kAttribType: attribute = t; return true;
+      default: return false;
+    }
+  });
+}
+
+acis_shell::acis_shell(int index_, const std::string& text_)
+    : EntityRecord(index_, text_, kShellType) {}
+
+void acis_shell::link(const EntityList& entities) {
+  linkByType(*this, entities, 9, [this](EntityRecord* t) {
+    switch (t->type) {
+      case kLumpType: lump = static_cast<acis_lump*>(t); return true;
+      case kShellType: nextShell = static_cast<acis_shell*>(t); return true;
+      case kFaceType: face = static_cast<acis_face*>(t); return true;
+      case kWireType: wire = static_cast<acis_wire*>(t); return true;
+      case kPatternType: pattern = t; return true;
+      case kAttribType: attribute = t; return true;
+      default: return false;
+    }
+  });
+}
+
+// ---- Wire, face, loop, coedge, edge, vertices ------------------------------------
+
+acis_wire::acis_wire(int index_, const std::string& text_) : EntityRecord(index_, text_, kWireType) {}
+
+void acis_wire::link(const EntityList& entities) {
+  std::vector<std::string> p;
+  getPointerTokens(*this, p);
+  const int v = patternOffset(*this);
+  const int expected = 4 + v + (version >= 1 ? 1 : 0);
+  if (static_cast<int>(p.size()) != expected) {
+    error = 7;
+    return;
+  }
+  bool failed = false;
+  lookupHead(*this, p, entities, failed);
+  lookup(nextWire, kWireType, p, v + 1, entities, failed);
+  lookup(coedge, kCoedgeType, p, v + 2, entities, failed);
+  switch (getPointerType(p, v + 3, entities)) {
+    case kBodyType: lookup(body, kBodyType, p, v + 3, entities, failed); break;
+    case kShellType: lookup(shell, kShellType, p, v + 3, entities, failed); break;
+    default: break;
+  }
+  if (version >= 1) lookup(subshell, kSubshellType, p, v + 4, entities, failed);
+  if (failed) error = 3;
+}
+
+acis_face::acis_face(int index_, const std::string& text_) : EntityRecord(index_, text_, kFaceType) {}
+
+void acis_face::link(const EntityList& entities) {
+  std::vector<std::string> p;
+  getPointerTokens(*this, p);
+  const int v = patternOffset(*this);
+  bool failed = false;
+  lookupHead(*this, p, entities, failed);
+  long long m = 0;
+  if (v && pattern) {
+    // A pattern moves the later references by the count in blank piece 6.
+    std::vector<std::string> pieces = sat::blankPieces(text);
+    int shift = 0;
+    if (!sat::getIntNum(pieces.size() > 6 ? pieces[6] : std::string(), shift)) {
+      error = 8;
+      return;
+    }
+    m = shift;
+  }
+  lookup(nextFace, kFaceType, p, v + 1 + m, entities, failed);
+  lookup(loop, kLoopType, p, v + 2 + m, entities, failed);
+  lookup(shell, kShellType, p, v + 3 + m, entities, failed);
+  lookup(subshell, kSubshellType, p, v + 4 + m, entities, failed);
+  lookup(surface, kSurfaceType, p, v + 5 + m, entities, failed);
+  if (failed) error = 8;
+}
+
+acis_loop::acis_loop(int index_, const std::string& text_) : EntityRecord(index_, text_, kLoopType) {}
+
+void acis_loop::link(const EntityList& entities) {
+  std::vector<std::string> p;
+  getPointerTokens(*this, p);
+  const int v = patternOffset(*this);
+  bool failed = false;
+  lookupHead(*this, p, entities, failed);
+  lookup(nextLoop, kLoopType, p, v + 1, entities, failed);
+  lookup(coedge, kCoedgeType, p, v + 2, entities, failed);
+  lookup(face, kFaceType, p, v + 3, entities, failed);
+  if (failed) error = 8;
+}
+
+acis_coedge::acis_coedge(int index_, const std::string& text_)
+    : EntityRecord(index_, text_, kCoedgeType) {}
+
+void acis_coedge::link(const EntityList& entities) {
+  std::vector<std::string> p;
+  getPointerTokens(*this, p);
+  const int v = patternOffset(*this);
+  if (static_cast<int>(p.size()) != 7 + v) {
+    error = 6;
+    return;
+  }
+  bool failed = false;
+  lookupHead(*this, p, entities, failed);
+  lookup(next, kCoedgeType, p, v + 1, entities, failed);
+  lookup(previous, kCoedgeType, p, v + 2, entities, failed);
+  lookup(partner, kCoedgeType, p, v + 3, entities, failed);
+  lookup(edge, kEdgeType, p, v + 4, entities, failed);
+  switch (getPointerType(p, v + 5, entities)) {
+    case kLoopType: lookup(loop, kLoopType, p, v + 5, entities, failed); break;
+    case kWireType: lookup(wire, kWireType, p, v + 5, entities, failed); break;
+    default: break;  // an owner of another type is no failure
+  }
+  lookup(pcurve, kPcurveType, p, v + 6, entities, failed);
+  if (failed) error = 6;
+}
+
+acis_edge::acis_edge(int index_, const std::string& text_) : EntityRecord(index_, text_, kEdgeType) {}
+
+void acis_edge::link(const EntityList& entities) {
+  std::vector<std::string> p;
+  getPointerTokens(*this, p);
+  const int v = patternOffset(*this);
+  if (static_cast<int>(p.size()) != 5 + v) {
+    error = 7;
+    return;
+  }
+  bool failed = false;
+  lookupHead(*this, p, entities, failed);
+  // A vertex reference may designate a tvertex instead.
+  lookup(startVertex, kVertexType, p, v + 1, entities, failed);
+  if (failed) {
+    failed = false;
+    lookup(startTVertex, kTVertexType, p, v + 1, entities, failed);
+  }
+  lookup(endVertex, kVertexType, p, v + 2, entities, failed);
+  if (failed) {
+    failed = false;
+    lookup(endTVertex, kTVertexType, p, v + 2, entities, failed);
+  }
+  lookup(coedge, kCoedgeType, p, v + 3, entities, failed);
+  lookup(curve, kCurveType, p, v + 4, entities, failed);
+  if (failed) error = 7;
+}
+
+bool acis_edge::readParams() {
+  if (error) return false;
+  sat::TokenCursor cur(text);
+  cur.advance(6);
+  if (!sat::getRealNum(cur.current(), t0)) {
+    error = 20;
+    return false;
+  }
+  cur.advance(2);
+  if (!sat::getRealNum(cur.current(), t1)) {
+    error = 20;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+template <class V>
+void linkVertex(V& r, const EntityList& entities, int errorCode) {
+  std::vector<std::string> p;
+  getPointerTokens(r, p);
+  const int v = patternOffset(r);
+  if (static_cast<int>(p.size()) != 3 + v) {
+    r.error = errorCode;
+    return;
+  }
+  bool failed = false;
+  lookupHead(r, p, entities, failed);
+  lookup(r.edge, kEdgeType, p, v + 1, entities, failed);
+  lookup(r.point, kPointType, p, v + 2, entities, failed);
+  if (failed) r.error = errorCode;
+}
+
+}  // namespace
+
+acis_vertex::acis_vertex(int index_, const std::string& text_)
+    : EntityRecord(index_, text_, kVertexType) {}
+
+void acis_vertex::link(const EntityList& entities) { linkVertex(*this, entities, 13); }
+
+acis_t_vertex::acis_t_vertex(int index_, const std::string& text_)
+    : EntityRecord(index_, text_, kTVertexType) {}
+
+void acis_t_vertex::link(const EntityList& entities) { linkVertex(*this, entities, 22); }

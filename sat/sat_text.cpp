@@ -1,0 +1,218 @@
+#include "sat_text.h"
+
+#include <iostream>
+#include <utility>
+
+#include <boost/spirit/include/classic_core.hpp>
+#include <boost/spirit/include/phoenix1.hpp>
+#include <boost/tokenizer.hpp>
+
+namespace sat {
+
+namespace sp = boost::spirit::classic;
+
+namespace {
+
+// Signed reals whose exponent marker may also be the Fortran "d" that some writers use.
+struct iges_real_parser_policies : sp::real_parser_policies<double> {
+  template <typename ScannerT>
+  static typename sp::parser_result<sp::chlit<>, ScannerT>::type parse_exp(ScannerT& scan) {
+    typename sp::parser_result<sp::chlit<>, ScannerT>::type hit =
+        sp::as_lower_d['e'].parse(scan);
+    if (hit) return hit;
+    return sp::as_lower_d['d'].parse(scan);
+  }
+};
+
+// A 32-bit int, radix 10, at least one digit, any number of digits (overflow fails).
+const sp::int_parser<int, 10, 1, -1> int32_p = sp::int_parser<int, 10, 1, -1>();
+const sp::real_parser<double, iges_real_parser_policies> iges_real_p =
+    sp::real_parser<double, iges_real_parser_policies>();
+
+void reportFailedRead() { std::cout << " error getIndxNum " << std::endl; }
+
+template <class Sep>
+std::vector<std::string> cut(const std::string& text, const Sep& sep) {
+  boost::tokenizer<Sep> tok(text, sep);
+  return std::vector<std::string>(tok.begin(), tok.end());
+}
+
+// Cuts with empty pieces kept: the tokenizer gives no piece for an empty text, while
+// n separators must give n + 1 pieces.
+std::vector<std::string> cutKeepEmpty(const std::string& text, const char* separators) {
+  if (text.empty()) return std::vector<std::string>(1);
+  return cut(text, boost::char_separator<char>(separators, "", boost::keep_empty_tokens));
+}
+
+}  // namespace
+
+bool intRule(const std::string& text, int& value) {
+  using phoenix::arg1;
+  using phoenix::var;
+  int n = 0;
+  const char* first = text.c_str();
+  bool hit = sp::parse(first, first + text.size(), *sp::blank_p >> int32_p[var(n) = arg1]).hit;
+  if (hit) value = n;
+  return hit;
+}
+
+bool pointerRule(const std::string& text, int& value) {
+  using phoenix::arg1;
+  using phoenix::var;
+  int n = 0;
+  const char* first = text.c_str();
+  bool hit = sp::parse(first, first + text.size(),
+                       *sp::blank_p >> sp::ch_p('$') >> int32_p[var(n) = arg1])
+                 .hit;
+  if (hit) value = n;
+  return hit;
+}
+
+bool indexRule(const std::string& text, int& value) {
+  using phoenix::arg1;
+  using phoenix::var;
+  int n = 0;
+  const char* first = text.c_str();
+  bool hit = sp::parse(first, first + text.size(),
+                       (*sp::blank_p >> sp::ch_p('-') >> int32_p[var(n) = arg1]) ||
+                           (*sp::blank_p >> int32_p[var(n) = arg1]))
+                 .hit;
+  if (hit) value = n;
+  return hit;
+}
+
+bool realRule(const std::string& text, double& value) {
+  using phoenix::arg1;
+  using phoenix::var;
+  double d = 0.0;
+  const char* first = text.c_str();
+  bool hit =
+      sp::parse(first, first + text.size(), *sp::blank_p >> iges_real_p[var(d) = arg1]).hit;
+  if (hit) value = d;
+  return hit;
+}
+
+std::vector<std::string> hashPieces(const std::string& text) { return cutKeepEmpty(text, "#"); }
+
+std::vector<std::string> blankPieces(const std::string& text) { return cutKeepEmpty(text, " "); }
+
+std::vector<std::string> blankWords(const std::string& text) {
+  return cut(text, boost::char_separator<char>(" "));
+}
+
+std::vector<std::string> tokens(const std::string& text) {
+  return cut(text, boost::char_separator<char>(" \t"));
+}
+
+std::vector<std::string> tokensKeepEmpty(const std::string& text) {
+  return cutKeepEmpty(text, " \t");
+}
+
+TokenCursor::TokenCursor(const std::string& text) : toks_(tokens(text)) {}
+
+TokenCursor::TokenCursor(std::vector<std::string> toks) : toks_(std::move(toks)) {}
+
+const std::string& TokenCursor::current() const {
+  static const std::string empty;
+  return toks_.empty() ? empty : toks_[pos_];
+}
+
+void TokenCursor::advance() {
+  if (pos_ + 1 < toks_.size()) ++pos_;
+}
+
+void TokenCursor::advance(int count) {
+  for (int i = 0; i < count && hasNext(); ++i) ++pos_;
+}
+
+bool getIntNum(const std::string& token, int& value) {
+  if (intRule(token, value)) return true;
+  reportFailedRead();
+  return false;
+}
+
+bool getRealNum(const std::string& token, double& value) {
+  if (realRule(token, value)) return true;
+  reportFailedRead();
+  return false;
+}
+
+int getIndxNum(const std::string& token) {
+  int n = -1;
+  if (pointerRule(token, n)) return n;
+  reportFailedRead();
+  return -1;
+}
+
+bool getThreeReals(TokenCursor& cur, double& a, double& b, double& c) {
+  if (!getRealNum(cur.current(), a)) return false;
+  cur.advance();
+  if (!getRealNum(cur.current(), b)) return false;
+  cur.advance();
+  return getRealNum(cur.current(), c);
+}
+
+bool getFourReals(TokenCursor& cur, double& a, double& b, double& c, double& d) {
+  if (!getThreeReals(cur, a, b, c)) return false;
+  cur.advance();
+  return getRealNum(cur.current(), d);
+}
+
+bool isRecordLine(const std::string& line) {
+  size_t last = line.find_last_not_of(' ');
+  return last != std::string::npos && line[last] == '#';
+}
+
+bool isNumbered(const std::string& line) {
+  const std::string first = blankPieces(line).front();
+  if (first == "0") return true;
+  return first.size() > 1 && first[0] == '-' && first[1] == '0';
+}
+
+int getVersionNum(const std::string& line) {
+  int n = 0;
+  if (intRule(blankPieces(line).front(), n)) return n / 100;
+  reportFailedRead();
+  return -1;
+}
+
+namespace {
+
+// One line up to the next line feed, which is consumed. A carriage return in front of
+// the line feed is not part of the line. After the end or a failure the line is empty.
+std::string readLine(std::istream& in) {
+  std::string line;
+  if (!in.good()) return line;
+  std::getline(in, line);
+  if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+void splitRecords(std::istream& in, std::vector<std::string>& headerLines,
+                  std::vector<std::string>& records) {
+  std::string recordText;
+  bool numbered = false;
+  for (int i = 0; i < kMaxHeaderLines; ++i) {
+    std::string line = readLine(in);
+    if (isRecordLine(line)) {
+      numbered = isNumbered(line);
+      recordText = std::move(line);
+      break;
+    }
+    headerLines.push_back(std::move(line));
+  }
+  while (in.good()) recordText += readLine(in);
+
+  std::vector<std::string> pieces = hashPieces(recordText);
+  records.reserve(records.size() + pieces.size());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (numbered)
+      records.push_back(std::move(pieces[k]));
+    else
+      records.push_back("-" + std::to_string(k) + " " + pieces[k]);
+  }
+}
+
+}  // namespace sat
