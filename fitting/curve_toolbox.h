@@ -1,0 +1,259 @@
+// Curve interpolation toolbox: plain records, a storage registry and global
+// interpolation of a NURBS curve through points.
+//
+// Conventions kept throughout:
+//  - arrays run from 0 to a last index; routines take and records hold that last
+//    index, never a count;
+//  - degrees and selectors are 16-bit;
+//  - routines that can fail answer 0 for success and 1 for failure;
+//  - every block is allocated through a StorageRecord and released through it.
+#pragma once
+
+#include <cstdint>
+
+// ===========================================================================
+// Records
+// ===========================================================================
+
+struct Point3 {
+    double x, y, z;
+};
+
+// Homogeneous control point: weighted coordinates and the weight.
+struct Point4 {
+    double x, y, z, w;
+};
+
+struct KnotRecord {
+    int32_t m;   // last index of U
+    double* U;   // U[0..m]
+};
+
+struct PolygonRecord {
+    int32_t n;   // last index of Pw
+    Point4* Pw;  // Pw[0..n]
+};
+
+struct CurveRecord {
+    PolygonRecord* pol;
+    int16_t p;   // degree, -1 while the record is empty
+    KnotRecord* knt;
+};
+
+// Matrix kinds.
+constexpr int32_t kMatrixFull = 0;
+constexpr int32_t kMatrixBanded = 3;
+
+struct MatrixRecord {
+    int32_t rows;  // last row index
+    int32_t cols;  // last column index
+    double** a;    // row pointers
+    int32_t kind;  // kMatrixFull or kMatrixBanded
+    int32_t band;  // band width (banded kind)
+};
+
+struct StorageNode {
+    void* block;
+    StorageNode* next;
+};
+
+constexpr int kStorageListCount = 39;
+
+// Registry of allocated blocks, one list per block family.
+struct StorageRecord {
+    StorageNode* head[kStorageListCount];
+};
+
+// Lists in use; the others stay empty.
+constexpr int kListDoubles = 5;    // double arrays and 2D data blocks
+constexpr int kListRows = 6;       // row-pointer arrays of 2D tables
+constexpr int kListPoint3 = 9;
+constexpr int kListPoint4 = 12;
+constexpr int kListPolygons = 22;
+constexpr int kListKnots = 26;
+
+// ===========================================================================
+// Names, error state, tolerances
+// ===========================================================================
+
+constexpr int kToolboxRoutineCount = 10;
+// Eight characters each; the prefix gives the family (S_ storage, N_ NURBS, M_ matrix).
+extern const char* const kToolboxRoutineNames[kToolboxRoutineCount];
+
+struct ToolboxErrorState {
+    int32_t code;         // 0 until set
+    const char* routine;  // " " until set
+};
+extern ToolboxErrorState toolboxError;
+
+// Stores the code and the routine's name; returns the code.
+int32_t setToolboxError(int32_t code, const char* routine);
+
+struct ToolboxTolerances {
+    // Total chord length at or below which N_FITCPA sees the points as one (<=).
+    double zeroChordLength;
+    // Smallest pivot magnitude M_LUDCMP accepts; a pivot below it fails (<).
+    double smallestPivot;
+};
+extern const ToolboxTolerances toolboxTolerances;
+
+// ===========================================================================
+// Storage registry
+// ===========================================================================
+
+void initStorage(StorageRecord* storage);
+
+// Each allocator takes last indices, records one block and returns it; null when
+// the block or its node cannot be allocated (nothing is then recorded), and for a
+// negative last index.
+double* S_GETR1D(int32_t n, StorageRecord* storage);
+// (n + 1) rows of (m + 1) doubles in one data block; returns the row pointers.
+double** S_GETR2D(int32_t n, int32_t m, StorageRecord* storage);
+Point3* getPoint3Array(int32_t n, StorageRecord* storage);
+Point4* getPoint4Array(int32_t n, StorageRecord* storage);
+// One polygon record, fields not set.
+PolygonRecord* S_GETPOS(StorageRecord* storage);
+// One knot record with U[0..m]; m and U set.
+KnotRecord* getKnotRecord(int32_t m, StorageRecord* storage);
+// A knot record alone, fields not set.
+KnotRecord* getKnotRecordOnly(StorageRecord* storage);
+// A polygon record with its Pw[0..n]; n and Pw set.
+PolygonRecord* getPolygonRecord(int32_t n, StorageRecord* storage);
+
+// Frees every block and node of every list; all heads end null.
+void freeStorage(StorageRecord* storage);
+// Frees one block found in list 9 (resp. 12); nothing when it is not there.
+void freePoint3Array(Point3* block, StorageRecord* storage);
+void freePoint4Array(Point4* block, StorageRecord* storage);
+
+// Test hook: after `count` more successful system allocations every further one
+// fails; a negative count lifts the limit.
+void setToolboxAllocationLimit(long count);
+
+// ===========================================================================
+// Records: setters, getters, tests
+// ===========================================================================
+
+void initCurveRecord(CurveRecord* curve);  // {null, -1, null}
+
+// New polygon Pw[0..n], knots U[0..m] and degree p into `curve`; 1 when an
+// allocation fails, the record then unchanged.
+int16_t getCurveRecord(CurveRecord* curve, int32_t n, int16_t p, int32_t m,
+                       StorageRecord* storage);
+// Reuses a filled record whose arrays are large enough (1 when they are not),
+// otherwise allocates as getCurveRecord. `routine` is not used.
+int16_t reuseCurveRecord(CurveRecord* curve, int32_t n, int16_t p, int32_t m,
+                         const char* routine, StorageRecord* storage);
+// Table of rows + 1 rows and, banded, `band` columns (2 for band 1), else
+// cols + 1 columns; 1 when the allocation fails.
+int16_t getMatrixRecord(MatrixRecord* matrix, int32_t rows, int32_t cols,
+                        int32_t kind, int32_t band, StorageRecord* storage);
+
+void getCurveArrays(const CurveRecord* curve, Point4** Pw, KnotRecord** knt,
+                    double** U);
+void getMatrixFields(const MatrixRecord* matrix, int32_t* rows, int32_t* cols,
+                     double*** a, int32_t* kind, int32_t* band);
+void getKnotFields(const KnotRecord* knt, int32_t* m, double** U);
+void setKnotFields(KnotRecord* knt, int32_t m, double* U);
+void setPolygonFields(PolygonRecord* pol, int32_t n, Point4* Pw);
+void setCurveFields(CurveRecord* curve, PolygonRecord* pol, int16_t p,
+                    KnotRecord* knt);
+void setMatrixFields(MatrixRecord* matrix, int32_t rows, int32_t cols,
+                     double** a, int32_t kind, int32_t band);
+void getCurveFields(const CurveRecord* curve, PolygonRecord** pol, int16_t* p,
+                    KnotRecord** knt);
+void getCurveLastIndices(const CurveRecord* curve, int32_t* n, int32_t* m);
+// Sets the polygon's and knot record's last indices and the degree.
+void setCurveLastIndices(CurveRecord* curve, int32_t n, int16_t p, int32_t m);
+// 1 when the record holds no polygon, degree -1 or no knot record.
+int16_t isCurveRecordEmpty(const CurveRecord* curve);
+// 1 when the record's polygon or knots are smaller than n, m asks for.
+int16_t isCurveRecordTooSmall(const CurveRecord* curve, int32_t n, int32_t m);
+void setInteger(int32_t* out, int32_t value);
+void swapIntegers(int32_t* a, int32_t* b);
+void clearPoint4(Point4* out);
+
+// ===========================================================================
+// Point helpers
+// ===========================================================================
+
+void setPoint3(Point3* out, double x, double y, double z);
+void setPoint4(Point4* out, double x, double y, double z, double w);
+void setPoint4Weight1(Point4* out, double x, double y, double z);
+void pointDifference(Point3* out, const Point3* a, const Point3* b);    // a - b
+void linearCombination(Point3* out, double s, const Point3* a, double t,
+                       const Point3* b);                                // s a + t b
+void planarScaledAdd(Point3* out, double s, const Point3* a);           // x, y only
+void scaledAdd(Point3* out, double s, const Point3* a);                 // out += s a
+double pointDistance(const Point3* a, const Point3* b);
+// Distance in x and y of two four-double records.
+double planarDistance4(const Point4* a, const Point4* b);
+
+// ===========================================================================
+// Parameters, knot vectors, basis functions
+// ===========================================================================
+
+// Point types of N_FITCPA.
+constexpr int16_t kPointType3 = 1;        // Point3 records
+constexpr int16_t kPointTypePlanar4 = 2;  // four doubles, x and y measured
+// Parameterisation kinds.
+constexpr int16_t kParamUniform = 1;
+constexpr int16_t kParamChord = 2;
+constexpr int16_t kParamCentripetal = 3;
+// Span selection on a knot.
+constexpr int16_t kSideRight = 1;  // U[s] <= u < U[s+1]
+constexpr int16_t kSideLeft = 2;   // U[s] < u <= U[s+1]
+
+// Largest degree the basis routines have scratch room for.
+constexpr int16_t kMaxBasisDegree = 28;
+
+// Parameters u[0..n] of points[0..n], from 0 to 1. 1 for an unknown point type or
+// kind, and when all points coincide (u[1..n-1] are then given uniform values).
+int16_t N_FITCPA(const void* points, int32_t n, int16_t pointType, int16_t kind,
+                 double* u);
+// Clamped knots U[0..n+k0+k1+p+1] by averaging p consecutive parameters.
+void averageKnots(const double* u, int32_t n, int16_t p, int32_t k0, int32_t k1,
+                  KnotRecord* knt);
+// Span of u in a clamped knot vector; 1 when u is outside the knots or the side
+// is unknown.
+int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
+                 int32_t* span);
+// N[0..p], the non-zero basis functions of degree p at u, and their span.
+int16_t basisFunctions(const KnotRecord* knt, int16_t p, double u, int16_t side,
+                       double* N, int32_t* span);
+// ders[k][0..p]: k-th derivatives of the non-zero basis functions, k = 0..nd;
+// orders above p are 0.
+int16_t basisFunctionDerivatives(const KnotRecord* knt, int16_t p, double u,
+                                 int16_t side, int32_t nd, double** ders,
+                                 int32_t* span);
+// 1 when u lies outside [U[0], U[m]].
+int16_t knotRangeTest(const KnotRecord* knt, double u);
+// Guard consulted before divisions; never objects.
+int16_t divisionCheck(double divisor);
+
+// ===========================================================================
+// Banded LU decomposition and substitution
+// ===========================================================================
+
+// Right-hand-side types of M_FORBAC.
+constexpr int16_t kRhsPoint3 = 1;
+constexpr int16_t kRhsPoint4 = 2;
+
+// In-place Doolittle decomposition without pivoting, full or banded storage.
+// 1 for a non-square matrix, an unknown kind or a pivot below the tolerance.
+int16_t M_LUDCMP(MatrixRecord* matrix);
+// Solves L U x = b into out[0..rows] (w = 1 for Point3 right-hand sides);
+// scratch lives in `storage` for the call.
+int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
+                 Point4* out, StorageRecord* storage);
+
+// ===========================================================================
+// Global curve interpolation
+// ===========================================================================
+
+// Curve of degree p through Q[0..n] with k0 start and k1 end derivatives
+// (D0[1..k0], D1[1..k1]); control points, degree and clamped knots go into
+// `curve`, allocated in `storage`. 0 on success, 1 on failure.
+uint8_t N_FITGCH(const Point3* Q, int32_t n, int16_t p, const Point3* D0,
+                 int32_t k0, const Point3* D1, int32_t k1, int16_t kind,
+                 CurveRecord* curve, StorageRecord* storage);

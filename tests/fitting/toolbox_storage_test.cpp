@@ -1,0 +1,195 @@
+#include "toolbox_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+
+TEST(ToolboxStorage, AllocatorsRecordOneBlockInTheirList) {
+    ScopedStorage s;
+    double* one = S_GETR1D(0, s.get());
+    ASSERT_NE(one, nullptr);
+    one[0] = 1.5;  // one double, writable
+    EXPECT_EQ(countNodes(s.record, kListDoubles), 1);
+
+    double** table = S_GETR2D(2, 3, s.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[1] - table[0], 4);  // rows of m + 1 = 4 in one block
+    EXPECT_EQ(table[2] - table[0], 8);
+    table[2][3] = 7.0;
+    EXPECT_EQ(countNodes(s.record, kListDoubles), 2);
+    EXPECT_EQ(countNodes(s.record, kListRows), 1);
+
+    ASSERT_NE(getPoint3Array(4, s.get()), nullptr);
+    ASSERT_NE(getPoint4Array(4, s.get()), nullptr);
+    ASSERT_NE(S_GETPOS(s.get()), nullptr);
+    KnotRecord* knt = getKnotRecord(6, s.get());
+    ASSERT_NE(knt, nullptr);
+    EXPECT_EQ(knt->m, 6);
+    knt->U[6] = 1.0;
+    EXPECT_EQ(countNodes(s.record, kListPoint3), 1);
+    EXPECT_EQ(countNodes(s.record, kListPoint4), 1);
+    EXPECT_EQ(countNodes(s.record, kListPolygons), 1);
+    EXPECT_EQ(countNodes(s.record, kListKnots), 1);
+    EXPECT_EQ(countNodes(s.record, kListDoubles), 3);
+    EXPECT_EQ(countAllNodes(s.record), 8);
+}
+
+TEST(ToolboxStorage, NegativeLastIndexAllocatesNothing) {
+    ScopedStorage s;
+    EXPECT_EQ(S_GETR1D(-1, s.get()), nullptr);
+    EXPECT_EQ(S_GETR2D(-1, 3, s.get()), nullptr);
+    EXPECT_EQ(S_GETR2D(3, -1, s.get()), nullptr);
+    EXPECT_EQ(getPoint3Array(-5, s.get()), nullptr);
+    EXPECT_EQ(countAllNodes(s.record), 0);
+}
+
+TEST(ToolboxStorage, FailedAllocationLeavesNothingRecordedForThatBlock) {
+    struct Case {
+        const char* name;
+        long limit;
+    };
+    const Case cases[] = {{"block fails", 0}, {"node fails after the block", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedStorage s;
+        AllocationLimit limit(c.limit);
+        EXPECT_EQ(S_GETR1D(10, s.get()), nullptr);
+        EXPECT_EQ(countAllNodes(s.record), 0);
+    }
+    // The row array failing keeps the recorded data block for release.
+    ScopedStorage s;
+    AllocationLimit limit(2);
+    EXPECT_EQ(S_GETR2D(3, 3, s.get()), nullptr);
+    EXPECT_EQ(countNodes(s.record, kListDoubles), 1);
+    EXPECT_EQ(countNodes(s.record, kListRows), 0);
+}
+
+TEST(ToolboxStorage, FreeStorageEmptiesEveryList) {
+    StorageRecord s;
+    initStorage(&s);
+    ASSERT_NE(S_GETR1D(3, &s), nullptr);
+    ASSERT_NE(getPoint3Array(3, &s), nullptr);
+    ASSERT_NE(getKnotRecordOnly(&s), nullptr);
+    freeStorage(&s);
+    for (int i = 0; i < kStorageListCount; ++i) EXPECT_EQ(s.head[i], nullptr) << "list " << i;
+}
+
+TEST(ToolboxStorage, FreeingOneArrayUnlinksOnlyThatBlock) {
+    ScopedStorage s;
+    Point4* first = getPoint4Array(2, s.get());
+    Point4* second = getPoint4Array(2, s.get());
+    Point3* points = getPoint3Array(2, s.get());
+    ASSERT_TRUE(first && second && points);
+
+    Point4 stranger[3];
+    freePoint4Array(stranger, s.get());  // not in list 12: nothing happens
+    EXPECT_EQ(countNodes(s.record, kListPoint4), 2);
+    freePoint4Array(reinterpret_cast<Point4*>(points), s.get());  // in list 9, not 12
+    EXPECT_EQ(countNodes(s.record, kListPoint3), 1);
+    EXPECT_EQ(countNodes(s.record, kListPoint4), 2);
+
+    freePoint4Array(first, s.get());
+    ASSERT_EQ(countNodes(s.record, kListPoint4), 1);
+    EXPECT_EQ(s.record.head[kListPoint4]->block, second);
+    freePoint3Array(points, s.get());
+    EXPECT_EQ(countNodes(s.record, kListPoint3), 0);
+}
+
+TEST(ToolboxStorage, MatrixRecordColumnsFollowKindAndBand) {
+    struct Case {
+        const char* name;
+        int32_t rows, cols, kind, band;
+        long rowStride;
+    };
+    const Case cases[] = {
+        {"banded 5", 9, 9, kMatrixBanded, 5, 5},
+        {"banded 1 keeps two columns", 9, 9, kMatrixBanded, 1, 2},
+        {"full with last column 7", 3, 7, kMatrixFull, 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedStorage s;
+        MatrixRecord m;
+        ASSERT_EQ(getMatrixRecord(&m, c.rows, c.cols, c.kind, c.band, s.get()), 0);
+        EXPECT_EQ(m.a[1] - m.a[0], c.rowStride);
+        EXPECT_EQ(m.rows, c.rows);
+        EXPECT_EQ(m.cols, c.cols);
+        EXPECT_EQ(m.kind, c.kind);
+        EXPECT_EQ(m.band, c.band);
+        m.a[c.rows][c.rowStride - 1] = 1.0;  // last entry is ours
+    }
+    ScopedStorage s;
+    AllocationLimit limit(0);
+    MatrixRecord m;
+    EXPECT_EQ(getMatrixRecord(&m, 3, 3, kMatrixFull, 0, s.get()), 1);
+}
+
+TEST(ToolboxStorage, CurveRecordIsReusedOnlyWhenLargeEnough) {
+    struct Case {
+        const char* name;
+        int32_t n, m;
+        int16_t result;
+        int32_t lastPolygon, lastKnot;
+    };
+    const Case cases[] = {
+        {"smaller request reuses", 4, 8, 0, 4, 8},
+        {"same size reuses", 5, 9, 0, 5, 9},
+        {"more points refused", 6, 8, 1, 5, 9},
+        {"more knots refused", 4, 10, 1, 5, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedStorage s;
+        CurveRecord curve;
+        initCurveRecord(&curve);
+        ASSERT_EQ(getCurveRecord(&curve, 5, 3, 9, s.get()), 0);
+        PolygonRecord* pol = curve.pol;
+        const int before = countAllNodes(s.record);
+        EXPECT_EQ(reuseCurveRecord(&curve, c.n, 2, c.m, "N_FITGCH", s.get()), c.result);
+        EXPECT_EQ(curve.pol, pol);
+        EXPECT_EQ(curve.pol->n, c.lastPolygon);
+        EXPECT_EQ(curve.knt->m, c.lastKnot);
+        EXPECT_EQ(curve.p, c.result == 0 ? 2 : 3);
+        EXPECT_EQ(countAllNodes(s.record), before);  // nothing new allocated
+    }
+}
+
+TEST(ToolboxStorage, EmptyOrPartCurveRecordGetsNewArrays) {
+    ScopedStorage s;
+    PolygonRecord stray = {0, nullptr};
+    CurveRecord records[2];
+    initCurveRecord(&records[0]);
+    EXPECT_EQ(records[0].pol, nullptr);
+    EXPECT_EQ(records[0].p, -1);
+    EXPECT_EQ(records[0].knt, nullptr);
+    setCurveFields(&records[1], &stray, -1, nullptr);  // degree -1: treated as empty
+    for (CurveRecord& curve : records) {
+        ASSERT_EQ(reuseCurveRecord(&curve, 3, 2, 6, "N_FITGCH", s.get()), 0);
+        EXPECT_EQ(curve.pol->n, 3);
+        EXPECT_EQ(curve.p, 2);
+        EXPECT_EQ(curve.knt->m, 6);
+        curve.pol->Pw[3].w = 1.0;
+        curve.knt->U[6] = 1.0;
+    }
+
+    // An allocation that fails leaves the record as it was.
+    CurveRecord curve;
+    initCurveRecord(&curve);
+    AllocationLimit limit(3);
+    EXPECT_EQ(getCurveRecord(&curve, 3, 2, 6, s.get()), 1);
+    EXPECT_EQ(curve.pol, nullptr);
+    EXPECT_EQ(curve.p, -1);
+}
+
+TEST(ToolboxStorage, NamesAndErrorStateKeepTheirForm) {
+    for (const char* name : kToolboxRoutineNames) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(std::strlen(name), 8u);
+        for (const char* c = name; *c; ++c)
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(*c)) ||
+                        std::isdigit(static_cast<unsigned char>(*c)) || *c == '_');
+    }
+    EXPECT_EQ(toolboxError.code, 0);
+    EXPECT_STREQ(toolboxError.routine, " ");
+}
