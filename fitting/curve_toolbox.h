@@ -9,6 +9,7 @@
 //  - every block is allocated through a StorageRecord and released through it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // ===========================================================================
@@ -177,17 +178,59 @@ void clearPoint4(Point4* out);
 // Point helpers
 // ===========================================================================
 
-void setPoint3(Point3* out, double x, double y, double z);
-void setPoint4(Point4* out, double x, double y, double z, double w);
-void setPoint4Weight1(Point4* out, double x, double y, double z);
-void pointDifference(Point3* out, const Point3* a, const Point3* b);    // a - b
-void linearCombination(Point3* out, double s, const Point3* a, double t,
-                       const Point3* b);                                // s a + t b
-void planarScaledAdd(Point3* out, double s, const Point3* a);           // x, y only
-void scaledAdd(Point3* out, double s, const Point3* a);                 // out += s a
-double pointDistance(const Point3* a, const Point3* b);
+// Inline: they sit in the inner loops of the substitution.
+
+inline void setPoint3(Point3* out, double x, double y, double z) {
+    out->x = x;
+    out->y = y;
+    out->z = z;
+}
+
+inline void setPoint4(Point4* out, double x, double y, double z, double w) {
+    out->x = x;
+    out->y = y;
+    out->z = z;
+    out->w = w;
+}
+
+inline void setPoint4Weight1(Point4* out, double x, double y, double z) {
+    setPoint4(out, x, y, z, 1.0);
+}
+
+// out = a - b
+inline void pointDifference(Point3* out, const Point3* a, const Point3* b) {
+    setPoint3(out, a->x - b->x, a->y - b->y, a->z - b->z);
+}
+
+// out = s a + t b
+inline void linearCombination(Point3* out, double s, const Point3* a, double t,
+                              const Point3* b) {
+    setPoint3(out, s * a->x + t * b->x, s * a->y + t * b->y, s * a->z + t * b->z);
+}
+
+// out += s a in x and y only
+inline void planarScaledAdd(Point3* out, double s, const Point3* a) {
+    out->x += s * a->x;
+    out->y += s * a->y;
+}
+
+// out += s a
+inline void scaledAdd(Point3* out, double s, const Point3* a) {
+    out->x += s * a->x;
+    out->y += s * a->y;
+    out->z += s * a->z;
+}
+
+inline double pointDistance(const Point3* a, const Point3* b) {
+    const double dx = a->x - b->x, dy = a->y - b->y, dz = a->z - b->z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 // Distance in x and y of two four-double records.
-double planarDistance4(const Point4* a, const Point4* b);
+inline double planarDistance4(const Point4* a, const Point4* b) {
+    const double dx = a->x - b->x, dy = a->y - b->y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // ===========================================================================
 // Parameters, knot vectors, basis functions
@@ -221,6 +264,10 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
 // N[0..p], the non-zero basis functions of degree p at u, and their span.
 int16_t basisFunctions(const KnotRecord* knt, int16_t p, double u, int16_t side,
                        double* N, int32_t* span);
+// basisFunctions right-continuous, the span walked on from `hint` (a span found
+// for a smaller parameter) instead of searched: linear over increasing parameters.
+int16_t basisFunctionsFrom(const KnotRecord* knt, int16_t p, double u, int32_t hint,
+                           double* N, int32_t* span);
 // ders[k][0..p]: k-th derivatives of the non-zero basis functions, k = 0..nd;
 // orders above p are 0.
 int16_t basisFunctionDerivatives(const KnotRecord* knt, int16_t p, double u,

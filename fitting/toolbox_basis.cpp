@@ -100,10 +100,10 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
             return 0;
         }
         while (!(U[mid] <= u && u < U[mid + 1])) {
-            if (u < U[mid])
-                high = mid;
-            else
-                low = mid;
+            // Selects rather than branches: the halves are taken at random.
+            const bool below = u < U[mid];
+            high = below ? mid : high;
+            low = below ? low : mid;
             mid = (low + high) / 2;
         }
     } else {
@@ -112,10 +112,9 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
             return 0;
         }
         while (!(U[mid] < u && u <= U[mid + 1])) {
-            if (u > U[mid])
-                low = mid;
-            else
-                high = mid;
+            const bool above = u > U[mid];
+            low = above ? mid : low;
+            high = above ? high : mid;
             mid = (low + high) / 2;
         }
     }
@@ -126,8 +125,11 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
 // ---------------------------------------------------------------------------
 // Basis functions
 
-int16_t basisFunctions(const KnotRecord* knt, int16_t p, double u, int16_t side,
-                       double* N, int32_t* span) {
+namespace {
+
+// basisFunctions, the span either searched (hint < 0) or walked from the hint.
+int16_t basisAt(const KnotRecord* knt, int16_t p, double u, int16_t side, int32_t hint,
+                double* N, int32_t* span) {
     const int32_t m = knt->m;
     const double* U = knt->U;
     if (u < U[0] || u > U[m]) return 1;
@@ -146,7 +148,15 @@ int16_t basisFunctions(const KnotRecord* knt, int16_t p, double u, int16_t side,
         return 0;
     }
     int32_t s = 0;
-    if (N_KNTFSP(knt, p, u, side, &s) != 0) return 1;
+    if (hint < 0) {
+        if (N_KNTFSP(knt, p, u, side, &s) != 0) return 1;
+    } else {
+        // Same domain guard as the search: the walk must stay inside the knots.
+        if (m - p <= p || u < U[p] || u > U[m - p]) return 1;
+        s = std::min(std::max(hint, int32_t(p)), m - p - 1);
+        while (U[s] > u) --s;
+        while (U[s + 1] <= u) ++s;
+    }
 
     double left[kMaxBasisDegree + 1];
     double right[kMaxBasisDegree + 1];
@@ -164,6 +174,18 @@ int16_t basisFunctions(const KnotRecord* knt, int16_t p, double u, int16_t side,
     }
     *span = s;
     return 0;
+}
+
+}  // namespace
+
+int16_t basisFunctions(const KnotRecord* knt, int16_t p, double u, int16_t side, double* N,
+                       int32_t* span) {
+    return basisAt(knt, p, u, side, -1, N, span);
+}
+
+int16_t basisFunctionsFrom(const KnotRecord* knt, int16_t p, double u, int32_t hint, double* N,
+                           int32_t* span) {
+    return basisAt(knt, p, u, kSideRight, std::max(hint, int32_t(0)), N, span);
 }
 
 namespace {

@@ -174,8 +174,10 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
         for (int32_t j = 1; j <= k0; ++j)
             for (int32_t i = 0; i <= j; ++i) at(j, i) = ders[j][i];
     }
+    // The parameters increase: each span is found by walking on from the last.
+    span = p;
     for (int32_t k = 1; k < n; ++k) {
-        if (basisFunctions(knt, p, u[k], kSideRight, N, &span) != 0) return 1;
+        if (basisFunctionsFrom(knt, p, u[k], span, N, &span) != 0) return 1;
         const int32_t r = k0 + k;
         for (int32_t i = 0; i <= p; ++i) {
             const int32_t c = span - p + i;

@@ -280,3 +280,31 @@ TEST(ToolboxBasis, DerivativesMatchDifferencesAndZeroAboveTheDegree) {
         EXPECT_EQ(basisFunctionDerivatives(&knt, 3, 0.3, kSideRight, 2, d, &s), 1);
     }
 }
+
+TEST(ToolboxBasis, WalkedSpanAgreesWithTheSearch) {
+    std::vector<double> U = {0, 0, 0, 0, 0.1, 0.25, 0.25, 0.25, 0.6, 0.8, 1, 1, 1, 1};
+    const KnotRecord knt = knotsOf(U);
+    const int16_t p = 3;
+    struct Case {
+        const char* name;
+        int32_t hint;
+    };
+    // A hint from a smaller parameter is the use; stale or wild hints still land.
+    const Case cases[] = {{"walking on", -99}, {"hint at the start", 0}, {"hint past the end", 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t walked = c.hint;
+        for (double u : {0.0, 0.05, 0.1, 0.1, 0.2, 0.25, 0.25, 0.3, 0.7, 0.99, 1.0}) {
+            SCOPED_TRACE(u);
+            double a[4], b[4];
+            int32_t searched = -1;
+            ASSERT_EQ(basisFunctions(&knt, p, u, kSideRight, a, &searched), 0);
+            ASSERT_EQ(basisFunctionsFrom(&knt, p, u, c.hint == -99 ? walked : c.hint, b, &walked), 0);
+            EXPECT_EQ(walked, searched);
+            for (int i = 0; i <= p; ++i) EXPECT_EQ(a[i], b[i]);
+        }
+    }
+    double N[4];
+    int32_t span;
+    EXPECT_EQ(basisFunctionsFrom(&knt, p, 1.5, 3, N, &span), 1);
+}
