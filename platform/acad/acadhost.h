@@ -1,0 +1,84 @@
+// The host program's side of the platform: what the real host does through its user
+// interface (opening a drawing, typing a command, the user's picks, loading an
+// application) and what it shows (the command line), for the host program and tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "acdocman.h"
+#include "adslib.h"
+#include "dbapserv.h"
+
+namespace kvhost {
+
+// Drawings. A new drawing becomes the current document and the working database; the
+// drawing before it is closed.
+AcDbDatabase* newDrawing(const ACHAR* title = ACRX_T("Drawing1.dwg"));
+void closeDrawing();
+
+// The command line: everything acutPrintf printed since the last clear. With echo on it
+// also goes to the standard output as it is printed.
+std::wstring transcript();
+void clearTranscript();
+void setTranscriptEcho(bool echo);
+
+// The user's answers to selection prompts, one per acedSSGet, in order.
+struct Selection {
+  enum Kind {
+    kObjects,  // the given entities (a pick or a window)
+    kEmpty,    // a set without members
+    kEnter,    // Enter with nothing selected
+    kCancel,   // Esc
+    kError,    // a failed selection
+  };
+  Kind kind = kEnter;
+  std::vector<AcDbObjectId> ids;
+  int result = RTNORM;  // what acedSSGet answers
+
+  static Selection objects(const std::vector<AcDbObjectId>& ids);
+  static Selection empty();
+  static Selection enter();
+  static Selection cancel();
+  static Selection error(int code = RTERROR);
+};
+// With nothing queued a prompt is answered with Enter.
+void queueSelection(const Selection& answer);
+void clearSelections();
+int pendingSelections();
+// The mode strings of the selection prompts so far ("" for none).
+std::vector<std::wstring> selectionModes();
+void clearSelectionModes();
+// Selection sets made and not yet freed.
+int openSelectionSets();
+
+// Types a command by its global or local name. False (and nothing run) when no command
+// of that name is registered.
+bool typeCommand(const ACHAR* name);
+
+// Loaded applications. The packet of each message is the application's record.
+bool loadApplication(const std::string& path, std::string& error);
+bool unloadApplication(const std::string& path, std::string& error);
+bool isApplicationLoaded(const std::string& path);
+// What the application told the dynamic linker, by its path.
+bool isApplicationUnlocked(const std::string& path);
+bool isApplicationMDIAware(const std::string& path);
+
+// Extension libraries in the framework's resource chain, and how often the
+// user-interface library was initialised.
+int resourceChainLength();
+int uiLibraryInitCount();
+
+// Transactions started, ended and aborted on every document since the last reset.
+struct TransactionCounts {
+  int started = 0;
+  int ended = 0;
+  int aborted = 0;
+};
+TransactionCounts transactionCounts();
+void resetTransactionCounts();
+
+// LISP functions defined through acedDefun and not undefined.
+int definedLispFunctions();
+
+}  // namespace kvhost

@@ -1,0 +1,70 @@
+// Every header of the host's services and geometry library.
+#pragma once
+
+#include "AcHeapOpers.h"
+#include "AcString.h"
+#include "acadstrc.h"
+#include "acdb.h"
+#include "acdocman.h"
+#include "aced.h"
+#include "acrxEntryPoint.h"
+#include "acui.h"
+#include "acutads.h"
+#include "adslib.h"
+#include "afxdllx.h"
+#include "dbapserv.h"
+#include "dbbody.h"
+#include "dbcolor.h"
+#include "dbcurve.h"
+#include "dbdict.h"
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbgroup.h"
+#include "dbid.h"
+#include "dbmain.h"
+#include "dbspline.h"
+#include "dbsurf.h"
+#include "dbsymtb.h"
+#include "dbtrans.h"
+#include "drivemap.h"
+#include "rxdefs.h"
+#include "rxobject.h"
+#include "rxregsvc.h"
+
+// The geometry library.
+#include "acarray.h"
+#include "adesk.h"
+#include "AdAChar.h"
+#if __has_include("gearc3d.h")
+#include "gearc3d.h"
+#endif
+#include "gecurv3d.h"
+#include "gedblar.h"
+#if __has_include("geell3d.h")
+#include "geell3d.h"
+#endif
+#include "geent3d.h"
+#include "gegbl.h"
+#include "geintrvl.h"
+#include "gekvec.h"
+#include "gelent3d.h"
+#include "geline3d.h"
+#include "gelnsg3d.h"
+#include "gemat3d.h"
+#include "genurb3d.h"
+#if __has_include("geplane.h")
+#include "geplane.h"
+#endif
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "gepoly3d.h"
+#include "gept2dar.h"
+#include "gept3dar.h"
+#include "gesent3d.h"
+#if __has_include("gesurf.h")
+#include "gesurf.h"
+#endif
+#include "getol.h"
+#include "gevc3dar.h"
+#include "gevec2d.h"
+#include "gevec3d.h"

@@ -1,0 +1,20 @@
+// Surfaces of a drawing, kept as ACIS SAT text.
+#pragma once
+
+#include <string>
+
+#include "dbmain.h"
+
+class AcDbSurface : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(AcDbSurface)
+ public:
+  AcDbSurface() = default;
+  explicit AcDbSurface(const std::string& satText) : mSat(satText) {}
+  // The whole SAT text: header, records and the end marker.
+  const std::string& satText() const { return mSat; }
+  Acad::ErrorStatus setSatText(const std::string& satText);
+  Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+
+ private:
+  std::string mSat;
+};
