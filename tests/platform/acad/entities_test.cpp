@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dbelipse.h"
+#include "dbents.h"
+#include "dbspline.h"
+
+namespace {
+// Evaluations of closed forms agree to rounding.
+constexpr double kTol = 1e-12;
+const double kPi = std::acos(-1.0);
+
+void expectNear(const AcGePoint3d& a, const AcGePoint3d& b, double tol = kTol) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+}  // namespace
+
+TEST(Ellipse, RefusedDataLeavesItNull) {
+  const AcGePoint3d c(1, 2, 3);
+  const AcGeVector3d z(0, 0, 1);
+  struct Case {
+    const char* name;
+    AcGeVector3d normal, major;
+    double ratio;
+    bool null;
+  };
+  const Case cases[] = {
+      {"circle", z, AcGeVector3d(2, 0, 0), 1.0, false},
+      {"ordinary", z, AcGeVector3d(0, 3, 0), 0.5, false},
+      {"minor longer than major", z, AcGeVector3d(2, 0, 0), 1.5, true},
+      {"zero ratio", z, AcGeVector3d(2, 0, 0), 0.0, true},
+      {"zero major axis", z, AcGeVector3d(0, 0, 0), 0.5, true},
+      {"zero normal", AcGeVector3d(0, 0, 0), AcGeVector3d(2, 0, 0), 0.5, true},
+      {"axis along the normal", z, AcGeVector3d(1, 0, 1), 0.5, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    AcDbEllipse e;
+    EXPECT_TRUE(e.isNull());
+    Acad::ErrorStatus es = e.set(c, k.normal, k.major, k.ratio, 0, 2 * kPi);
+    EXPECT_EQ(e.isNull(), k.null);
+    EXPECT_EQ(es == Acad::eOk, !k.null);
+  }
+}
+
+TEST(Ellipse, AnglesAreTrueAnglesAndParametersEccentric) {
+  // Major radius 4 along x, minor 2 along y.
+  AcDbEllipse e(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5,
+                kPi / 4, kPi);
+  ASSERT_FALSE(e.isNull());
+  EXPECT_FALSE(e.isClosed());
+  AcGePoint3d start, end;
+  ASSERT_EQ(e.getStartPoint(start), Acad::eOk);
+  ASSERT_EQ(e.getEndPoint(end), Acad::eOk);
+  // The start lies on the ray at 45 degrees.
+  EXPECT_NEAR(start.x, start.y, kTol);
+  EXPECT_NEAR(start.x * start.x / 16 + start.y * start.y / 4, 1.0, kTol);
+  expectNear(end, AcGePoint3d(-4, 0, 0));
+  EXPECT_NEAR(e.startAngle(), kPi / 4, kTol);
+  double t0 = 0;
+  e.getStartParam(t0);
+  EXPECT_NEAR(t0, std::atan2(1.0, 0.5), kTol);
+
+  AcDbEllipse full(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(4, 0, 0), 0.5, 1.0,
+                   1.0 + 2 * kPi);
+  EXPECT_TRUE(full.isClosed());
+}
+
+TEST(Spline, RefusedDataLeavesItNull) {
+  AcGePoint3dArray pts;
+  for (int i = 0; i < 5; ++i) pts.append(AcGePoint3d(i, i * i, 0));
+  AcGeDoubleArray good;
+  for (double k : {0., 0., 0., 0., 1., 2., 2., 2., 2.}) good.append(k);
+  AcGeDoubleArray shortKnots = good;
+  shortKnots.removeLast();
+  AcGeDoubleArray decreasing = good;
+  decreasing[4] = 3;
+  AcGeDoubleArray repeated;
+  for (double k : {0., 0., 0., 0., 1., 1., 1., 1., 2., 2., 2., 2.}) repeated.append(k);
+  AcGeDoubleArray ones, badWeights;
+  for (int i = 0; i < 5; ++i) ones.append(1.0), badWeights.append(i == 2 ? 0.0 : 1.0);
+  AcGePoint3dArray eight = pts;
+  for (int i = 5; i < 8; ++i) eight.append(AcGePoint3d(i, 0, 0));
+  AcGePoint3dArray seven = pts;
+  seven.append(AcGePoint3d(5, 0, 0));
+  seven.append(AcGePoint3d(6, 0, 0));
+  AcGeDoubleArray corner;
+  for (double k : {0., 0., 0., 0., 1., 1., 1., 2., 2., 2., 2.}) corner.append(k);
+  AcGeDoubleArray fewWeights;
+  fewWeights.append(1.0);
+  struct Case {
+    const char* name;
+    int degree;
+    bool rational;
+    const AcGePoint3dArray* points;
+    const AcGeDoubleArray* knots;
+    const AcGeDoubleArray* weights;
+    bool null;
+  };
+  const Case cases[] = {
+      {"cubic, 5 points, 9 knots", 3, false, &pts, &good, &ones, false},
+      {"rational", 3, true, &pts, &good, &ones, false},
+      {"one knot missing", 3, false, &pts, &shortKnots, &ones, true},
+      {"knots decreasing", 3, false, &pts, &decreasing, &ones, true},
+      {"inner knot beyond the degree", 3, false, &eight, &repeated, &ones, true},
+      {"inner knot of full degree", 3, false, &seven, &corner, &ones, false},
+      {"zero weight", 3, true, &pts, &good, &badWeights, true},
+      {"weights missing", 3, true, &pts, &good, &fewWeights, true},
+      {"degree zero", 0, false, &pts, &good, &ones, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbSpline s(c.degree, c.rational, false, false, *c.points, *c.knots, *c.weights, 0, 0);
+    EXPECT_EQ(s.isNull(), c.null);
+  }
+}
+
+TEST(Spline, RationalQuarterCircleStaysOnTheCircle) {
+  AcGePoint3dArray pts;
+  pts.append(AcGePoint3d(2, 0, 0));
+  pts.append(AcGePoint3d(2, 2, 0));
+  pts.append(AcGePoint3d(0, 2, 0));
+  AcGeDoubleArray knots, weights;
+  for (double k : {0., 0., 0., 1., 1., 1.}) knots.append(k);
+  for (double w : {1., std::sqrt(0.5), 1.}) weights.append(w);
+  AcDbSpline s(2, true, false, false, pts, knots, weights);
+  ASSERT_FALSE(s.isNull());
+  EXPECT_EQ(s.numControlPoints(), 3);
+  for (int i = 0; i <= 10; ++i) {
+    AcGePoint3d p;
+    ASSERT_EQ(s.getPointAtParam(i / 10.0, p), Acad::eOk);
+    EXPECT_NEAR(p.distanceTo(AcGePoint3d(0, 0, 0)), 2.0, kTol);
+  }
+  AcGePoint3d p;
+  EXPECT_EQ(s.getPointAtParam(1.5, p), Acad::eInvalidInput);
+}
+
+TEST(ArcAndCircle, AnglesRunInTheNormalsArbitraryAxisFrame) {
+  // Normal -z: the frame's x axis is -x, so angle 0 lies on the negative x side.
+  AcDbArc arc(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 0, -1), 2.0, 0, kPi / 2);
+  AcGePoint3d start, end;
+  arc.getStartPoint(start);
+  arc.getEndPoint(end);
+  expectNear(start, AcGePoint3d(-1, 1, 0));
+  expectNear(end, AcGePoint3d(1, 3, 0));
+
+  AcDbArc wrapped(AcGePoint3d(0, 0, 0), 1.0, -kPi / 2, kPi / 2);
+  EXPECT_NEAR(wrapped.startAngle(), 3 * kPi / 2, kTol);
+  double t0 = 0, t1 = 0;
+  wrapped.getStartParam(t0);
+  wrapped.getEndParam(t1);
+  EXPECT_NEAR(t1 - t0, kPi, kTol);
+
+  AcDbCircle circle(AcGePoint3d(0, 0, 5), AcGeVector3d(0, 0, -1), 3.0);
+  AcGePoint3d p;
+  circle.getPointAtParam(0, p);
+  expectNear(p, AcGePoint3d(-3, 0, 5));
+}
+
+TEST(ArcAndCircle, TransformsKeepThePointsOnTheMovedArc) {
+  AcDbArc arc(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 1, 1), 2.0, 0.3, 2.0);
+  struct Case {
+    const char* name;
+    AcGeMatrix3d xform;
+  };
+  AcGeMatrix3d mirror;
+  mirror.setToIdentity();
+  mirror(0, 0) = -1;  // x -> -x
+  const Case cases[] = {
+      {"translation", AcGeMatrix3d::translation(AcGeVector3d(-5, 1, 2))},
+      {"rotation", AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 3).normal())},
+      {"mirror", mirror},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbArc moved(arc.center(), arc.normal(), arc.radius(), arc.startAngle(), arc.endAngle());
+    ASSERT_EQ(moved.transformBy(c.xform), Acad::eOk);
+    AcGePoint3d a, b;
+    arc.getStartPoint(a);
+    arc.getEndPoint(b);
+    a.transformBy(c.xform);
+    b.transformBy(c.xform);
+    AcGePoint3d ma, mb;
+    moved.getStartPoint(ma);
+    moved.getEndPoint(mb);
+    // A mirrored arc runs the other way round.
+    bool reversed = c.xform.det() < 0;
+    expectNear(reversed ? mb : ma, a, 1e-12);
+    expectNear(reversed ? ma : mb, b, 1e-12);
+  }
+  AcGeMatrix3d stretch;
+  stretch.setToIdentity();
+  stretch(0, 0) = 2;
+  AcDbArc keep(arc.center(), arc.normal(), arc.radius(), arc.startAngle(), arc.endAngle());
+  EXPECT_EQ(keep.transformBy(stretch), Acad::eCannotScaleNonUniformly);
+  EXPECT_EQ(keep.radius(), 2.0);
+}
+
+TEST(Polyline3d, ParameterCountsVertices) {
+  AcGePoint3dArray pts;
+  pts.append(AcGePoint3d(0, 0, 0));
+  pts.append(AcGePoint3d(1, 0, 0));
+  pts.append(AcGePoint3d(1, 1, 1));
+  AcDb3dPolyline open(AcDb::k3dSimplePoly, pts, false);
+  double t1 = 0;
+  open.getEndParam(t1);
+  EXPECT_EQ(t1, 2.0);
+  AcGePoint3d p;
+  open.getPointAtParam(1.5, p);
+  expectNear(p, AcGePoint3d(1, 0.5, 0.5));
+  AcDb3dPolyline closed(AcDb::k3dSimplePoly, pts, true);
+  closed.getEndParam(t1);
+  EXPECT_EQ(t1, 3.0);
+  closed.getPointAtParam(3.0, p);
+  expectNear(p, AcGePoint3d(0, 0, 0));
+}
