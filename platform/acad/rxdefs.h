@@ -46,3 +46,9 @@ typedef unsigned int UINT;
 #ifndef FALSE
 #define FALSE 0
 #endif
+
+// Notifications of a library's entry routine.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3

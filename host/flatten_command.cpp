@@ -1,0 +1,3 @@
+#include "flatten_command.h"
+
+void flattenCommand() {}
