@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "on_cv_access.h"
+
 namespace {
 
 // Values of one evaluation kept on the stack up to this many doubles.
@@ -55,33 +57,15 @@ bool ON_NurbsCurve::IsValid() const {
 }
 
 bool ON_NurbsCurve::Transform(const ON_Xform& xf) {
-  const int dim = m_core.dim;
-  for (int i = 0; i < m_core.cvCount; ++i) {
-    ON_4dPoint h;
-    GetCV(i, h);
-    h = xf * h;
-    double* cv = m_core.point(i);
-    if (m_core.rational) {
-      for (int d = 0; d < dim && d < 3; ++d) cv[d] = h[d];
-      cv[dim] = h.w;
-    } else {
-      const double s = (h.w != 0.0) ? 1.0 / h.w : 1.0;
-      for (int d = 0; d < dim && d < 3; ++d) cv[d] = h[d] * s;
-    }
-  }
+  for (int i = 0; i < m_core.cvCount; ++i)
+    on_detail::transformCV({m_core.point(i), m_core.dim, m_core.rational}, xf);
   return IsValid();
 }
 
 bool ON_NurbsCurve::MakeRational() {
   if (m_core.order < 2) return false;
   if (m_core.rational) return true;
-  const int dim = m_core.dim, n = m_core.cvCount;
-  std::vector<double> cv(static_cast<size_t>(n) * (dim + 1));
-  for (int i = 0; i < n; ++i) {
-    std::copy(m_core.point(i), m_core.point(i) + dim, cv.data() + static_cast<size_t>(i) * (dim + 1));
-    cv[static_cast<size_t>(i) * (dim + 1) + dim] = 1.0;
-  }
-  m_core.cv.swap(cv);
+  m_core.cv = on_detail::withUnitWeights(m_core.cv, m_core.dim, m_core.cvCount);
   m_core.rational = true;
   return true;
 }
@@ -105,47 +89,21 @@ bool ON_NurbsCurve::MakeNonRational() {
 
 bool ON_NurbsCurve::SetCV(int i, const ON_3dPoint& p) {
   if (!validIndex(i)) return false;
-  double* cv = m_core.point(i);
-  for (int d = 0; d < m_core.dim; ++d) cv[d] = (d < 3) ? p[d] : 0.0;
-  if (m_core.rational) cv[m_core.dim] = 1.0;
+  on_detail::setEuclidean({m_core.point(i), m_core.dim, m_core.rational}, p);
   return true;
 }
 
 bool ON_NurbsCurve::SetCV(int i, const ON_4dPoint& p) {
-  if (!validIndex(i)) return false;
-  double* cv = m_core.point(i);
-  const int dim = m_core.dim;
-  if (m_core.rational) {
-    for (int d = 0; d < dim; ++d) cv[d] = (d < 3) ? p[d] : 0.0;
-    cv[dim] = p.w;
-    return true;
-  }
-  // No Euclidean point for w = 0: the raw values are written and the call fails.
-  const double s = (p.w != 0.0) ? 1.0 / p.w : 1.0;
-  for (int d = 0; d < dim; ++d) cv[d] = (d < 3) ? p[d] * s : 0.0;
-  return p.w != 0.0;
+  return validIndex(i) && on_detail::setHomogeneous({m_core.point(i), m_core.dim, m_core.rational}, p);
 }
 
 bool ON_NurbsCurve::GetCV(int i, ON_3dPoint& p) const {
-  if (!validIndex(i)) return false;
-  const double* cv = m_core.point(i);
-  const int dim = m_core.dim;
-  p = ON_3dPoint(0.0, 0.0, 0.0);
-  for (int d = 0; d < dim && d < 3; ++d) p[d] = cv[d];
-  if (!m_core.rational) return true;
-  const double w = cv[dim];
-  if (w == 0.0) return false;
-  p /= w;
-  return true;
+  return validIndex(i) && on_detail::getEuclidean(m_core.point(i), m_core.dim, m_core.rational, p);
 }
 
 bool ON_NurbsCurve::GetCV(int i, ON_4dPoint& p) const {
   if (!validIndex(i)) return false;
-  const double* cv = m_core.point(i);
-  const int dim = m_core.dim;
-  p = ON_4dPoint(0.0, 0.0, 0.0, 1.0);
-  for (int d = 0; d < dim && d < 3; ++d) p[d] = cv[d];
-  if (m_core.rational) p.w = cv[dim];
+  on_detail::getHomogeneous(m_core.point(i), m_core.dim, m_core.rational, p);
   return true;
 }
 
@@ -183,14 +141,7 @@ double ON_NurbsCurve::Knot(int k) const {
   return m_core.knot[k];
 }
 
-int ON_NurbsCurve::KnotMultiplicity(int k) const {
-  if (k < 0 || k >= KnotCount()) return 0;
-  const std::vector<double>& kn = m_core.knot;
-  int a = k, b = k;
-  while (a > 0 && kn[a - 1] == kn[k]) --a;
-  while (b + 1 < static_cast<int>(kn.size()) && kn[b + 1] == kn[k]) ++b;
-  return b - a + 1;
-}
+int ON_NurbsCurve::KnotMultiplicity(int k) const { return on_detail::knotMultiplicity(m_core.knot, k); }
 
 bool ON_NurbsCurve::IsClamped(int end) const {
   if (m_core.order < 2 || m_core.knot.empty()) return false;
@@ -211,20 +162,11 @@ bool ON_NurbsCurve::SetDomain(double t0, double t1) {
 }
 
 int ON_NurbsCurve::SpanCount() const {
-  if (m_core.order < 2 || m_core.knot.empty()) return 0;
-  int n = 0;
-  for (int i = m_core.order - 2; i < m_core.cvCount - 1; ++i)
-    if (m_core.knot[i] < m_core.knot[i + 1]) ++n;
-  return n;
+  return on_detail::spanCount(m_core.knot, m_core.order, m_core.cvCount);
 }
 
 bool ON_NurbsCurve::GetSpanVector(double* knots) const {
-  if (!knots || SpanCount() < 1) return false;
-  int n = 0;
-  knots[n++] = m_core.knot[m_core.order - 2];
-  for (int i = m_core.order - 2; i < m_core.cvCount - 1; ++i)
-    if (m_core.knot[i] < m_core.knot[i + 1]) knots[n++] = m_core.knot[i + 1];
-  return true;
+  return on_detail::spanVector(m_core.knot, m_core.order, m_core.cvCount, knots);
 }
 
 bool ON_NurbsCurve::Evaluate(double t, int der_count, int v_stride, double* v, int side,

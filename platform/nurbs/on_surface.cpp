@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "on_cv_access.h"
 #include "on_nurbs_curve.h"
 
 namespace {
@@ -132,81 +133,39 @@ void ON_NurbsSurface::Destroy() { m_core = bspline::Surface(); }
 bool ON_NurbsSurface::IsValid() const { return m_core.isValid(); }
 
 bool ON_NurbsSurface::Transform(const ON_Xform& xf) {
-  const int dim = m_core.dim;
   for (int i = 0; i < m_core.cvCount[0]; ++i)
-    for (int j = 0; j < m_core.cvCount[1]; ++j) {
-      ON_4dPoint h;
-      GetCV(i, j, h);
-      h = xf * h;
-      double* cv = m_core.point(i, j);
-      if (m_core.rational) {
-        for (int d = 0; d < dim && d < 3; ++d) cv[d] = h[d];
-        cv[dim] = h.w;
-      } else {
-        const double s = (h.w != 0.0) ? 1.0 / h.w : 1.0;
-        for (int d = 0; d < dim && d < 3; ++d) cv[d] = h[d] * s;
-      }
-    }
+    for (int j = 0; j < m_core.cvCount[1]; ++j)
+      on_detail::transformCV({m_core.point(i, j), m_core.dim, m_core.rational}, xf);
   return IsValid();
 }
 
 bool ON_NurbsSurface::MakeRational() {
   if (m_core.order[0] < 2) return false;
   if (m_core.rational) return true;
-  const int dim = m_core.dim, n = CVCount();
-  std::vector<double> cv(static_cast<size_t>(n) * (dim + 1));
-  for (int k = 0; k < n; ++k) {
-    std::copy(m_core.cv.data() + static_cast<size_t>(k) * dim,
-              m_core.cv.data() + static_cast<size_t>(k + 1) * dim,
-              cv.data() + static_cast<size_t>(k) * (dim + 1));
-    cv[static_cast<size_t>(k) * (dim + 1) + dim] = 1.0;
-  }
-  m_core.cv.swap(cv);
+  m_core.cv = on_detail::withUnitWeights(m_core.cv, m_core.dim, CVCount());
   m_core.rational = true;
   return true;
 }
 
 bool ON_NurbsSurface::SetCV(int i, int j, const ON_3dPoint& p) {
   if (!validIndex(i, j)) return false;
-  double* cv = m_core.point(i, j);
-  for (int d = 0; d < m_core.dim; ++d) cv[d] = (d < 3) ? p[d] : 0.0;
-  if (m_core.rational) cv[m_core.dim] = 1.0;
+  on_detail::setEuclidean({m_core.point(i, j), m_core.dim, m_core.rational}, p);
   return true;
 }
 
 bool ON_NurbsSurface::SetCV(int i, int j, const ON_4dPoint& p) {
-  if (!validIndex(i, j)) return false;
-  double* cv = m_core.point(i, j);
-  const int dim = m_core.dim;
-  if (m_core.rational) {
-    for (int d = 0; d < dim; ++d) cv[d] = (d < 3) ? p[d] : 0.0;
-    cv[dim] = p.w;
-    return true;
-  }
-  const double s = (p.w != 0.0) ? 1.0 / p.w : 1.0;
-  for (int d = 0; d < dim; ++d) cv[d] = (d < 3) ? p[d] * s : 0.0;
-  return p.w != 0.0;
+  return validIndex(i, j) &&
+         on_detail::setHomogeneous({m_core.point(i, j), m_core.dim, m_core.rational}, p);
 }
 
 bool ON_NurbsSurface::GetCV(int i, int j, ON_3dPoint& p) const {
-  if (!validIndex(i, j)) return false;
-  const double* cv = m_core.point(i, j);
-  const int dim = m_core.dim;
-  p = ON_3dPoint(0.0, 0.0, 0.0);
-  for (int d = 0; d < dim && d < 3; ++d) p[d] = cv[d];
-  if (!m_core.rational) return true;
-  if (cv[dim] == 0.0) return false;
-  p /= cv[dim];
-  return true;
+  return validIndex(i, j) &&
+         on_detail::getEuclidean(m_core.point(i, j), m_core.dim, m_core.rational, p);
 }
 
 bool ON_NurbsSurface::GetCV(int i, int j, ON_4dPoint& p) const {
   if (!validIndex(i, j)) return false;
-  const double* cv = m_core.point(i, j);
-  const int dim = m_core.dim;
-  p = ON_4dPoint(0.0, 0.0, 0.0, 1.0);
-  for (int d = 0; d < dim && d < 3; ++d) p[d] = cv[d];
-  if (m_core.rational) p.w = cv[dim];
+  on_detail::getHomogeneous(m_core.point(i, j), m_core.dim, m_core.rational, p);
   return true;
 }
 
@@ -234,12 +193,7 @@ double ON_NurbsSurface::Knot(int dir, int k) const {
 }
 
 int ON_NurbsSurface::KnotMultiplicity(int dir, int k) const {
-  if ((dir != 0 && dir != 1) || k < 0 || k >= KnotCount(dir)) return 0;
-  const std::vector<double>& kn = m_core.knot[dir];
-  int a = k, b = k;
-  while (a > 0 && kn[a - 1] == kn[k]) --a;
-  while (b + 1 < static_cast<int>(kn.size()) && kn[b + 1] == kn[k]) ++b;
-  return b - a + 1;
+  return (dir == 0 || dir == 1) ? on_detail::knotMultiplicity(m_core.knot[dir], k) : 0;
 }
 
 ON_Interval ON_NurbsSurface::Domain(int dir) const {
@@ -264,22 +218,13 @@ bool ON_NurbsSurface::SetDomain(int dir, double t0, double t1) {
 }
 
 int ON_NurbsSurface::SpanCount(int dir) const {
-  if ((dir != 0 && dir != 1) || Order(dir) < 2 || m_core.knot[dir].empty()) return 0;
-  const std::vector<double>& k = m_core.knot[dir];
-  int n = 0;
-  for (int i = Order(dir) - 2; i < CVCount(dir) - 1; ++i)
-    if (k[i] < k[i + 1]) ++n;
-  return n;
+  if (dir != 0 && dir != 1) return 0;
+  return on_detail::spanCount(m_core.knot[dir], m_core.order[dir], m_core.cvCount[dir]);
 }
 
 bool ON_NurbsSurface::GetSpanVector(int dir, double* knots) const {
-  if (!knots || SpanCount(dir) < 1) return false;
-  const std::vector<double>& k = m_core.knot[dir];
-  int n = 0;
-  knots[n++] = k[Order(dir) - 2];
-  for (int i = Order(dir) - 2; i < CVCount(dir) - 1; ++i)
-    if (k[i] < k[i + 1]) knots[n++] = k[i + 1];
-  return true;
+  if (dir != 0 && dir != 1) return false;
+  return on_detail::spanVector(m_core.knot[dir], m_core.order[dir], m_core.cvCount[dir], knots);
 }
 
 bool ON_NurbsSurface::Evaluate(double u, double v, int num_der, int array_stride,
