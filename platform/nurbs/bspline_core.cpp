@@ -394,17 +394,31 @@ bool evaluateCurve(const Curve& c, double t, int derCount, double* out, int side
       static_cast<int>(c.cv.size()) != c.cvCount * c.stride())
     return false;
   const int span = findSpan(c.order, c.cvCount, c.knot.data(), t, side);
-  std::vector<double> N(static_cast<size_t>(derCount + 1) * c.order);
-  basisDerivatives(c.order, c.knot.data(), span, t, derCount, N.data());
   const int st = c.stride();
-  std::vector<double> aw(static_cast<size_t>(derCount + 1) * st, 0.0);
+  // Stack buffers for the usual small cases; evaluation is on every hot path.
+  const size_t nN = static_cast<size_t>(derCount + 1) * c.order;
+  const size_t nA = static_cast<size_t>(derCount + 1) * st;
+  double smallN[4 * kMaxOrder], smallA[4 * 8];
+  std::vector<double> bigN, bigA;
+  double* N = smallN;
+  double* aw = smallA;
+  if (nN > sizeof(smallN) / sizeof(double)) {
+    bigN.resize(nN);
+    N = bigN.data();
+  }
+  if (nA > sizeof(smallA) / sizeof(double)) {
+    bigA.resize(nA);
+    aw = bigA.data();
+  }
+  std::fill(aw, aw + nA, 0.0);
+  basisDerivatives(c.order, c.knot.data(), span, t, derCount, N);
   for (int d = 0; d <= derCount; ++d)
     for (int j = 0; j < c.order; ++j) {
       const double b = N[d * c.order + j];
       const double* P = c.point(span + j);
       for (int i = 0; i < st; ++i) aw[d * st + i] += b * P[i];
     }
-  return curveFromHomogeneous(c.dim, derCount, aw.data(), st, c.rational, out);
+  return curveFromHomogeneous(c.dim, derCount, aw, st, c.rational, out);
 }
 
 bool evaluateSurface(const Surface& s, double u, double v, int derCount, double* out, int sideU,
@@ -435,14 +449,32 @@ bool evaluateSurface(const Surface& s, double u, double v, int derCount, double*
   const int st = s.stride();
   const int dim = s.dim;
   // aw[k][l]: homogeneous d^(k+l) / du^k dv^l, for k + l <= derCount.
-  std::vector<double> aw(static_cast<size_t>(nd) * nd * st, 0.0);
-  std::vector<double> tmp(static_cast<size_t>(st));
-  auto A = [&](int k, int l) { return aw.data() + (static_cast<size_t>(k) * nd + l) * st; };
+  const size_t nA = static_cast<size_t>(nd) * nd * st, nS = static_cast<size_t>(nd) * nd * dim;
+  double smallA[64], smallS[64], smallT[8];
+  std::vector<double> bigA, bigS, bigT;
+  double* aw = smallA;
+  double* skl = smallS;
+  double* tmp = smallT;
+  if (nA > 64) {
+    bigA.resize(nA);
+    aw = bigA.data();
+  }
+  if (nS > 64) {
+    bigS.resize(nS);
+    skl = bigS.data();
+  }
+  if (st > 8) {
+    bigT.resize(st);
+    tmp = bigT.data();
+  }
+  std::fill(aw, aw + nA, 0.0);
+  std::fill(skl, skl + nS, 0.0);
+  auto A = [&](int k, int l) { return aw + (static_cast<size_t>(k) * nd + l) * st; };
   for (int k = 0; k <= derCount; ++k)
     for (int l = 0; l + k <= derCount; ++l) {
       double* dst = A(k, l);
       for (int i = 0; i < ou; ++i) {
-        std::fill(tmp.begin(), tmp.end(), 0.0);
+        std::fill(tmp, tmp + st, 0.0);
         for (int j = 0; j < ov; ++j) {
           const double b = nv[l * ov + j];
           const double* P = s.point(su + i, sv + j);
@@ -452,8 +484,7 @@ bool evaluateSurface(const Surface& s, double u, double v, int derCount, double*
         for (int c = 0; c < st; ++c) dst[c] += a * tmp[c];
       }
     }
-  std::vector<double> skl(static_cast<size_t>(nd) * nd * dim, 0.0);
-  auto S = [&](int k, int l) { return skl.data() + (static_cast<size_t>(k) * nd + l) * dim; };
+  auto S = [&](int k, int l) { return skl + (static_cast<size_t>(k) * nd + l) * dim; };
   if (!s.rational) {
     for (int k = 0; k <= derCount; ++k)
       for (int l = 0; l + k <= derCount; ++l)
