@@ -7,7 +7,6 @@
 
 class AcGeEllipArc3d;
 class AcGeLineSeg3d;
-class AcGePolyline3d;
 
 class AcGeNurbCurve3d : public AcGeSplineEnt3d {
  public:
@@ -19,7 +18,6 @@ class AcGeNurbCurve3d : public AcGeSplineEnt3d {
                   bool isPeriodic = false);
   AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
                   const AcGeDoubleArray& weights, bool isPeriodic = false);
-  AcGeNurbCurve3d(int degree, const AcGePolyline3d& fitPolyline, bool isPeriodic = false);
   // Cubic through the fit points (chord-length parameters); an end tangent whose flag is
   // false is left free.
   AcGeNurbCurve3d(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,

@@ -1,0 +1,44 @@
+// Closest points on a bicubic surface and arc length of a long cubic.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "genurbsf.h"
+#include "test_shapes.h"
+
+namespace {
+
+// Points on the surface and up to 0.3 off it on either side, spread over the patch.
+std::vector<AcGePoint3d> probePoints(const AcGeSurface& s) {
+  std::vector<AcGePoint3d> pts;
+  for (int i = 0; i < 16; ++i)
+    for (int j = 0; j < 16; ++j) {
+      const AcGePoint2d uv((i + 0.37) / 16.0, (j + 0.61) / 16.0);
+      AcGeVector3dArray d;
+      AcGeVector3d n;
+      const AcGePoint3d p = s.evalPoint(uv, 1, d, n);
+      const double off = ((i * 16 + j) % 3 - 1) * 0.3;
+      pts.push_back(p + n * off);
+    }
+  return pts;
+}
+
+void BM_SurfaceClosestPoint(benchmark::State& state) {
+  auto surface = acge_test::bicubicPatch(10);
+  const std::vector<AcGePoint3d> pts = probePoints(*surface);
+  size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(surface->closestPointTo(pts[k]));
+    k = (k + 1) % pts.size();
+  }
+}
+BENCHMARK(BM_SurfaceClosestPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_CurveLength(benchmark::State& state) {
+  const AcGeNurbCurve3d c = acge_test::wavyCubic(20);
+  for (auto _ : state) benchmark::DoNotOptimize(c.length(c.startParam(), c.endParam()));
+}
+BENCHMARK(BM_CurveLength)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
