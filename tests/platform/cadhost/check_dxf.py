@@ -1,0 +1,99 @@
+"""Reads a DXF file written by cadhost with ezdxf and checks it against the entities the
+drawing held (a JSON list, in model space order): the file loads, the auditor finds no
+error, and every entity's geometry matches to 1e-12."""
+import json
+import math
+import sys
+
+import ezdxf
+
+TOL = 1e-12
+
+
+def close(a, b, what, errors):
+    if isinstance(a, (list, tuple)):
+        a, b = list(a), list(b)
+        if len(a) != len(b):
+            errors.append(f"{what}: {len(a)} values, expected {len(b)}")
+            return
+        for i, (x, y) in enumerate(zip(a, b)):
+            close(x, y, f"{what}[{i}]", errors)
+        return
+    if abs(a - b) > TOL:
+        errors.append(f"{what}: {a!r} != {b!r}")
+
+
+def check(entity, want, errors):
+    kind = entity.dxftype()
+    where = f"#{entity.dxf.handle} {kind}"
+    if kind != want["type"]:
+        errors.append(f"{where}: expected {want['type']}")
+        return
+    if kind == "POINT":
+        close(entity.dxf.location, want["location"], where + " location", errors)
+    elif kind == "LINE":
+        close(entity.dxf.start, want["start"], where + " start", errors)
+        close(entity.dxf.end, want["end"], where + " end", errors)
+    elif kind in ("CIRCLE", "ARC"):
+        center = entity.ocs().to_wcs(entity.dxf.center)
+        close(center, want["center"], where + " center", errors)
+        close(entity.dxf.radius, want["radius"], where + " radius", errors)
+        close(entity.dxf.extrusion, want["normal"], where + " normal", errors)
+        if kind == "ARC":
+            close(entity.dxf.start_angle, math.degrees(want["start_angle"]), where + " start", errors)
+            close(entity.dxf.end_angle, math.degrees(want["end_angle"]), where + " end", errors)
+            close(entity.start_point, want["start_point"], where + " start point", errors)
+            close(entity.end_point, want["end_point"], where + " end point", errors)
+    elif kind == "ELLIPSE":
+        close(entity.dxf.center, want["center"], where + " center", errors)
+        close(entity.dxf.major_axis, want["major_axis"], where + " major axis", errors)
+        close(entity.dxf.extrusion, want["normal"], where + " normal", errors)
+        close(entity.dxf.ratio, want["ratio"], where + " ratio", errors)
+        close(entity.dxf.start_param, want["start_param"], where + " start", errors)
+        close(entity.dxf.end_param, want["end_param"], where + " end", errors)
+    elif kind == "SPLINE":
+        if entity.dxf.degree != want["degree"]:
+            errors.append(f"{where}: degree {entity.dxf.degree}")
+        if bool(entity.closed) != want["closed"]:
+            errors.append(f"{where}: closed {entity.closed}")
+        close(list(entity.knots), want["knots"], where + " knots", errors)
+        close([list(p) for p in entity.control_points], want["control_points"],
+              where + " control points", errors)
+        weights = list(entity.weights)
+        close(weights, want["weights"] if want["rational"] else [], where + " weights", errors)
+    elif kind == "POLYLINE":
+        if not entity.is_3d_polyline:
+            errors.append(f"{where}: not a 3D polyline")
+        if bool(entity.is_closed) != want["closed"]:
+            errors.append(f"{where}: closed {entity.is_closed}")
+        close([list(p) for p in entity.points()], want["vertices"], where + " vertices", errors)
+    elif kind == "BODY":
+        lines = list(entity.acis_data)
+        if lines != want["sat"].splitlines():
+            errors.append(f"{where}: SAT text differs")
+    else:
+        errors.append(f"{where}: unexpected kind")
+
+
+def main():
+    doc = ezdxf.readfile(sys.argv[1])
+    errors = []
+    if doc.dxfversion != "AC1015":
+        errors.append(f"version {doc.dxfversion}")
+    auditor = doc.audit()
+    errors += [f"auditor: {e.message}" for e in auditor.errors]
+    if len(sys.argv) > 2:
+        with open(sys.argv[2]) as f:
+            wanted = json.load(f)
+        got = list(doc.modelspace())
+        if len(got) != len(wanted):
+            errors.append(f"{len(got)} entities, expected {len(wanted)}")
+        for entity, want in zip(got, wanted):
+            check(entity, want, errors)
+    for e in errors:
+        print(e)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
