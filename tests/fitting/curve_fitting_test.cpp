@@ -1,5 +1,7 @@
 #include "curve_fitting.h"
 
+#include "curve_toolbox.h"
+
 #include "gekvec.h"
 #include "genurb3d.h"
 
@@ -102,6 +104,27 @@ TEST(InterpolatePoints, FailureAppendsNothing) {
         EXPECT_EQ(knots.length(), 1);
         EXPECT_EQ(control.length(), 0);
     }
+}
+
+TEST(InterpolatePoints, FailedAllocationsGiveFalseAndReleaseEverything) {
+    // Run under the leak checker: each limit makes a different toolbox block fail.
+    const AcGePoint3dArray points = arrayOf(wave(12));
+    bool succeeded = false;
+    for (long limit = 0; limit < 200 && !succeeded; ++limit) {
+        SCOPED_TRACE(limit);
+        AcGeDoubleArray knots;
+        AcGePoint3dArray control;
+        int degree = 3;
+        setToolboxAllocationLimit(limit);
+        succeeded = interpolatePoints(points, degree, knots, control);
+        setToolboxAllocationLimit(limit);
+        std::unique_ptr<AcGeNurbCurve3d> curve(makeCurveFromPoints(points));
+        setToolboxAllocationLimit(-1);
+        EXPECT_EQ(curve != nullptr, succeeded);
+        EXPECT_EQ(knots.length(), succeeded ? 16 : 0);
+        EXPECT_EQ(control.length(), succeeded ? 12 : 0);
+    }
+    EXPECT_TRUE(succeeded);
 }
 
 TEST(MakeCurveFromPoints, DegreeAndKnotsFollowTheInput) {
