@@ -40,3 +40,5 @@ class AcApDocManager : public AcRxObject {
 
 AcApDocManager* acDocManagerPtr();
 #define acDocManager acDocManagerPtr()
+// The current document's transaction manager.
+#define actrTransactionManager (acDocManagerPtr()->curDocument()->transactionManager())

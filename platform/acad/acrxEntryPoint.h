@@ -53,7 +53,6 @@ class AcRxDbxApp {
  public:
   constexpr explicit AcRxDbxApp(const AcRxAppTables* tables)
       : m_hdllInstance(nullptr), m_bUnlocked(true), m_bMDIAware(true), m_tables(tables) {}
-  virtual ~AcRxDbxApp() = default;
 
   // Handlers in the order of the message codes 1 to 15, then code 0.
   virtual AcRx::AppRetCode On_kInitAppMsg(void* pkt);

@@ -1,5 +1,6 @@
 #include "dxf_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -208,9 +209,16 @@ bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
     while (std::getline(lines, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       std::string enc = encodeSatLine(line);
-      dxf.group(1, enc.substr(0, kMaxDataLine));
-      for (size_t i = kMaxDataLine; i < enc.size(); i += kMaxDataLine)
-        dxf.group(3, enc.substr(i, kMaxDataLine));
+      int code = 1;
+      size_t i = 0;
+      do {
+        size_t n = std::min(kMaxDataLine, enc.size() - i);
+        // Never part a caret from the space that makes it a caret.
+        if (i + n < enc.size() && n > 1 && enc[i + n - 1] == '^' && enc[i + n] == ' ') --n;
+        dxf.group(code, enc.substr(i, n));
+        code = 3;
+        i += n;
+      } while (i < enc.size());
     }
     return true;
   }
