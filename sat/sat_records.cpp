@@ -204,9 +204,8 @@ void acis_face::link(const EntityList& entities) {
   long long m = 0;
   if (v && pattern) {
     // A pattern moves the later references by the count in blank piece 6.
-    std::vector<std::string> pieces = sat::blankPieces(text);
     int shift = 0;
-    if (!sat::getIntNum(pieces.size() > 6 ? pieces[6] : std::string(), shift)) {
+    if (!sat::getIntNum(sat::blankPiece(text, 6), shift)) {
       error = 8;
       return;
     }

@@ -96,6 +96,16 @@ std::vector<std::string> hashPieces(const std::string& text) { return cutKeepEmp
 
 std::vector<std::string> blankPieces(const std::string& text) { return cutKeepEmpty(text, " "); }
 
+std::string blankPiece(const std::string& text, size_t k) {
+  boost::char_separator<char> sep(" ", "", boost::keep_empty_tokens);
+  boost::tokenizer<boost::char_separator<char>> tok(text, sep);
+  size_t i = 0;
+  for (auto it = tok.begin(); it != tok.end(); ++it, ++i)
+    if (i == k) return *it;
+  // An empty text is one empty piece.
+  return std::string();
+}
+
 std::vector<std::string> blankWords(const std::string& text) {
   return cut(text, boost::char_separator<char>(" "));
 }
@@ -108,21 +118,61 @@ std::vector<std::string> tokensKeepEmpty(const std::string& text) {
   return cutKeepEmpty(text, " \t");
 }
 
-TokenCursor::TokenCursor(const std::string& text) : toks_(tokens(text)) {}
+// The text and the tokenizer running over it; kept on the heap so that the tokenizer's
+// position into the text survives moves of the cursor.
+struct TokenCursor::Source {
+  typedef boost::tokenizer<boost::char_separator<char>> Tokenizer;
+  Source(const std::string& t, bool keepEmpty)
+      : text(t),
+        tok(text, keepEmpty ? boost::char_separator<char>(" \t", "", boost::keep_empty_tokens)
+                            : boost::char_separator<char>(" \t")),
+        it(tok.begin()),
+        end(tok.end()) {}
+  std::string text;
+  Tokenizer tok;
+  Tokenizer::iterator it, end;
+};
+
+TokenCursor::TokenCursor(const std::string& text, bool keepEmpty) {
+  // An empty text is one empty piece when empty pieces are kept.
+  if (keepEmpty && text.empty())
+    toks_.emplace_back();
+  else
+    src_ = std::make_unique<Source>(text, keepEmpty);
+}
 
 TokenCursor::TokenCursor(std::vector<std::string> toks) : toks_(std::move(toks)) {}
 
+TokenCursor::~TokenCursor() = default;
+TokenCursor::TokenCursor(TokenCursor&&) noexcept = default;
+TokenCursor& TokenCursor::operator=(TokenCursor&&) noexcept = default;
+
+bool TokenCursor::reach(size_t index) const {
+  while (toks_.size() <= index && src_ && src_->it != src_->end) {
+    toks_.push_back(*src_->it);
+    ++src_->it;
+  }
+  return index < toks_.size();
+}
+
 const std::string& TokenCursor::current() const {
   static const std::string empty;
-  return toks_.empty() ? empty : toks_[pos_];
+  return reach(pos_) ? toks_[pos_] : empty;
 }
+
+bool TokenCursor::hasNext() const { return reach(pos_ + 1); }
 
 void TokenCursor::advance() {
-  if (pos_ + 1 < toks_.size()) ++pos_;
+  if (hasNext()) ++pos_;
 }
 
-void TokenCursor::advance(int count) {
-  for (int i = 0; i < count && hasNext(); ++i) ++pos_;
+void TokenCursor::advance(long long count) {
+  for (long long i = 0; i < count && hasNext(); ++i) ++pos_;
+}
+
+size_t TokenCursor::remaining() const {
+  reach(static_cast<size_t>(-2));
+  return toks_.size() > pos_ ? toks_.size() - pos_ : 0;
 }
 
 bool getIntNum(const std::string& token, int& value) {
@@ -164,14 +214,14 @@ bool isRecordLine(const std::string& line) {
 }
 
 bool isNumbered(const std::string& line) {
-  const std::string first = blankPieces(line).front();
+  const std::string first = blankPiece(line, 0);
   if (first == "0") return true;
   return first.size() > 1 && first[0] == '-' && first[1] == '0';
 }
 
 int getVersionNum(const std::string& line) {
   int n = 0;
-  if (intRule(blankPieces(line).front(), n)) return n / 100;
+  if (intRule(blankPiece(line, 0), n)) return n / 100;
   reportFailedRead();
   return -1;
 }

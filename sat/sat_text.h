@@ -4,6 +4,7 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ std::vector<std::string> hashPieces(const std::string& text);
 // Pieces between single blanks (tabs are ordinary characters): empty pieces kept, an
 // empty text gives one empty piece.
 std::vector<std::string> blankPieces(const std::string& text);
+// Blank piece k (counting from 0) of the cut above; empty when there are fewer pieces.
+std::string blankPiece(const std::string& text, size_t k);
 // Pieces between blanks only, empty pieces dropped.
 std::vector<std::string> blankWords(const std::string& text);
 // Tokens: maximal runs of characters other than blank and tab.
@@ -43,24 +46,34 @@ std::vector<std::string> tokensKeepEmpty(const std::string& text);
 
 // The reading position over the tokens of one record text. Advancing past the last
 // token leaves the current token unchanged, so the last token is read again; a text
-// without tokens has the empty string as its current token.
+// without tokens has the empty string as its current token. Tokens are cut as the
+// cursor reaches them, so a reader that needs only the front of a long record does not
+// cut the rest.
 class TokenCursor {
  public:
-  explicit TokenCursor(const std::string& text);
+  // Tokens between blanks and tabs; empty ones dropped, or kept when `keepEmpty`.
+  explicit TokenCursor(const std::string& text, bool keepEmpty = false);
   explicit TokenCursor(std::vector<std::string> toks);
+  ~TokenCursor();
+  TokenCursor(TokenCursor&&) noexcept;
+  TokenCursor& operator=(TokenCursor&&) noexcept;
 
   const std::string& current() const;
   void advance();
-  void advance(int count);
+  void advance(long long count);
   // True while the cursor is on a token that is not the last one.
-  bool hasNext() const { return pos_ + 1 < toks_.size(); }
-  bool atEnd() const { return toks_.empty(); }
+  bool hasNext() const;
   size_t position() const { return pos_; }
   // Tokens from the current one to the end.
-  size_t remaining() const { return toks_.empty() ? 0 : toks_.size() - pos_; }
+  size_t remaining() const;
 
  private:
-  std::vector<std::string> toks_;
+  struct Source;
+  // Cuts tokens until there are more than `index` or the text is used up.
+  bool reach(size_t index) const;
+
+  std::unique_ptr<Source> src_;
+  mutable std::vector<std::string> toks_;
   size_t pos_ = 0;
 };
 

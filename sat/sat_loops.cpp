@@ -1,0 +1,169 @@
+// Boundary loops of the first face: the 3D curves loop by loop with the closure test,
+// and the same loops as curves in the surface's parameter space.
+#include "acutads.h"
+#include "gegbl.h"
+#include "geintrvl.h"
+#include "genurb3d.h"
+#include "geometry_converters.h"
+#include "sat_reader.h"
+
+namespace {
+
+// A coedge ring longer than this many steps is taken as broken.
+const int kMaxRingSteps = 10000;
+// Start value of the shortest measured curve of a loop, above any real length.
+const double kNoLength = 1e10;
+// The closure tolerance is this share of the shortest curve length.
+const double kClosureShare = 0.01;
+// Length reported for a curve that cannot be measured.
+const double kUnmeasured = 10000.0;
+
+}  // namespace
+
+bool getSegmentEndsUnturned(const CurveHolder* h, ON_3dPoint& start, ON_3dPoint& end) {
+  if (h->nurbs) {
+    start = h->nurbs->PointAtStart();
+    end = h->nurbs->PointAtEnd();
+    return true;
+  }
+  if (h->ellipse) {
+    start = h->ellipse->PointAt(h->t0);
+    end = h->ellipse->PointAt(h->t1);
+    return true;
+  }
+  return false;
+}
+
+bool getSegmentEnds(const CurveHolder* h, ON_3dPoint& start, ON_3dPoint& end) {
+  ON_3dPoint s, e;
+  if (!getSegmentEndsUnturned(h, s, e)) return false;
+  start = h->reversed ? e : s;
+  end = h->reversed ? s : e;
+  return true;
+}
+
+double getSegmentLength(const CurveHolder* h) {
+  if (h->nurbs) {
+    AcGeNurbCurve3d* c = toAcGeNurbCurve3d(h->nurbs);
+    if (!c) return kUnmeasured;
+    AcGeInterval range(1e-12);
+    c->getInterval(range);
+    double len = c->length(range.lowerBound(), range.upperBound(), AcGeContext::gTol.equalPoint());
+    delete c;
+    return len;
+  }
+  if (h->ellipse) {
+    double r0 = h->ellipse->Radius(0);
+    double r1 = h->ellipse->Radius(1);
+    double r = r0 > r1 ? r0 : r1;
+    // The larger radius' circle over the range, with the constants the loops were tuned with.
+    return ((h->t1 - h->t0) / 3.14159 * 0.5) * (r * 6.28319);
+  }
+  return kUnmeasured;
+}
+
+bool checkLoopClosure(std::vector<CurveHolder*>& list, double x) {
+  if (list.size() < 2) return true;
+  ON_3dPoint s, e;
+  if (!getSegmentEnds(list[0], s, e)) return false;
+  for (size_t i = 1; i < list.size(); ++i) {
+    ON_3dPoint si, ei;
+    if (!getSegmentEnds(list[i], si, ei)) return false;
+    // The first curve may itself be stored backwards: it then touches the second.
+    if (i == 1 && (s.DistanceTo(si) < x || s.DistanceTo(ei) < x)) {
+      list[0]->reversed = true;
+      getSegmentEnds(list[0], s, e);
+    }
+    if (e.DistanceTo(si) > x) {
+      list[i]->reversed = true;
+      getSegmentEnds(list[i], si, ei);
+    }
+    if (e.DistanceTo(si) > x) {
+      acutPrintf(ACRX_T(" the boundary for the sruface is not closed within the tolerance: %f \n"), x);
+      return false;
+    }
+    e = ei;
+  }
+  return true;
+}
+
+bool SatReader::getEdgeLoops(LoopList& out) {
+  acis_face* face = firstFace();
+  if (!face) return false;
+  size_t count = 0;
+  for (acis_loop* loop = face->loop; loop; loop = loop->nextLoop) {
+    // A chain with more loops than records runs in a circle.
+    if (++count > entities.size()) return false;
+    std::vector<CurveHolder*> list;
+    if (!getEdgeLoop(loop, list)) return false;
+    out.push_back(list);
+  }
+  return true;
+}
+
+bool SatReader::getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
+  acis_coedge* c0 = loop->coedge;
+  if (!c0 || !c0->edge) return false;
+  if (!c0->edge->curve) {
+    // An edge without curve is the apex of a cone.
+    if (!cone) return false;
+    apexLoop = true;
+    return true;
+  }
+  CurveHolder* h0 = c0->edge->curve->getCurve();
+  if (h0) list.push_back(h0);
+  double shortest = kNoLength;
+  int steps = 0;
+  for (acis_coedge* c = c0->next; c != c0; c = c->next, ++steps) {
+    if (steps > kMaxRingSteps || !c || !c->edge) return false;
+    if (!h0 && !cone) return false;
+    if (!c->edge->curve) return false;
+    CurveHolder* h = c->edge->curve->getCurve();
+    if (!h) continue;
+    double len = getSegmentLength(h);
+    if (len < shortest) shortest = len;
+    list.push_back(h);
+  }
+  checkLoopClosure(list, shortest * kClosureShare);
+  return true;
+}
+
+bool SatReader::getParamLoops(LoopList& out) {
+  if (surfaces.empty() || cone) return false;
+  acis_face* face = firstFace();
+  if (!face) return false;
+  size_t count = 0;
+  for (acis_loop* loop = face->loop; loop; loop = loop->nextLoop) {
+    if (++count > entities.size()) return false;
+    std::vector<CurveHolder*> list;
+    if (!getParamLoop(loop, list)) return false;
+    out.push_back(list);
+  }
+  return true;
+}
+
+namespace {
+
+CurveHolder* pcurveHolder(const acis_coedge* c) {
+  if (!c->pcurve) return nullptr;
+  // Only pcurve records stand behind a coedge's pcurve reference.
+  return static_cast<const acis_pcurve*>(c->pcurve)->holder;
+}
+
+}  // namespace
+
+bool SatReader::getParamLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
+  acis_coedge* c0 = loop->coedge;
+  if (!c0) return false;
+  CurveHolder* h0 = pcurveHolder(c0);
+  if (!h0) return false;
+  list.push_back(h0);
+  int steps = 0;
+  for (acis_coedge* c = c0->next; c != c0; c = c->next, ++steps) {
+    if (steps > kMaxRingSteps || !c) return false;
+    CurveHolder* h = pcurveHolder(c);
+    if (!h) return false;
+    list.push_back(h);
+  }
+  return true;
+}

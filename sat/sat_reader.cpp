@@ -1,0 +1,151 @@
+#include "sat_reader.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "drivemap.h"
+#include "sat_text.h"
+
+SatReader::SatReader(const char* path_) : path(path_ ? path_ : "") {}
+
+SatReader::~SatReader() {
+  for (EntityRecord* e : entities) delete e;
+  delete cone;
+}
+
+bool SatReader::readSatFile() {
+  openSatFile();
+  buildEntities();
+  linkEntities();
+  readGeometry();
+  return true;
+}
+
+void SatReader::openSatFile() {
+  // The command names the file by its Windows path; the platform maps it to a local one.
+  std::ifstream in(hostFilePath(path.c_str()));
+  if (!in.is_open()) {
+    std::cout << " can't open file " << std::endl;
+    return;
+  }
+  sat::splitRecords(in, headerLines, records);
+}
+
+int SatReader::getKeywordCode(const std::string& kw) {
+  static const struct {
+    const char* keyword;
+    int code;
+  } table[] = {
+      {"body", 1},           {"lump", 2},            {"transform", 11},      {"shell", 3},
+      {"face", 4},           {"wire", 14},           {"loop", 15},           {"cone-surface", 16},
+      {"spline-surface", 17}, {"plane-surface", 18}, {"torus-surface", 19}, {"sphere-surface", 20},
+      {"coedge", 6},         {"edge", 5},            {"pcurve", 12},         {"tvertex-vertex", 27},
+      {"vertex", 7},         {"ellipse-curve", 21},  {"intcurve-curve", 22}, {"straight-curve", 23},
+      {"point", 13},         {"APATTERN", 24},
+  };
+  for (const auto& row : table)
+    if (kw == row.keyword) return row.code;
+  return 26;
+}
+
+EntityRecord* SatReader::getDataStructure(const std::string& record) {
+  // The keyword is blank piece 1; a record string of one piece is its own keyword.
+  std::string kw = sat::blankPiece(record, 1);
+  if (record.find(' ') == std::string::npos) kw = record;
+  int index = 0;
+  if (!sat::indexRule(record, index)) {
+    std::cout << " getDataStructure: input data is not correct. " << std::endl;
+    return nullptr;
+  }
+  switch (getKeywordCode(kw)) {
+    case 1: return new acis_body(index, record);
+    case 2: return new acis_lump(index, record);
+    case 3: return new acis_shell(index, record);
+    case 4: return new acis_face(index, record);
+    case 5: return new acis_edge(index, record);
+    case 6: return new acis_coedge(index, record);
+    case 7: return new acis_vertex(index, record);
+    case 11: return new acis_transform(index, record);
+    case 12: return new acis_pcurve(index, record);
+    case 13: return new acis_point(index, record);
+    case 14: return new acis_wire(index, record);
+    case 15: return new acis_loop(index, record);
+    case 16: return new acis_coneSurface(index, record);
+    case 17: return new acis_splineSurface(index, record);
+    case 18: return new acis_planeSurface(index, record);
+    case 19: return new acis_torusSurface(index, record);
+    case 20: return new acis_sphereSurface(index, record);
+    case 21: return new acis_ellipseCurve(index, record);
+    case 22: return new acis_intcurveCurve(index, record);
+    case 23: return new acis_straightCurve(index, record);
+    case 24: return new acis_pattern(index, record);
+    case 27: return new acis_t_vertex(index, record);
+    default: return new acis_attrib(index, record);
+  }
+}
+
+void SatReader::buildEntities() {
+  if (headerLines.empty()) return;
+  // The text after the last "#" is no record.
+  if (!records.empty()) records.pop_back();
+  version = sat::getVersionNum(headerLines.front());
+  entities.reserve(records.size());
+  for (const std::string& r : records) {
+    EntityRecord* e = getDataStructure(r);
+    if (!e) continue;  // later positions move down
+    e->version = version;
+    entities.push_back(e);
+  }
+}
+
+void SatReader::linkEntities() {
+  for (EntityRecord* e : entities) e->link(entities);
+}
+
+acis_face* SatReader::firstFace() const {
+  for (EntityRecord* e : entities)
+    if (e->type == kFaceType) return static_cast<acis_face*>(e);
+  return nullptr;
+}
+
+void SatReader::readGeometry() {
+  for (EntityRecord* e : entities)
+    if (e->type == kEdgeType) e->readParams();
+
+  for (EntityRecord* e : entities) {
+    if (e->type == kSurfaceType)
+      e->readSurface(surfaces);
+    else if (e->type == kCurveType || e->type == kPcurveType)
+      e->readCurve(curves);
+  }
+
+  // The cone handed on is the first face's own surface; one whose data did not read
+  // gives none, so that no pattern is developed from zeros.
+  acis_face* face = firstFace();
+  if (face && face->surface && face->surface->subtype == acis_surface::kCone &&
+      face->surface->error == 0) {
+    const acis_coneSurface* s = static_cast<const acis_coneSurface*>(face->surface);
+    ConeDescription* d = new ConeDescription;
+    d->root = s->root;
+    d->normal = s->normal;
+    d->majorAxis = s->majorAxis;
+    d->ratio = s->ratio;
+    d->sine = s->sine;
+    d->cosine = s->cosine;
+    d->uScale = s->uScale;
+    delete cone;
+    cone = d;
+  }
+
+  for (EntityRecord* e : entities) {
+    if (e->type != kEdgeType) continue;
+    acis_edge* edge = static_cast<acis_edge*>(e);
+    if (edge->curve) edge->curve->setRange(edge->t0, edge->t1);
+  }
+}
+
+SurfaceHolder* SatReader::getSurfaceHolder() const {
+  acis_face* face = firstFace();
+  if (!face || !face->surface || face->surface->subtype != acis_surface::kSpline) return nullptr;
+  return static_cast<acis_splineSurface*>(face->surface)->holder;
+}

@@ -1,0 +1,307 @@
+#include "sat_spline.h"
+
+#include <climits>
+#include <cmath>
+
+using sat::TokenCursor;
+
+namespace {
+
+// Tokens after the cursor's current one.
+long long tokensAfter(const TokenCursor& cur) {
+  return cur.remaining() > 0 ? static_cast<long long>(cur.remaining()) - 1 : 0;
+}
+
+bool nextInt(TokenCursor& cur, int& v) {
+  cur.advance();
+  return sat::getIntNum(cur.current(), v);
+}
+
+bool nextReal(TokenCursor& cur, double& v) {
+  cur.advance();
+  return sat::getRealNum(cur.current(), v);
+}
+
+// An order or count that overflowed an int in the writer's arithmetic is refused by the
+// library like any other invalid value; 0 gives that refusal without the overflow.
+int toLibraryInt(long long v) { return v > INT_MAX || v < INT_MIN ? 0 : static_cast<int>(v); }
+
+struct Knot {
+  double value;
+  int multiplicity;
+};
+
+// k (knot, multiplicity) pairs after the cursor; the count k is the current token.
+// Counts that the rest of the record cannot hold fail like an unreadable number, so that
+// hostile text cannot make the reader allocate without bound.
+bool readKnots(TokenCursor& cur, std::vector<Knot>& knots, long long& sum) {
+  int k = 0;
+  if (!nextInt(cur, k)) return false;
+  if (k > 0 && k > tokensAfter(cur) / 2) return false;
+  sum = 0;
+  for (int i = 0; i < k; ++i) {
+    Knot kn{0.0, 0};
+    if (!nextReal(cur, kn.value) || !nextInt(cur, kn.multiplicity)) return false;
+    if (kn.multiplicity > tokensAfter(cur)) return false;
+    sum += kn.multiplicity;
+    knots.push_back(kn);
+  }
+  return true;
+}
+
+// Writes every distinct knot as often as its multiplicity, from knot index 0. Knots past
+// the curve's count are refused by the library, so the loop stops there.
+template <class SetFn>
+void writeKnots(const std::vector<Knot>& knots, int knotCount, SetFn set) {
+  int idx = 0;
+  for (const Knot& kn : knots)
+    for (int m = 0; m < kn.multiplicity && idx < knotCount; ++m) set(idx++, kn.value);
+}
+
+// Reads `count` points of `coords` numbers each (plus a weight when rational) as
+// homogeneous (w x, w y, w z, w); a missing coordinate is 0.
+bool readPoints(TokenCursor& cur, long long count, int coords, bool rational,
+                std::vector<ON_4dPoint>& out) {
+  const int stride = coords + (rational ? 1 : 0);
+  if (count <= 0) return true;
+  if (count > tokensAfter(cur) / stride) return false;
+  out.reserve(static_cast<size_t>(count));
+  for (long long i = 0; i < count; ++i) {
+    double c[3] = {0.0, 0.0, 0.0};
+    double w = 1.0;
+    for (int j = 0; j < coords; ++j)
+      if (!nextReal(cur, c[j])) return false;
+    if (rational && !nextReal(cur, w)) return false;
+    out.emplace_back(w * c[0], w * c[1], w * c[2], w);
+  }
+  return true;
+}
+
+bool readCurveBlock(TokenCursor& cur, ON_NurbsCurve*& out, bool rational, int coords) {
+  int d = 0;
+  if (!sat::getIntNum(cur.current(), d)) return false;
+  cur.advance();  // closure word
+  std::vector<Knot> knots;
+  long long sum = 0;
+  if (!readKnots(cur, knots, sum)) return false;
+  const long long n = sum - d + 1;
+  std::vector<ON_4dPoint> cvs;
+  if (!readPoints(cur, n, coords, rational, cvs)) return false;
+
+  ON_NurbsCurve* c = ON_NurbsCurve::New(3, true, toLibraryInt(static_cast<long long>(d) + 1),
+                                        toLibraryInt(n));
+  for (int i = 0; i < static_cast<int>(cvs.size()) && i < c->CVCount(); ++i) c->SetCV(i, cvs[i]);
+  writeKnots(knots, c->KnotCount(), [c](int i, double v) { c->SetKnot(i, v); });
+  out = c;
+  return true;
+}
+
+bool readSurfaceBlock(TokenCursor& cur, ON_NurbsSurface*& out, bool rational) {
+  int du = 0, dv = 0;
+  if (!sat::getIntNum(cur.current(), du) || !nextInt(cur, dv)) return false;
+  cur.advance(rational ? 5 : 4);  // words without meaning here
+  int ku = 0, kv = 0;
+  if (!nextInt(cur, ku) || !nextInt(cur, kv)) return false;
+  if ((ku > 0 ? ku : 0) + static_cast<long long>(kv > 0 ? kv : 0) > tokensAfter(cur) / 2)
+    return false;
+  std::vector<Knot> knots[2];
+  long long sum[2] = {0, 0};
+  const int counts[2] = {ku, kv};
+  for (int dir = 0; dir < 2; ++dir) {
+    for (int i = 0; i < counts[dir]; ++i) {
+      Knot kn{0.0, 0};
+      if (!nextReal(cur, kn.value) || !nextInt(cur, kn.multiplicity)) return false;
+      if (kn.multiplicity > tokensAfter(cur)) return false;
+      sum[dir] += kn.multiplicity;
+      knots[dir].push_back(kn);
+    }
+  }
+  const long long nu = sum[0] - du + 1;
+  const long long nv = sum[1] - dv + 1;
+  // No row is read when nv is not positive, no point of a row when nu is not positive.
+  const long long rows = nv > 0 ? nv : 0;
+  const long long perRow = nu > 0 ? nu : 0;
+  const long long avail = tokensAfter(cur) / (rational ? 4 : 3);
+  if (rows > avail || perRow > avail || rows * perRow > avail) return false;
+  std::vector<ON_4dPoint> cvs;
+  if (!readPoints(cur, rows * perRow, 3, rational, cvs)) return false;
+
+  ON_NurbsSurface* s = ON_NurbsSurface::New(
+      3, true, toLibraryInt(static_cast<long long>(du) + 1),
+      toLibraryInt(static_cast<long long>(dv) + 1), toLibraryInt(nu), toLibraryInt(nv));
+  for (long long j = 0; j < rows; ++j)
+    for (long long i = 0; i < perRow; ++i)
+      if (i < s->CVCount(0) && j < s->CVCount(1))
+        s->SetCV(static_cast<int>(i), static_cast<int>(j), cvs[j * perRow + i]);
+  for (int dir = 0; dir < 2; ++dir)
+    writeKnots(knots[dir], s->KnotCount(dir), [s, dir](int i, double v) { s->SetKnot(dir, i, v); });
+  out = s;
+  return true;
+}
+
+// The cursor over the text after the first "{" character: on the sub-type word, it passes
+// over the next word and stops on the block's type word.
+TokenCursor blockCursor(const std::string& text) {
+  size_t brace = text.find('{');
+  TokenCursor cur(brace == std::string::npos ? std::string() : text.substr(brace + 1));
+  cur.advance(2);
+  return cur;
+}
+
+}  // namespace
+
+bool getSubType(TokenCursor& cur, std::string& out) {
+  for (;;) {
+    const std::string& t = cur.current();
+    if (!t.empty() && t[0] == '{') {
+      cur.advance();
+      out += cur.current();
+      return true;
+    }
+    if (!cur.hasNext()) return false;
+    cur.advance();
+  }
+}
+
+bool readSplineCurve3d(TokenCursor& cur, ON_NurbsCurve*& out, bool rational) {
+  return readCurveBlock(cur, out, rational, 3);
+}
+
+bool readSplineCurve2d(TokenCursor& cur, ON_NurbsCurve*& out, bool rational) {
+  return readCurveBlock(cur, out, rational, 2);
+}
+
+bool readSplineSurface(TokenCursor& cur, ON_NurbsSurface*& out) {
+  return readSurfaceBlock(cur, out, false);
+}
+
+bool readRationalSplineSurface(TokenCursor& cur, ON_NurbsSurface*& out) {
+  return readSurfaceBlock(cur, out, true);
+}
+
+// ---- intcurve ------------------------------------------------------------------------
+
+acis_intcurveCurve::acis_intcurveCurve(int index_, const std::string& text_)
+    : acis_curve(index_, text_, kIntcurve) {}
+
+acis_intcurveCurve::~acis_intcurveCurve() { delete holder; }
+
+bool acis_intcurveCurve::readCurve(std::vector<CurveHolder*>& curves) {
+  TokenCursor cur(text, true);
+  std::string sub;
+  if (!getSubType(cur, sub)) return false;
+  // Curves on surfaces carry their 3D curve in the same block.
+  if (sub == "exactcur" || sub == "surfcur" || sub == "surfintcur") return readSplineData(curves);
+  return true;
+}
+
+bool acis_intcurveCurve::readSplineData(std::vector<CurveHolder*>& curves) {
+  TokenCursor cur = blockCursor(text);
+  const std::string type = cur.current();
+  if (type != "nubs" && type != "nurbs") return true;
+  cur.advance();
+  ON_NurbsCurve* c = nullptr;
+  bool ok = readSplineCurve3d(cur, c, type == "nurbs");
+  if (c) {
+    holder = new CurveHolder;
+    holder->nurbs = c;
+    curves.push_back(holder);
+  }
+  return ok;
+}
+
+bool acis_intcurveCurve::setRange(double t0, double t1) {
+  if (error || !holder || !holder->nurbs) return false;
+  // The edge's range within this of the curve's domain counts as the whole curve.
+  const double kSameEnd = 1e-6;
+  ON_Interval dom = holder->nurbs->Domain();
+  if (std::fabs(dom[0] - t0) <= kSameEnd && std::fabs(dom[1] - t1) <= kSameEnd) return true;
+  holder->nurbs->Trim(ON_Interval(t0, t1));  // a refused trim leaves the curve whole
+  return true;
+}
+
+// ---- pcurve --------------------------------------------------------------------------
+
+acis_pcurve::acis_pcurve(int index_, const std::string& text_)
+    : EntityRecord(index_, text_, kPcurveType) {}
+
+acis_pcurve::~acis_pcurve() {
+  if (ownsHolder_) delete holder;
+}
+
+void acis_pcurve::link(const EntityList& entities) {
+  std::vector<std::string> p;
+  getPointerTokens(*this, p);
+  const int v = version >= 7 ? 1 : 0;
+  bool failed = false;
+  attribute = findEntity(kAttribType, p, 0, entities, failed);
+  if (v) pattern = findEntity(kPatternType, p, 1, entities, failed);
+  // The form token tells a pcurve that refers to a curve record from one with data.
+  const size_t form = v ? 7 : 4;
+  TokenCursor cur(text);
+  cur.advance(form);
+  shared = cur.position() == form && cur.current()[0] == '$';
+}
+
+bool acis_pcurve::readCurve(std::vector<CurveHolder*>& curves) {
+  if (shared) return true;
+  TokenCursor cur(text);
+  std::string sub;
+  if (!getSubType(cur, sub)) return false;
+  if (sub == "ref") {
+    int m = 0;
+    if (!nextInt(cur, m)) return false;
+    if (m < 0 || m >= static_cast<int>(curves.size())) return false;
+    holder = curves[m];
+    ownsHolder_ = false;
+    return true;
+  }
+  if (sub != "exppc") return true;
+  cur.advance();
+  const std::string type = cur.current();
+  if (type != "nubs" && type != "nurbs") return true;
+  cur.advance();
+  ON_NurbsCurve* c = nullptr;
+  bool ok = readSplineCurve2d(cur, c, type == "nurbs");
+  if (c) {
+    holder = new CurveHolder;
+    holder->nurbs = c;
+    ownsHolder_ = true;
+    curves.push_back(holder);
+  }
+  return ok;
+}
+
+// ---- spline surface ------------------------------------------------------------------
+
+acis_splineSurface::acis_splineSurface(int index_, const std::string& text_)
+    : acis_surface(index_, text_, kSpline) {}
+
+acis_splineSurface::~acis_splineSurface() { delete holder; }
+
+void acis_splineSurface::link(const EntityList& entities) {
+  linkSurfaceReferences(*this, entities, 17);
+}
+
+bool acis_splineSurface::readSurface(std::vector<SurfaceHolder*>& surfaces) {
+  TokenCursor cur(text, true);
+  std::string sub;
+  if (!getSubType(cur, sub)) return false;
+  if (sub == "exactsur") return readSplineData(surfaces);
+  return true;
+}
+
+bool acis_splineSurface::readSplineData(std::vector<SurfaceHolder*>& surfaces) {
+  TokenCursor cur = blockCursor(text);
+  const std::string type = cur.current();
+  if (type != "nubs" && type != "nurbs") return true;
+  cur.advance();
+  ON_NurbsSurface* s = nullptr;
+  bool ok = type == "nubs" ? readSplineSurface(cur, s) : readRationalSplineSurface(cur, s);
+  if (s) {
+    holder = new SurfaceHolder;
+    holder->surface = s;
+    surfaces.push_back(holder);
+  }
+  return ok;
+}

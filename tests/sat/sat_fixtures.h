@@ -1,0 +1,147 @@
+// Small SAT texts for the reader's tests, and reading them through a file.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sat_reader.h"
+
+namespace satfix {
+
+inline const char* header(int version) {
+  switch (version) {
+    case 6: return "600 0 1 0\n@8 kelvarno 16 ACIS 6.0 Linux 0\n1 9.9999999999999995e-07 1e-10\n";
+    default: return "700 0 1 0\n@8 kelvarno 16 ACIS 7.0 Linux 0\n1 9.9999999999999995e-07 1e-10\n";
+  }
+}
+
+// Writes the text to a fresh file, reads it with a SatReader and removes the file.
+inline std::unique_ptr<SatReader> readText(const std::string& text, bool quiet = true) {
+  static int counter = 0;
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("kv_sat_" + std::to_string(::getpid()) + "_" +
+                                std::to_string(counter++) + ".sat");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+  }
+  auto reader = std::make_unique<SatReader>(file.string().c_str());
+  std::streambuf* old = nullptr;
+  std::ostringstream sink;
+  if (quiet) old = std::cout.rdbuf(sink.rdbuf());
+  reader->readSatFile();
+  if (quiet) std::cout.rdbuf(old);
+  std::filesystem::remove(file);
+  return reader;
+}
+
+// One edge of a loop: its curve record after the keyword's references (empty: the edge
+// has no curve) and its parameter range.
+struct Edge {
+  Edge(std::string c = "", double a = 0.0, double b = 0.0, std::string p = "")
+      : curve(std::move(c)), t0(a), t1(b), pcurve(std::move(p)) {}
+  std::string curve;
+  double t0;
+  double t1;
+  std::string pcurve;  // the coedge's pcurve record; empty: none
+};
+
+inline std::string straight(double x, double y, double z, double dx, double dy, double dz) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "straight-curve $-1 -1 $-1 " << x << " " << y << " " << z << " " << dx << " " << dy << " "
+    << dz << " I I";
+  return s.str();
+}
+
+// Circle or ellipse: centre, normal, major axis, ratio.
+inline std::string ellipse(double cx, double cy, double cz, double nx, double ny, double nz,
+                           double mx, double my, double mz, double ratio) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "ellipse-curve $-1 -1 $-1 " << cx << " " << cy << " " << cz << " " << nx << " " << ny << " "
+    << nz << " " << mx << " " << my << " " << mz << " " << ratio << " I I";
+  return s.str();
+}
+
+// A cylinder (sine 0) or cone about the z axis through the origin.
+inline std::string coneSurface(double radius, double sine, double cosine) {
+  std::ostringstream s;
+  s << "cone-surface $-1 -1 $-1 0 0 0 0 0 1 " << radius << " 0 0 1 I I " << sine << " " << cosine
+    << " " << radius << " forward I I I I";
+  return s.str();
+}
+
+inline const char* kPlane = "plane-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I";
+
+// A version 7 text of one body with one face on `surface`, bounded by the loops given.
+// Records: 0 body, 1 lump, 2 shell, 3 face, 4 surface, then per loop the loop record,
+// its coedges, its edges, their curves and the coedges' pcurves. `extra` records follow at the end; `base`
+// receives the position of the first of them.
+inline std::string faceText(const std::string& surface, const std::vector<std::vector<Edge>>& loops,
+                            const std::vector<std::string>& extra = {}, int* base = nullptr) {
+  std::vector<std::string> rec = {"body $-1 -1 $-1 $1 $-1 $-1", "lump $-1 -1 $-1 $-1 $2 $0",
+                                  "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1", "", surface};
+  std::vector<int> loopAt;
+  int next = 5;
+  for (const auto& loop : loops) {
+    loopAt.push_back(next);
+    next += 1 + 4 * static_cast<int>(loop.size());
+  }
+  auto ref = [](int i) { return "$" + std::to_string(i); };
+  rec[3] = "face $-1 -1 $-1 $-1 " + (loops.empty() ? std::string("$-1") : ref(loopAt[0])) +
+           " $2 $-1 $4 forward single";
+  for (size_t l = 0; l < loops.size(); ++l) {
+    const int at = loopAt[l];
+    const int n = static_cast<int>(loops[l].size());
+    const int nextLoop = l + 1 < loops.size() ? loopAt[l + 1] : -1;
+    rec.push_back("loop $-1 -1 $-1 " + ref(nextLoop) + " " + ref(at + 1) + " $3");
+    for (int k = 0; k < n; ++k) {
+      const int nx = at + 1 + (k + 1) % n;
+      const int pv = at + 1 + (k + n - 1) % n;
+      const bool pc = !loops[l][k].pcurve.empty();
+      rec.push_back("coedge $-1 -1 $-1 " + ref(nx) + " " + ref(pv) + " $-1 " + ref(at + 1 + n + k) +
+                    " forward " + ref(at) + " " + (pc ? ref(at + 1 + 3 * n + k) : std::string("$-1")));
+    }
+    for (int k = 0; k < n; ++k) {
+      const Edge& e = loops[l][k];
+      std::ostringstream s;
+      s.precision(17);
+      s << "edge $-1 -1 $-1 $-1 " << e.t0 << " $-1 " << e.t1 << " " << ref(at + 1 + k) << " "
+        << (e.curve.empty() ? std::string("$-1") : ref(at + 1 + 2 * n + k)) << " forward @7 unknown";
+      rec.push_back(s.str());
+    }
+    for (int k = 0; k < n; ++k)
+      rec.push_back(loops[l][k].curve.empty() ? std::string("attrib $-1 -1") : loops[l][k].curve);
+    for (int k = 0; k < n; ++k)
+      rec.push_back(loops[l][k].pcurve.empty() ? std::string("attrib $-1 -1") : loops[l][k].pcurve);
+  }
+  if (base) *base = static_cast<int>(rec.size());
+  for (const std::string& r : extra) rec.push_back(r);
+  std::string text = header(7);
+  for (const std::string& r : rec) text += r + " #\n";
+  return text + "End-of-ACIS-data\n";
+}
+
+// Straight edges of the closed polygon through the points, each as root + t direction.
+inline std::vector<Edge> polygon(const std::vector<ON_3dPoint>& pts) {
+  std::vector<Edge> out;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    ON_3dPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+    ON_3dVector d = b - a;
+    double len = d.Length();
+    d.Unitize();
+    out.push_back({straight(a.x, a.y, a.z, d.x, d.y, d.z), 0.0, len});
+  }
+  return out;
+}
+
+}  // namespace satfix

@@ -1,0 +1,343 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "acadhost.h"
+#include "sat_fixtures.h"
+
+using satfix::Edge;
+using satfix::ellipse;
+using satfix::faceText;
+using satfix::readText;
+using satfix::straight;
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+// Points read from short decimal text and evaluated on lines and circles.
+const double kTol = 1e-9;
+
+std::string closureMessage(double tol) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, " the boundary for the sruface is not closed within the tolerance: %f \n",
+                tol);
+  return buf;
+}
+
+std::string transcript() {
+  std::wstring w = kvhost::transcript();
+  return std::string(w.begin(), w.end());
+}
+
+std::vector<bool> flags(const std::vector<CurveHolder*>& loop) {
+  std::vector<bool> f;
+  for (const CurveHolder* h : loop) f.push_back(h->reversed);
+  return f;
+}
+
+// Every curve of the loop starts where the one before it ends, in traversal order.
+double largestGap(const std::vector<CurveHolder*>& loop) {
+  double gap = 0;
+  for (size_t i = 1; i < loop.size(); ++i) {
+    ON_3dPoint s0, e0, s1, e1;
+    getSegmentEnds(loop[i - 1], s0, e0);
+    getSegmentEnds(loop[i], s1, e1);
+    gap = std::max(gap, e0.DistanceTo(s1));
+  }
+  return gap;
+}
+
+class SatLoops : public testing::Test {
+ protected:
+  void SetUp() override {
+    kvhost::setTranscriptEcho(false);
+    kvhost::clearTranscript();
+  }
+};
+
+}  // namespace
+
+TEST_F(SatLoops, ClosureOfStraightLoops) {
+  // A square of side 4: the closure tolerance is 0.01 x 4.
+  struct Case {
+    const char* name;
+    std::vector<Edge> edges;
+    std::vector<bool> reversed;
+    bool closed;
+  } cases[] = {
+      {"in order",
+       {{straight(0, 0, 0, 1, 0, 0), 0, 4},
+        {straight(4, 0, 0, 0, 1, 0), 0, 4},
+        {straight(4, 4, 0, -1, 0, 0), 0, 4},
+        {straight(0, 4, 0, 0, -1, 0), 0, 4}},
+       {false, false, false, false},
+       true},
+      {"second stored backwards",
+       {{straight(0, 0, 0, 1, 0, 0), 0, 4},
+        {straight(4, 4, 0, 0, -1, 0), 0, 4},
+        {straight(4, 4, 0, -1, 0, 0), 0, 4},
+        {straight(0, 4, 0, 0, -1, 0), 0, 4}},
+       {false, true, false, false},
+       true},
+      {"first stored backwards",
+       {{straight(4, 0, 0, -1, 0, 0), 0, 4},
+        {straight(4, 0, 0, 0, 1, 0), 0, 4},
+        {straight(4, 4, 0, -1, 0, 0), 0, 4},
+        {straight(0, 4, 0, 0, -1, 0), 0, 4}},
+       {true, false, false, false},
+       true},
+      {"gap below the tolerance",
+       {{straight(0, 0, 0, 1, 0, 0), 0, 4},
+        {straight(4.03, 0, 0, 0, 1, 0), 0, 4},
+        {straight(4.03, 4, 0, -1, 0, 0), 0, 4.03},
+        {straight(0, 4, 0, 0, -1, 0), 0, 4}},
+       {false, false, false, false},
+       true},
+      {"gap above the tolerance",
+       {{straight(0, 0, 0, 1, 0, 0), 0, 4},
+        {straight(4.05, 0, 0, 0, 1, 0), 0, 4},
+        {straight(4.05, 4, 0, -1, 0, 0), 0, 4.05},
+        {straight(0, 4, 0, 0, -1, 0), 0, 4}},
+       {false, true, false, false},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvhost::clearTranscript();
+    auto r = readText(faceText(satfix::kPlane, {c.edges}));
+    LoopList loops;
+    ASSERT_TRUE(r->getEdgeLoops(loops));
+    ASSERT_EQ(loops.size(), 1u);
+    ASSERT_EQ(loops[0].size(), 4u);
+    EXPECT_EQ(flags(loops[0]), c.reversed);
+    EXPECT_EQ(transcript(), c.closed ? "" : closureMessage(0.04));
+    if (c.closed) {
+      EXPECT_LT(largestGap(loops[0]), 0.04);
+    }
+    EXPECT_FALSE(r->apexLoop);
+  }
+}
+
+TEST_F(SatLoops, ClosureOfArcs) {
+  {
+    SCOPED_TRACE("two half circles: both turned");
+    auto r = readText(faceText(satfix::kPlane, {{{ellipse(0, 0, 0, 0, 0, 1, 2, 0, 0, 1), 0, kPi},
+                                                 {ellipse(0, 0, 0, 0, 0, 1, 2, 0, 0, 1), kPi, 2 * kPi}}}));
+    LoopList loops;
+    ASSERT_TRUE(r->getEdgeLoops(loops));
+    ASSERT_EQ(loops[0].size(), 2u);
+    EXPECT_EQ(flags(loops[0]), std::vector<bool>({true, true}));
+    EXPECT_LT(largestGap(loops[0]), kTol);
+    EXPECT_EQ(transcript(), "");
+  }
+  {
+    SCOPED_TRACE("one coedge: one curve, nothing turned");
+    auto r = readText(faceText(satfix::kPlane, {{{ellipse(0, 0, 0, 0, 0, 1, 2, 0, 0, 1), 0, 2 * kPi}}}));
+    LoopList loops;
+    ASSERT_TRUE(r->getEdgeLoops(loops));
+    ASSERT_EQ(loops[0].size(), 1u);
+    EXPECT_FALSE(loops[0][0]->reversed);
+    EXPECT_EQ(loops[0][0]->t1, 2 * kPi);
+  }
+}
+
+TEST_F(SatLoops, SegmentLengthsAndEnds) {
+  ON_Plane xy;
+  CurveHolder el;
+  el.ellipse = new ON_Ellipse(xy, 2, 3);
+  el.t0 = 0;
+  el.t1 = 3.14159;
+  EXPECT_NEAR(getSegmentLength(&el), 9.424785, 1e-9);
+
+  CurveHolder line;
+  line.nurbs = new ON_NurbsCurve;
+  ON_LineCurve(ON_3dPoint(1, 1, 1), ON_3dPoint(4, 5, 1)).GetNurbForm(*line.nurbs);
+  EXPECT_NEAR(getSegmentLength(&line), 5, 1e-9);
+  CurveHolder empty;
+  EXPECT_EQ(getSegmentLength(&empty), 10000);
+
+  ON_3dPoint s(7, 7, 7), e(7, 7, 7);
+  EXPECT_FALSE(getSegmentEnds(&empty, s, e));
+  EXPECT_EQ(s, ON_3dPoint(7, 7, 7));
+  line.reversed = true;
+  ASSERT_TRUE(getSegmentEnds(&line, s, e));
+  EXPECT_EQ(s, ON_3dPoint(4, 5, 1));
+  ASSERT_TRUE(getSegmentEndsUnturned(&line, s, e));
+  EXPECT_EQ(s, ON_3dPoint(1, 1, 1));
+}
+
+TEST_F(SatLoops, NegativeLengthMakesTheToleranceNegative) {
+  // The second arc runs from 1 down to 0: its length is negative.
+  auto r = readText(faceText(satfix::kPlane, {{{ellipse(0, 0, 0, 0, 0, 1, 1, 0, 0, 1), 0, 1},
+                                               {ellipse(0, 0, 0, 0, 0, 1, 1, 0, 0, 1), 1, 0}}}));
+  LoopList loops;
+  ASSERT_TRUE(r->getEdgeLoops(loops));
+  const double tol = ((0.0 - 1.0) / 3.14159 * 0.5) * (1 * 6.28319) * 0.01;
+  EXPECT_EQ(flags(loops[0]), std::vector<bool>({false, true}));
+  EXPECT_EQ(transcript(), closureMessage(tol));
+}
+
+TEST_F(SatLoops, ApexLoops) {
+  const std::vector<Edge> apex = {{"", 0, 0}};
+  const std::vector<Edge> base = {{ellipse(0, 0, 0, 0, 0, 1, 3, 0, 0, 1), 0, 2 * kPi}};
+  {
+    SCOPED_TRACE("cone face: the apex loop is an empty entry");
+    auto r = readText(faceText(satfix::coneSurface(3, 0.6, 0.8), {apex, base}));
+    ASSERT_TRUE(r->cone);
+    LoopList loops;
+    ASSERT_TRUE(r->getEdgeLoops(loops));
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_TRUE(loops[0].empty());
+    EXPECT_EQ(loops[1].size(), 1u);
+    EXPECT_TRUE(r->apexLoop);
+    EXPECT_TRUE(r->getApexLoop());
+  }
+  {
+    SCOPED_TRACE("no cone: an edge without curve fails the loops");
+    auto r = readText(faceText(satfix::kPlane, {base, apex}));
+    LoopList loops;
+    EXPECT_FALSE(r->getEdgeLoops(loops));
+    EXPECT_EQ(loops.size(), 1u) << "the loops read before the failure stay";
+    EXPECT_FALSE(r->apexLoop);
+  }
+}
+
+TEST_F(SatLoops, BrokenLoops) {
+  const std::string badEllipse = "ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 x 0 0 1 I I";
+  struct Case {
+    const char* name;
+    std::string surface;
+    std::vector<Edge> edges;
+    bool ok;
+    size_t curves;
+  } cases[] = {
+      {"a later edge without curve", satfix::kPlane,
+       {{straight(0, 0, 0, 1, 0, 0), 0, 1}, {"", 0, 0}}, false, 0},
+      {"a later curve without holder is left out", satfix::kPlane,
+       {{straight(0, 0, 0, 1, 0, 0), 0, 1}, {badEllipse, 0, 1}, {straight(1, 0, 0, -1, 0, 0), 0, 1}},
+       true, 2},
+      {"first curve without holder, no cone", satfix::kPlane,
+       {{badEllipse, 0, 1}, {straight(0, 0, 0, 1, 0, 0), 0, 1}}, false, 0},
+      {"first curve without holder, with a cone", satfix::coneSurface(1, 0, 1),
+       {{badEllipse, 0, 1}, {straight(0, 0, 0, 1, 0, 0), 0, 1}}, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = readText(faceText(c.surface, {c.edges}));
+    LoopList loops;
+    EXPECT_EQ(r->getEdgeLoops(loops), c.ok);
+    if (c.ok) {
+      ASSERT_EQ(loops.size(), 1u);
+      EXPECT_EQ(loops[0].size(), c.curves);
+    } else {
+      EXPECT_TRUE(loops.empty());
+    }
+  }
+}
+
+TEST_F(SatLoops, RingLength) {
+  // Polygons on a circle; every coedge after the first is one step of the walk.
+  for (int n : {10002, 10003}) {
+    SCOPED_TRACE(n);
+    std::vector<ON_3dPoint> pts;
+    for (int i = 0; i < n; ++i)
+      pts.emplace_back(100 * std::cos(2 * kPi * i / n), 100 * std::sin(2 * kPi * i / n), 0);
+    auto r = readText(faceText(satfix::kPlane, {satfix::polygon(pts)}));
+    LoopList loops;
+    EXPECT_EQ(r->getEdgeLoops(loops), n <= 10002);
+  }
+}
+
+TEST_F(SatLoops, RingThatNeverReturns) {
+  std::string text = faceText(satfix::kPlane, {satfix::polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})});
+  // Coedges are records 6, 7, 8: let the last one point to itself.
+  const std::string from = "coedge $-1 -1 $-1 $6 $7";
+  const std::string to = "coedge $-1 -1 $-1 $8 $7";
+  text.replace(text.find(from), from.size(), to);
+  auto r = readText(text);
+  LoopList loops;
+  EXPECT_FALSE(r->getEdgeLoops(loops));
+}
+
+TEST_F(SatLoops, LoopChainInACircle) {
+  std::string text = faceText(satfix::kPlane, {satfix::polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})});
+  // The only loop (record 5) names itself as the next loop.
+  const std::string from = "loop $-1 -1 $-1 $-1 $6 $3";
+  text.replace(text.find(from), from.size(), "loop $-1 -1 $-1 $5 $6 $3");
+  auto r = readText(text);
+  LoopList loops;
+  EXPECT_FALSE(r->getEdgeLoops(loops));
+  EXPECT_FALSE(r->getParamLoops(loops));
+}
+
+TEST_F(SatLoops, ParamLoops) {
+  const std::string square =
+      "spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none none 2 2 0 1 1 1 0 "
+      "1 1 1 0 0 0 4 0 0 0 4 0 4 4 0 } I I I I";
+  auto pc = [](double u0, double v0, double u1, double v1) {
+    std::ostringstream s;
+    s << "pcurve $-1 -1 $-1 0 forward { exppc nubs 1 open 2 0 1 1 1 " << u0 << " " << v0 << " " << u1
+      << " " << v1 << " } 0 0";
+    return s.str();
+  };
+  std::vector<Edge> edges = satfix::polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+  edges[0].pcurve = pc(0, 0, 1, 0);
+  edges[1].pcurve = pc(1, 0, 1, 1);
+  edges[2].pcurve = pc(1, 1, 0, 1);
+  edges[3].pcurve = pc(0, 1, 0, 0);
+  {
+    SCOPED_TRACE("spline face with its own pcurves");
+    auto r = readText(faceText(square, {edges}));
+    ASSERT_TRUE(r->getSurfaceHolder());
+    LoopList loops;
+    ASSERT_TRUE(r->getEdgeLoops(loops));
+    LoopList params;
+    ASSERT_TRUE(r->getParamLoops(params));
+    ASSERT_EQ(params.size(), 1u);
+    ASSERT_EQ(params[0].size(), 4u);
+    // Each parameter-space curve maps onto its 3D edge.
+    const ON_NurbsSurface* s = r->getSurfaceHolder()->surface;
+    for (size_t i = 0; i < 4; ++i) {
+      ON_3dPoint uv = params[0][i]->nurbs->PointAtStart();
+      ON_3dPoint p3 = loops[0][i]->nurbs->PointAtStart();
+      EXPECT_LT(s->PointAt(uv.x, uv.y).DistanceTo(p3), kTol) << i;
+      EXPECT_EQ(uv.z, 0);
+      EXPECT_EQ(params[0][i]->t1, 0);
+    }
+  }
+  {
+    SCOPED_TRACE("a coedge without pcurve");
+    std::vector<Edge> missing = edges;
+    missing[2].pcurve.clear();
+    auto r = readText(faceText(square, {missing}));
+    LoopList params;
+    EXPECT_FALSE(r->getParamLoops(params));
+  }
+  {
+    SCOPED_TRACE("a cone in the text: no parameter loops, although a spline surface is there");
+    int base = 0;
+    faceText(satfix::coneSurface(1, 0, 1), {edges}, {}, &base);
+    auto r = readText(faceText(satfix::coneSurface(1, 0, 1), {edges}, {square}));
+    EXPECT_EQ(r->surfaces.size(), 1u);
+    ASSERT_TRUE(r->cone);
+    LoopList params;
+    EXPECT_FALSE(r->getParamLoops(params));
+    EXPECT_TRUE(params.empty());
+  }
+  {
+    SCOPED_TRACE("no spline surface at all");
+    auto r = readText(faceText(satfix::kPlane, {edges}));
+    LoopList params;
+    EXPECT_FALSE(r->getParamLoops(params));
+  }
+}
+
+TEST_F(SatLoops, NoFace) {
+  auto r = readText(std::string(satfix::header(7)) + "body $-1 -1 $-1 $-1 $-1 $-1 #\n");
+  LoopList loops;
+  EXPECT_FALSE(r->getEdgeLoops(loops));
+  EXPECT_FALSE(r->getParamLoops(loops));
+  auto faceless = readText(faceText(satfix::kPlane, {}));
+  EXPECT_TRUE(faceless->getEdgeLoops(loops));
+  EXPECT_TRUE(loops.empty());
+}
