@@ -81,4 +81,8 @@ void resetTransactionCounts();
 // LISP functions defined through acedDefun and not undefined.
 int definedLispFunctions();
 
+// The x and y axes that the drawing exchange format derives from a unit normal (its
+// arbitrary-axis rule); circles, arcs and their angles are measured in this frame.
+void arbitraryAxes(const AcGeVector3d& normal, AcGeVector3d& xAxis, AcGeVector3d& yAxis);
+
 }  // namespace kvhost

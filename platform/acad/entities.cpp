@@ -3,6 +3,7 @@
 #include <fstream>
 #include <limits>
 
+#include "acadhost.h"
 #include "bspline_core.h"
 #include "dbbody.h"
 #include "dbelipse.h"
@@ -20,16 +21,7 @@ constexpr double kParamSlack = 1e-10;
 // Relative tolerance of the host's perpendicularity and uniform-scale checks.
 constexpr double kShapeTol = 1e-9;
 
-// The x and y axes of the frame the drawing exchange format derives from a unit normal.
-void arbitraryAxes(const AcGeVector3d& n, AcGeVector3d& x, AcGeVector3d& y) {
-  const double limit = 1.0 / 64.0;
-  AcGeVector3d w = (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? AcGeVector3d(0, 1, 0)
-                                                                      : AcGeVector3d(0, 0, 1);
-  x = w.crossProduct(n);
-  x /= x.length();
-  y = n.crossProduct(x);
-  y /= y.length();
-}
+using kvhost::arbitraryAxes;
 
 double normalizeAngle(double a) {
   a = std::fmod(a, kTwoPi);
@@ -63,6 +55,16 @@ double uniformScale(const AcGeMatrix3d& m) {
 }
 
 }  // namespace
+
+void kvhost::arbitraryAxes(const AcGeVector3d& n, AcGeVector3d& x, AcGeVector3d& y) {
+  const double limit = 1.0 / 64.0;
+  AcGeVector3d w = (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? AcGeVector3d(0, 1, 0)
+                                                                      : AcGeVector3d(0, 0, 1);
+  x = w.crossProduct(n);
+  x /= x.length();
+  y = n.crossProduct(x);
+  y /= y.length();
+}
 
 ACRX_DEFINE_MEMBERS(AcDbCurve, AcDbEntity)
 ACRX_DEFINE_MEMBERS(AcDbPoint, AcDbEntity)

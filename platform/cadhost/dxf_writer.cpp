@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "acadhost.h"
 #include "dbbody.h"
 #include "dbelipse.h"
 #include "dbents.h"
@@ -60,21 +61,9 @@ class DxfOut {
   unsigned mNext = 1;
 };
 
-// Where the drawing exchange format measures circles and arcs: the arbitrary-axis frame
-// of the normal.
-void ocsAxes(const AcGeVector3d& n, AcGeVector3d& x, AcGeVector3d& y) {
-  const double limit = 1.0 / 64.0;
-  AcGeVector3d w = (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? AcGeVector3d(0, 1, 0)
-                                                                      : AcGeVector3d(0, 0, 1);
-  x = w.crossProduct(n);
-  x /= x.length();
-  y = n.crossProduct(x);
-  y /= y.length();
-}
-
 AcGePoint3d toOcs(const AcGePoint3d& p, const AcGeVector3d& n) {
   AcGeVector3d x, y;
-  ocsAxes(n, x, y);
+  kvhost::arbitraryAxes(n, x, y);
   AcGeVector3d v = p.asVector();
   return AcGePoint3d(v.dotProduct(x), v.dotProduct(y), v.dotProduct(n));
 }
