@@ -1,6 +1,7 @@
 // Spline curves on the shared B-spline core: AcGeSplineEnt3d, AcGeNurbCurve3d, AcGePolyline3d.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "bspline_core.h"
@@ -189,7 +190,46 @@ AcGePoint3d AcGeSplineEnt3d::evalPoint(double param, int numDeriv, AcGeVector3dA
 }
 
 double AcGeSplineEnt3d::length(double fromParam, double toParam, double tol) const {
-  return bspline::arcLength(*mCurve, fromParam, toParam, tol);
+  const bspline::Curve& c = *mCurve;
+  constexpr int kMaxCoef = 16;
+  if (c.rational || c.order - 1 > kMaxCoef || !c.isValid()) return bspline::arcLength(c, fromParam, toParam, tol);
+  const double a = std::min(fromParam, toParam), b = std::max(fromParam, toParam);
+  if (a == b) return 0.0;
+  std::vector<double> bp{a};
+  for (double k : c.knot)
+    if (k > a && k < b && k > bp.back()) bp.push_back(k);
+  bp.push_back(b);
+  // On one span the derivative of a non-rational curve is a polynomial of degree - 1:
+  // take its Taylor coefficients at the span's middle from one evaluation of the core,
+  // so that the quadrature's many speed samples cost a few multiplications each.
+  const int p = c.order - 1;
+  double coef[kMaxCoef + 1][3];
+  double mid = 0.0;
+  const std::function<double(double)> speed = [&](double t) {
+    const double x = t - mid;
+    double v0 = coef[p - 1][0], v1 = coef[p - 1][1], v2 = coef[p - 1][2];
+    for (int k = p - 2; k >= 0; --k) {
+      v0 = coef[k][0] + x * v0;
+      v1 = coef[k][1] + x * v1;
+      v2 = coef[k][2] + x * v2;
+    }
+    return std::sqrt(v0 * v0 + v1 * v1 + v2 * v2);
+  };
+  const double spanTol = tol / static_cast<double>(bp.size() - 1);
+  double total = 0.0;
+  double out[3 * (kMaxCoef + 2)];
+  for (size_t s = 0; s + 1 < bp.size(); ++s) {
+    mid = 0.5 * (bp[s] + bp[s + 1]);
+    bspline::evaluateCurve(c, mid, p, out);
+    // C'(mid + x) = sum over k of C^(k+1)(mid) x^k / k!.
+    double fact = 1.0;
+    for (int k = 0; k < p; ++k) {
+      if (k > 0) fact *= k;
+      for (int i = 0; i < 3; ++i) coef[k][i] = out[3 * (k + 1) + i] / fact;
+    }
+    total += bspline::integrate(speed, bp[s], bp[s + 1], spanTol);
+  }
+  return total;
 }
 
 bool AcGeSplineEnt3d::hasStartPoint(AcGePoint3d& startPnt) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace bspline {
@@ -674,6 +675,8 @@ void closestParams(const Surface& s, const double* p, const double box[4], doubl
   v = v0;
   if (!s.isValid()) return;
   const int dim = s.dim;
+  const int st = s.stride();
+  const int ou = s.order[0], ov = s.order[1];
   double buf[6 * 4];
   std::vector<double> big;
   double* out = buf;
@@ -685,7 +688,7 @@ void closestParams(const Surface& s, const double* p, const double box[4], doubl
     if (!evaluateSurface(s, uu, vv, 0, out)) return std::numeric_limits<double>::infinity();
     return dist2(out, p, dim);
   };
-  // Coarse grid: breakpoints and span middles, at most 9 lines per direction.
+  // Coarse grid: breakpoints and span middles, at most 13 lines per direction.
   auto lines = [&](int dir, double a, double b) {
     std::vector<double> bp = breakpoints(s.knot[dir], s.order[dir], s.cvCount[dir], a, b);
     std::vector<double> l;
@@ -694,56 +697,75 @@ void closestParams(const Surface& s, const double* p, const double box[4], doubl
       l.push_back(0.5 * (bp[i] + bp[i + 1]));
     }
     l.push_back(b);
-    if (l.size() > 9) {
+    if (l.size() > 13) {
       std::vector<double> even;
-      for (int i = 0; i < 9; ++i) even.push_back(a + (b - a) * i / 8.0);
+      for (int i = 0; i < 13; ++i) even.push_back(a + (b - a) * i / 12.0);
       l = even;
     }
     return l;
   };
   const std::vector<double> gu = lines(0, u0, u1), gv = lines(1, v0, v1);
-  double bestD = std::numeric_limits<double>::infinity();
-  std::vector<std::pair<double, double>> starts;
-  for (double uu : gu)
-    for (double vv : gv) {
-      const double d = distAt(uu, vv);
-      if (d < bestD) {
-        bestD = d;
-        u = uu;
-        v = vv;
-      }
-    }
-  starts.emplace_back(u, v);
-  // A second start from the nearest control point's Greville parameters, which often
-  // finds the right basin where the grid is too coarse.
-  {
-    const int st = s.stride();
-    double cd = std::numeric_limits<double>::infinity();
-    int bi = 0, bj = 0;
-    for (int i = 0; i < s.cvCount[0]; ++i)
-      for (int j = 0; j < s.cvCount[1]; ++j) {
-        const double* P = s.cv.data() + (static_cast<size_t>(i) * s.cvCount[1] + j) * st;
-        double d = 0;
-        const double w = s.rational ? P[dim] : 1.0;
-        if (w == 0.0) continue;
-        for (int c = 0; c < dim; ++c) d += (P[c] / w - p[c]) * (P[c] / w - p[c]);
-        if (d < cd) {
-          cd = d;
-          bi = i;
-          bj = j;
-        }
-      }
-    auto greville = [&](int dir, int i) {
-      double g = 0;
-      for (int k = 0; k < s.order[dir] - 1; ++k) g += s.knot[dir][i + k];
-      return g / (s.order[dir] - 1);
-    };
-    starts.emplace_back(std::clamp(greville(0, bi), u0, u1), std::clamp(greville(1, bj), v0, v1));
+  const int nu = static_cast<int>(gu.size()), nv = static_cast<int>(gv.size());
+  // The basis functions of every grid line once. Per u line the control points of its
+  // iso-curve in v, then each grid point from the order[1] of them its v span needs.
+  std::vector<double> bu(static_cast<size_t>(nu) * ou), bv(static_cast<size_t>(nv) * ov);
+  std::vector<int> spu(nu), spv(nv);
+  for (int a = 0; a < nu; ++a) {
+    spu[a] = findSpan(ou, s.cvCount[0], s.knot[0].data(), gu[a]);
+    basisDerivatives(ou, s.knot[0].data(), spu[a], gu[a], 0, bu.data() + static_cast<size_t>(a) * ou);
   }
-  double bestU = u, bestV = v;
-  bestD = distAt(u, v);
-  for (auto [su, sv] : starts) {
-    double uu = su, vv = sv;
+  for (int b = 0; b < nv; ++b) {
+    spv[b] = findSpan(ov, s.cvCount[1], s.knot[1].data(), gv[b]);
+    basisDerivatives(ov, s.knot[1].data(), spv[b], gv[b], 0, bv.data() + static_cast<size_t>(b) * ov);
+  }
+  const int ncv = s.cvCount[1];
+  std::vector<double> iso(static_cast<size_t>(ncv) * st);
+  std::vector<double> gridPt(static_cast<size_t>(nu) * nv * dim), gridD(static_cast<size_t>(nu) * nv);
+  std::vector<double> acc(static_cast<size_t>(st));
+  for (int a = 0; a < nu; ++a) {
+    const double* na = bu.data() + static_cast<size_t>(a) * ou;
+    std::fill(iso.begin(), iso.end(), 0.0);
+    for (int i = 0; i < ou; ++i) {
+      const double* row = s.point(spu[a] + i, 0);
+      const double w = na[i];
+      double* q = iso.data();
+      for (int k = 0; k < ncv * st; ++k) q[k] += w * row[k];
+    }
+    for (int b = 0; b < nv; ++b) {
+      const double* nb = bv.data() + static_cast<size_t>(b) * ov;
+      const double* q = iso.data() + static_cast<size_t>(spv[b]) * st;
+      for (int c = 0; c < st; ++c) {
+        double sum = 0.0;
+        for (int j = 0; j < ov; ++j) sum += nb[j] * q[j * st + c];
+        acc[c] = sum;
+      }
+      const size_t g = static_cast<size_t>(a) * nv + b;
+      const double hw = s.rational ? acc[dim] : 1.0;
+      for (int c = 0; c < dim; ++c) gridPt[g * dim + c] = acc[c] / hw;
+      gridD[g] = hw != 0.0 ? dist2(gridPt.data() + g * dim, p, dim) : std::numeric_limits<double>::infinity();
+    }
+  }
+  size_t best = 0;
+  for (size_t g = 1; g < gridD.size(); ++g)
+    if (gridD[g] < gridD[best]) best = g;
+  // A second start at the best grid point away from the first (not a grid neighbour, not
+  // the same point in space): where the best one sits on a pole or a collapsed edge Newton
+  // cannot leave it, and a coarse grid may pick the wrong basin.
+  size_t second = best;
+  const int ba = static_cast<int>(best) / nv, bb = static_cast<int>(best) % nv;
+  for (size_t g = 0; g < gridD.size(); ++g) {
+    const int ga = static_cast<int>(g) / nv, gb = static_cast<int>(g) % nv;
+    if (std::abs(ga - ba) <= 1 && std::abs(gb - bb) <= 1) continue;
+    if (dist2(gridPt.data() + g * dim, gridPt.data() + best * dim, dim) <= tol * tol) continue;
+    if (second == best || gridD[g] < gridD[second]) second = g;
+  }
+  std::vector<std::pair<double, double>> starts;
+  starts.emplace_back(gu[best / nv], gv[best % nv]);
+  if (second != best) starts.emplace_back(gu[second / nv], gv[second % nv]);
+
+  double bestU = starts[0].first, bestV = starts[0].second;
+  double bestD = distAt(bestU, bestV);
+  auto newton = [&](double uu, double vv) {
     double cur = distAt(uu, vv);
     for (int it = 0; it < 40; ++it) {
       if (!evaluateSurface(s, uu, vv, 2, out)) break;
@@ -783,24 +805,24 @@ void closestParams(const Surface& s, const double* p, const double box[4], doubl
         if (du == 0.0 && dv == 0.0) break;
       }
       // At a bound with the step pointing out, keep that parameter and redo the other.
-      double nu = std::clamp(uu + du, u0, u1), nv = std::clamp(vv + dv, v0, v1);
-      if (nu != uu + du && d > 0.0) {
-        nv = std::clamp(vv - gv_ / d, v0, v1);
-        if (!(d > 0.0)) nv = vv;
+      double nu_ = std::clamp(uu + du, u0, u1), nv_ = std::clamp(vv + dv, v0, v1);
+      if (nu_ != uu + du && d > 0.0) nv_ = std::clamp(vv - gv_ / d, v0, v1);
+      if (nv_ != vv + dv && a > 0.0) nu_ = std::clamp(uu - gu_ / a, u0, u1);
+      // Near the foot the squared distance is flat to rounding: a step that changes it by
+      // no more than that is still taken, or off-surface points stop short of the foot.
+      const double worse = cur * (1.0 + 1e-12);
+      double nd = distAt(nu_, nv_);
+      for (int h = 0; h < 30 && nd > worse; ++h) {
+        nu_ = 0.5 * (nu_ + uu);
+        nv_ = 0.5 * (nv_ + vv);
+        nd = distAt(nu_, nv_);
       }
-      if (nv != vv + dv && a > 0.0) nu = std::clamp(uu - gu_ / a, u0, u1);
-      double nd = distAt(nu, nv);
-      for (int h = 0; h < 30 && nd > cur; ++h) {
-        nu = 0.5 * (nu + uu);
-        nv = 0.5 * (nv + vv);
-        nd = distAt(nu, nv);
-      }
-      if (nd > cur) break;
-      const double moved = std::sqrt(std::max(0.0, euu * (nu - uu) * (nu - uu) +
-                                                       2 * euv * (nu - uu) * (nv - vv) +
-                                                       evv * (nv - vv) * (nv - vv)));
-      uu = nu;
-      vv = nv;
+      if (nd > worse) break;
+      const double moved = std::sqrt(std::max(0.0, euu * (nu_ - uu) * (nu_ - uu) +
+                                                       2 * euv * (nu_ - uu) * (nv_ - vv) +
+                                                       evv * (nv_ - vv) * (nv_ - vv)));
+      uu = nu_;
+      vv = nv_;
       cur = nd;
       if (moved <= 1e-3 * tol) break;
     }
@@ -809,6 +831,33 @@ void closestParams(const Surface& s, const double* p, const double box[4], doubl
       bestU = uu;
       bestV = vv;
     }
+  };
+  // On a closed surface the seam is one curve at both ends of the box: a search stopped
+  // at one end goes on from the other.
+  auto acrossSeam = [&]() {
+    double here[4], there[4];
+    std::vector<double> h2, t2;
+    double* ph = here;
+    double* pt = there;
+    if (dim > 4) {
+      h2.resize(dim);
+      t2.resize(dim);
+      ph = h2.data();
+      pt = t2.data();
+    }
+    const double uu = bestU, vv = bestV;
+    auto tryOther = [&](double ou_, double ov_) {
+      if (!evaluateSurface(s, uu, vv, 0, ph) || !evaluateSurface(s, ou_, ov_, 0, pt)) return;
+      if (dist2(ph, pt, dim) <= tol * tol) newton(ou_, ov_);
+    };
+    if (uu == u0 || uu == u1) tryOther(uu == u0 ? u1 : u0, vv);
+    if (vv == v0 || vv == v1) tryOther(uu, vv == v0 ? v1 : v0);
+  };
+  for (size_t k = 0; k < starts.size(); ++k) {
+    // A start that already lies on the surface point cannot be bettered.
+    if (k > 0 && bestD <= tol * tol) break;
+    newton(starts[k].first, starts[k].second);
+    acrossSeam();
   }
   u = bestU;
   v = bestV;

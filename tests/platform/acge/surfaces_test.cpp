@@ -38,7 +38,6 @@ std::vector<SurfaceCase> cases() {
   for (double u : {0.03, 0.21, 0.5, 0.77, 0.96})
     for (double v : {0.05, 0.33, 0.61, 0.9}) patch.push_back(AcGePoint2d(u, v));
   out.push_back({"bicubic", std::shared_ptr<AcGeSurface>(acge_test::bicubicPatch(10).release()), patch, 0.05, 0.05});
-#if KV_ACGE_CLOSED_SURFACES
   std::vector<AcGePoint2d> cyl;
   for (double u : {0.1, 1.0, 1.7, 2.9, 3.3, 4.6, 5.5, 6.1})
     for (double v : {0.2, 1.5, 2.8}) cyl.push_back(AcGePoint2d(u, v));
@@ -49,7 +48,6 @@ std::vector<SurfaceCase> cases() {
     for (double v : {-1.4, -0.7, 0.0, 0.4, 1.2, 1.5}) sph.push_back(AcGePoint2d(u, v));
   out.push_back({"sphere", std::shared_ptr<AcGeSurface>(acge_test::nurbsSphere(1.5, AcGePoint3d(1, -2, 3)).release()),
                  sph, 2.0, 1.2});
-#endif
   return out;
 }
 
@@ -90,7 +88,6 @@ TEST(AcGeNurbSurfaceTest, PointsOffTheSurfaceGiveTheFootOfThePerpendicular) {
   }
 }
 
-#if KV_ACGE_CLOSED_SURFACES
 TEST(AcGeNurbSurfaceTest, SeamsPolesAndOutsideTheBox) {
   auto sphere = acge_test::nurbsSphere(2.0, AcGePoint3d(0, 0, 0));
   // Points near the seam and the poles: the nearest point is right whatever parameter
@@ -107,7 +104,6 @@ TEST(AcGeNurbSurfaceTest, SeamsPolesAndOutsideTheBox) {
   const AcGePoint3d foot = cyl->closestPointTo(AcGePoint3d(3, 0, 5));
   EXPECT_NEAR(foot.distanceTo(AcGePoint3d(1, 0, 2)), 0.0, 1e-9);
 }
-#endif
 
 TEST(AcGeNurbSurfaceTest, QueriesGiveTheDefinitionBack) {
   auto cyl = acge_test::nurbsCylinder(2.0, 3.0);
