@@ -1,6 +1,7 @@
 // cadhost: the CAD program the module runs in. Makes a drawing from a SAT file, loads the
 // module, types its command, answers its prompts from the options and saves the drawing
 // as DXF.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -146,6 +147,10 @@ class OutputFile {
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) throw UsageError{"cannot write " + path + ": " + std::strerror(errno)};
+    // mkstemp makes the file private; a drawing gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     mTemp = name.data();
   }
