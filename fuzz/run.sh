@@ -17,4 +17,4 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 exec "$build/bin/sat_fuzzer" "$build/corpus" "$here/corpus" \
   -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$here/findings/" -print_final_stats=1 "$@"
+  -dict="$here/sat.dict" -artifact_prefix="$here/findings/" -print_final_stats=1 "$@"

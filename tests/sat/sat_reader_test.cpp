@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "drivemap.h"
+
 #include "sat_fixtures.h"
 
 using satfix::readText;
@@ -116,6 +118,34 @@ TEST(SatBuild, RecordsAndPositions) {
     EXPECT_TRUE(r->records.empty());
     EXPECT_TRUE(r->entities.empty());
   }
+}
+
+TEST(SatBuild, NumberedReferencesCountRecordObjects) {
+  // $1 is the second record object, whatever index the text gives it.
+  auto r = readText("700 0 1 0\n-0 body $-1 -1 $-1 $1 $-1 $-1 #\n-9 lump $-1 -1 $-1 $-1 $-1 $0 #\n");
+  ASSERT_EQ(r->entities.size(), 2u);
+  EXPECT_EQ(r->entities[0]->index, 0);
+  EXPECT_EQ(r->entities[1]->index, 9);
+  ASSERT_TRUE(as<acis_body>(*r, 0) && as<acis_lump>(*r, 1));
+  EXPECT_EQ(as<acis_body>(*r, 0)->lump, r->entities[1]);
+  EXPECT_EQ(as<acis_lump>(*r, 1)->body, r->entities[0]);
+}
+
+TEST(SatBuild, WindowsPathThroughTheDriveFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("kv_sat_drive_" + std::to_string(::getpid()));
+  const fs::path dir = root / "C" / "Program Files" / "Morvanta" / "Plenvar For AutoCAD";
+  fs::create_directories(dir);
+  std::ofstream(dir / "buffer.sat") << satfix::header(7) << "body $-1 -1 $-1 $-1 $-1 $-1 #\n";
+  const std::string before = hostDriveRoot();
+  setHostDriveRoot(root.string());
+  SatReader r("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat");
+  testing::internal::CaptureStdout();
+  r.readSatFile();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(r.entities.size(), 1u);
+  setHostDriveRoot(before);
+  fs::remove_all(root);
 }
 
 TEST(SatBuild, MissingFile) {
