@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "bspline_core.h"
+#include "curve_search.h"
 #include "entity_kinds.h"
 #include "gearc3d.h"
 #include "geell3d.h"
@@ -45,46 +45,14 @@ AcGePoint3d AcGeCurve3d::evalPoint(double param) const {
 }
 
 double AcGeCurve3d::length(double fromParam, double toParam, double tol) const {
-  AcGeVector3dArray d;
-  auto speed = [&](double t) {
-    evalPoint(t, 1, d);
-    return d[0].length();
-  };
-  return bspline::integrate(speed, std::min(fromParam, toParam), std::max(fromParam, toParam), tol);
+  return acge_detail::lengthOf<AcGeCurve3d, AcGeVector3dArray>(*this, fromParam, toParam, tol);
 }
 
 double AcGeCurve3d::closestParam(const AcGePoint3d& pnt, double tol) const {
   AcGeInterval iv;
   getInterval(iv);
   if (!iv.isBounded()) return iv.isBoundedBelow() ? iv.lowerBound() : (iv.isBoundedAbove() ? iv.upperBound() : 0.0);
-  const double a = iv.lowerBound(), b = iv.upperBound();
-  // Coarse samples, then Newton steps on C'(t) . (C(t) - p) kept inside [a, b].
-  const int n = 64;
-  double best = a, bestD = std::numeric_limits<double>::infinity();
-  for (int i = 0; i <= n; ++i) {
-    const double t = a + (b - a) * i / n;
-    const double d = evalPoint(t).distanceTo(pnt);
-    if (d < bestD) {
-      bestD = d;
-      best = t;
-    }
-  }
-  double t = best;
-  AcGeVector3dArray d;
-  for (int it = 0; it < 50; ++it) {
-    const AcGePoint3d c = evalPoint(t, 2, d);
-    const AcGeVector3d r = c - pnt;
-    const double f = d[0].dotProduct(r);
-    double fp = d[1].dotProduct(r) + d[0].lengthSqrd();
-    if (!(fp > 0.0)) fp = d[0].lengthSqrd();
-    if (!(fp > 0.0)) break;
-    double nt = std::clamp(t - f / fp, a, b);
-    for (int h = 0; h < 20 && evalPoint(nt).distanceTo(pnt) > r.length(); ++h) nt = 0.5 * (nt + t);
-    const double step = std::fabs(nt - t) * d[0].length();
-    t = nt;
-    if (step <= 1e-3 * tol) break;
-  }
-  return t;
+  return acge_detail::closestParamOn<AcGeCurve3d, AcGePoint3d, AcGeVector3dArray>(*this, pnt, iv.lowerBound(), iv.upperBound(), tol);
 }
 
 double AcGeCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol& tol) const {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "bspline_core.h"
+#include "curve_search.h"
 #include "entity_kinds.h"
 #include "gearc2d.h"
 #include "geell2d.h"
@@ -22,46 +22,14 @@ AcGePoint2d AcGeCurve2d::evalPoint(double param) const {
 }
 
 double AcGeCurve2d::length(double fromParam, double toParam, double tol) const {
-  AcGeVector2dArray d;
-  auto speed = [&](double t) {
-    evalPoint(t, 1, d);
-    return d[0].length();
-  };
-  return bspline::integrate(speed, std::min(fromParam, toParam), std::max(fromParam, toParam), tol);
+  return acge_detail::lengthOf<AcGeCurve2d, AcGeVector2dArray>(*this, fromParam, toParam, tol);
 }
 
 double AcGeCurve2d::closestParam(const AcGePoint2d& pnt, double tol) const {
   AcGeInterval iv;
   getInterval(iv);
   if (!iv.isBounded()) return iv.isBoundedBelow() ? iv.lowerBound() : (iv.isBoundedAbove() ? iv.upperBound() : 0.0);
-  const double a = iv.lowerBound(), b = iv.upperBound();
-  const int n = 64;
-  double best = a, bestD = std::numeric_limits<double>::infinity();
-  for (int i = 0; i <= n; ++i) {
-    const double t = a + (b - a) * i / n;
-    const double d = evalPoint(t).distanceTo(pnt);
-    if (d < bestD) {
-      bestD = d;
-      best = t;
-    }
-  }
-  // Newton steps on C'(t) . (C(t) - p), kept inside [a, b] and never moving away.
-  double t = best;
-  AcGeVector2dArray d;
-  for (int it = 0; it < 50; ++it) {
-    const AcGePoint2d c = evalPoint(t, 2, d);
-    const AcGeVector2d r = c - pnt;
-    const double f = d[0].dotProduct(r);
-    double fp = d[1].dotProduct(r) + d[0].lengthSqrd();
-    if (!(fp > 0.0)) fp = d[0].lengthSqrd();
-    if (!(fp > 0.0)) break;
-    double nt = std::clamp(t - f / fp, a, b);
-    for (int h = 0; h < 20 && evalPoint(nt).distanceTo(pnt) > r.length(); ++h) nt = 0.5 * (nt + t);
-    const double step = std::fabs(nt - t) * d[0].length();
-    t = nt;
-    if (step <= 1e-3 * tol) break;
-  }
-  return t;
+  return acge_detail::closestParamOn<AcGeCurve2d, AcGePoint2d, AcGeVector2dArray>(*this, pnt, iv.lowerBound(), iv.upperBound(), tol);
 }
 
 double AcGeCurve2d::paramOf(const AcGePoint2d& pnt, const AcGeTol& tol) const {

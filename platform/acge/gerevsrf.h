@@ -20,6 +20,10 @@ class AcGeRevolvedSurface : public AcGeSurface {
   // Whether u is the angle (torus) or the profile parameter (the others).
   virtual bool angleIsU() const { return false; }
   void profileRange(double& s0, double& s1) const;
+  // Unit axis, and the reference direction made perpendicular to it.
+  void setFrame(const AcGePoint3d& origin, const AcGeVector3d& axis, const AcGeVector3d& ref);
+  // Heights along the axis (u); an unbounded side is infinite.
+  void setAxialRange(const AcGeInterval& range);
   void angleRange(double& a0, double& a1) const;
 
   // Frame: origin, unit axis, unit reference direction perpendicular to it.

@@ -284,6 +284,17 @@ bool AcGePlane::intersectWith(const AcGePlane& other, AcGeLine3d& resultLine, co
 
 // ---- AcGeRevolvedSurface
 
+void AcGeRevolvedSurface::setFrame(const AcGePoint3d& origin, const AcGeVector3d& axis, const AcGeVector3d& ref) {
+  mOrigin = origin;
+  mAxis = axis.normal();
+  mRef = perpUnit(ref, mAxis);
+}
+
+void AcGeRevolvedSurface::setAxialRange(const AcGeInterval& range) {
+  mU0 = range.isBoundedBelow() ? range.lowerBound() : -kInf;
+  mU1 = range.isBoundedAbove() ? range.upperBound() : kInf;
+}
+
 void AcGeRevolvedSurface::profileRange(double& s0, double& s1) const {
   s0 = angleIsU() ? mV0 : mU0;
   s1 = angleIsU() ? mV1 : mU1;
@@ -368,9 +379,7 @@ AcGeSphere& AcGeSphere::set(double radius, const AcGePoint3d& center, const AcGe
                             const AcGeVector3d& refAxis, double startAngleU, double endAngleU, double startAngleV,
                             double endAngleV) {
   mRadius = radius;
-  mOrigin = center;
-  mAxis = northAxis.normal();
-  mRef = perpUnit(refAxis, mAxis);
+  setFrame(center, northAxis, refAxis);
   mU0 = startAngleU;
   mU1 = endAngleU;
   mV0 = startAngleV;
@@ -417,18 +426,15 @@ AcGeCylinder& AcGeCylinder::set(double radius, const AcGePoint3d& origin, const 
                                 const AcGeVector3d& refAxis, const AcGeInterval& height, double startAngle,
                                 double endAngle) {
   mRadius = radius;
-  mOrigin = origin;
-  mAxis = axisOfSymmetry.normal();
-  mRef = perpUnit(refAxis, mAxis);
-  setHeight(height);
+  setFrame(origin, axisOfSymmetry, refAxis);
+  setAxialRange(height);
   mV0 = startAngle;
   mV1 = endAngle;
   return *this;
 }
 
 AcGeCylinder& AcGeCylinder::setHeight(const AcGeInterval& height) {
-  mU0 = height.isBoundedBelow() ? height.lowerBound() : -kInf;
-  mU1 = height.isBoundedAbove() ? height.upperBound() : kInf;
+  setAxialRange(height);
   return *this;
 }
 
@@ -484,19 +490,16 @@ AcGeCone& AcGeCone::set(double cosineAngle, double sineAngle, const AcGePoint3d&
   const double len = std::hypot(cosineAngle, sineAngle);
   mCos = len > 0.0 ? cosineAngle / len : 1.0;
   mSin = len > 0.0 ? sineAngle / len : 0.0;
-  mOrigin = baseCenter;
   mBaseRadius = baseRadius;
-  mAxis = axisOfSymmetry.normal();
-  mRef = perpUnit(refAxis, mAxis);
-  setHeight(height);
+  setFrame(baseCenter, axisOfSymmetry, refAxis);
+  setAxialRange(height);
   mV0 = startAngle;
   mV1 = endAngle;
   return *this;
 }
 
 AcGeCone& AcGeCone::setHeight(const AcGeInterval& height) {
-  mU0 = height.isBoundedBelow() ? height.lowerBound() : -kInf;
-  mU1 = height.isBoundedAbove() ? height.upperBound() : kInf;
+  setAxialRange(height);
   return *this;
 }
 
@@ -556,9 +559,7 @@ AcGeTorus& AcGeTorus::set(double majorRadius, double minorRadius, const AcGePoin
                           double endAngleU, double startAngleV, double endAngleV) {
   mMajorRadius = majorRadius;
   mMinorRadius = minorRadius;
-  mOrigin = origin;
-  mAxis = axisOfSymmetry.normal();
-  mRef = perpUnit(refAxis, mAxis);
+  setFrame(origin, axisOfSymmetry, refAxis);
   mU0 = startAngleU;
   mU1 = endAngleU;
   mV0 = startAngleV;
