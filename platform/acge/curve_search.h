@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "bspline_core.h"
+#include "gegbl.h"
 
 namespace acge_detail {
 
@@ -50,6 +51,21 @@ double lengthOf(const Curve& c, double t0, double t1, double tol) {
     return d[0].length();
   };
   return bspline::integrate(speed, std::min(t0, t1), std::max(t0, t1), tol);
+}
+
+// Which of three points coincide (kOk when none do), as the three-point arcs report it.
+template <class Point>
+AcGe::ErrorCondition coincidentPoints(const Point& p1, const Point& p2, const Point& p3, const AcGeTol& tol) {
+  if (p1.isEqualTo(p2, tol)) return AcGe::kEqualArg1Arg2;
+  if (p1.isEqualTo(p3, tol)) return AcGe::kEqualArg1Arg3;
+  if (p2.isEqualTo(p3, tol)) return AcGe::kEqualArg2Arg3;
+  return AcGe::kOk;
+}
+
+// Arcs run from the start angle upwards: an end angle below the start wraps by whole turns.
+inline double endAngleAfter(double start, double end) {
+  const double turn = 6.28318530717958647692;
+  return end < start ? end + turn * std::ceil((start - end) / turn) : end;
 }
 
 }  // namespace acge_detail

@@ -389,25 +389,15 @@ AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAngle, double endAngle) {
   mStartAng = startAngle;
   mEndAng = endAngle;
   // The arc runs counter-clockwise: an end below the start wraps once.
-  if (mEndAng < mStartAng) mEndAng += kTwoPi * std::ceil((mStartAng - mEndAng) / kTwoPi);
+  mEndAng = acge_detail::endAngleAfter(mStartAng, mEndAng);
   return *this;
 }
 
 AcGeCircArc3d& AcGeCircArc3d::set(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
                                   AcGeError& error) {
   const AcGeTol& tol = AcGeContext::gTol;
-  if (p1.isEqualTo(p2, tol)) {
-    error = AcGe::kEqualArg1Arg2;
-    return *this;
-  }
-  if (p1.isEqualTo(p3, tol)) {
-    error = AcGe::kEqualArg1Arg3;
-    return *this;
-  }
-  if (p2.isEqualTo(p3, tol)) {
-    error = AcGe::kEqualArg2Arg3;
-    return *this;
-  }
+  error = acge_detail::coincidentPoints(p1, p2, p3, tol);
+  if (error != AcGe::kOk) return *this;
   const AcGeVector3d a = p1 - p3, b = p2 - p3;
   const AcGeVector3d axb = a.crossProduct(b);
   // Collinear when the middle point lies within the point tolerance of the chord's line.
@@ -557,7 +547,7 @@ AcGeEllipArc3d& AcGeEllipArc3d::setAxes(const AcGeVector3d& majorAxis, const AcG
 AcGeEllipArc3d& AcGeEllipArc3d::setAngles(double startAngle, double endAngle) {
   mStartAng = startAngle;
   mEndAng = endAngle;
-  if (mEndAng < mStartAng) mEndAng += kTwoPi * std::ceil((mStartAng - mEndAng) / kTwoPi);
+  mEndAng = acge_detail::endAngleAfter(mStartAng, mEndAng);
   return *this;
 }
 

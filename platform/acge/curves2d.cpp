@@ -238,7 +238,7 @@ AcGeEllipArc2d& AcGeEllipArc2d::set(const AcGePoint2d& cent, const AcGeVector2d&
 AcGeEllipArc2d& AcGeEllipArc2d::setAngles(double startAngle, double endAngle) {
   mStartAng = startAngle;
   mEndAng = endAngle;
-  if (mEndAng < mStartAng) mEndAng += kTwoPi * std::ceil((mStartAng - mEndAng) / kTwoPi);
+  mEndAng = acge_detail::endAngleAfter(mStartAng, mEndAng);
   return *this;
 }
 
@@ -290,25 +290,15 @@ AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& cent, double radius, double
   mClockWise = isClockWise;
   mStartAng = startAngle;
   mEndAng = endAngle;
-  if (mEndAng < mStartAng) mEndAng += kTwoPi * std::ceil((mStartAng - mEndAng) / kTwoPi);
+  mEndAng = acge_detail::endAngleAfter(mStartAng, mEndAng);
   return *this;
 }
 
 AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& p1, const AcGePoint2d& p2, const AcGePoint2d& p3,
                                   AcGeError& error) {
   const AcGeTol& tol = AcGeContext::gTol;
-  if (p1.isEqualTo(p2, tol)) {
-    error = AcGe::kEqualArg1Arg2;
-    return *this;
-  }
-  if (p1.isEqualTo(p3, tol)) {
-    error = AcGe::kEqualArg1Arg3;
-    return *this;
-  }
-  if (p2.isEqualTo(p3, tol)) {
-    error = AcGe::kEqualArg2Arg3;
-    return *this;
-  }
+  error = acge_detail::coincidentPoints(p1, p2, p3, tol);
+  if (error != AcGe::kOk) return *this;
   const AcGeVector2d a = p2 - p1, b = p3 - p1;
   const double cross = a.crossProduct(b);
   if (std::fabs(cross) / b.length() <= tol.equalPoint()) {

@@ -392,3 +392,63 @@ TEST(AcGeCurve3dTest, TransformMovesEveryKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AcGeNurbCurve3dTest, PeriodicCurveClosesSmoothly) {
+  // Six points on a hexagon, cubic, knots 0 .. 6 (points + 1).
+  AcGePoint3dArray pts;
+  for (int i = 0; i < 6; ++i) pts.append(AcGePoint3d(std::cos(i * kPi / 3), std::sin(i * kPi / 3), 0.1 * (i % 2)));
+  AcGeKnotVector kv;
+  for (int i = 0; i <= 6; ++i) kv.append(i);
+  const AcGeNurbCurve3d c(3, kv, pts, true);
+  double period = 0;
+  ASSERT_TRUE(c.isPeriodic(period));
+  EXPECT_EQ(period, 6.0);
+  EXPECT_EQ(c.numControlPoints(), 6);
+  EXPECT_TRUE(c.isClosed());
+  AcGeVector3dArray d0, d1;
+  const AcGePoint3d s = c.evalPoint(0.0, 2, d0), e = c.evalPoint(6.0, 2, d1);
+  EXPECT_TRUE(s.isEqualTo(e, AcGeTol()));
+  EXPECT_NEAR((d0[0] - d1[0]).length(), 0.0, 1e-12);
+  EXPECT_NEAR((d0[1] - d1[1]).length(), 0.0, 1e-12);
+  int degree;
+  bool rational, periodic;
+  AcGeKnotVector k2;
+  AcGePoint3dArray p2;
+  AcGeDoubleArray w2;
+  c.getDefinitionData(degree, rational, periodic, k2, p2, w2);
+  EXPECT_TRUE(periodic);
+  EXPECT_EQ(k2.length(), 7);
+  EXPECT_EQ(p2.length(), 6);
+  // The same definition builds the same curve again.
+  const AcGeNurbCurve3d again(degree, k2, p2, periodic);
+  for (double t : {0.3, 2.2, 5.9}) EXPECT_TRUE(again.evalPoint(t).isEqualTo(c.evalPoint(t)));
+}
+
+TEST(AcGePolyline3dTest, VerticesAndApproximation) {
+  const AcGePolyline3d poly(points({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}));
+  EXPECT_EQ(poly.numFitPoints(), 3);
+  EXPECT_TRUE(poly.fitPointAt(2).isEqualTo(AcGePoint3d(3, 4, 0)));
+  EXPECT_TRUE(poly.evalPoint(1.5).isEqualTo(AcGePoint3d(3, 2, 0)));
+  EXPECT_NEAR(poly.length(0, 2), 7.0, 1e-12);
+  EXPECT_EQ(poly.degree(), 1);
+  const AcGeCircArc3d arc(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), 5.0, 0.0, kPi);
+  const AcGePolyline3d approx(arc, 1e-3);
+  ASSERT_GT(approx.numFitPoints(), 10);
+  for (int i = 0; i < approx.numFitPoints(); ++i) EXPECT_TRUE(arc.isOn(approx.fitPointAt(i), AcGeTol()));
+  for (int i = 0; i + 1 < approx.numFitPoints(); ++i) {
+    const AcGePoint3d mid = approx.fitPointAt(i) + (approx.fitPointAt(i + 1) - approx.fitPointAt(i)) * 0.5;
+    EXPECT_LE(5.0 - mid.distanceTo(AcGePoint3d::kOrigin), 1e-3);
+  }
+}
+
+TEST(AcGeCurve3dTest, PlanarCurves) {
+  AcGePlane plane;
+  ASSERT_TRUE(AcGeCircArc3d(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 1, 1), 2.0).isPlanar(plane));
+  EXPECT_TRUE(plane.normal().isParallelTo(AcGeVector3d(1, 1, 1)));
+  EXPECT_FALSE(acge_test::wavyCubic(4).isPlanar(plane));
+  EXPECT_TRUE(AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 3)).isPlanar(plane));
+}
+
+}  // namespace
