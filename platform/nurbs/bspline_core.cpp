@@ -748,22 +748,37 @@ void closestParams(const Surface& s, const double* p, const double box[4], doubl
   size_t best = 0;
   for (size_t g = 1; g < gridD.size(); ++g)
     if (gridD[g] < gridD[best]) best = g;
-  // A second start at the best grid point away from the first (not a grid neighbour, not
-  // the same point in space): where the best one sits on a pole or a collapsed edge Newton
-  // cannot leave it, and a coarse grid may pick the wrong basin.
-  size_t second = best;
-  const int ba = static_cast<int>(best) / nv, bb = static_cast<int>(best) % nv;
-  for (size_t g = 0; g < gridD.size(); ++g) {
+  // Reach of a grid point: its largest distance to a grid neighbour. Surface points of the
+  // cells around it lie about that close to it.
+  auto reach = [&](size_t g) {
     const int ga = static_cast<int>(g) / nv, gb = static_cast<int>(g) % nv;
-    if (std::abs(ga - ba) <= 1 && std::abs(gb - bb) <= 1) continue;
-    if (dist2(gridPt.data() + g * dim, gridPt.data() + best * dim, dim) <= tol * tol) continue;
-    if (second == best || gridD[g] < gridD[second]) second = g;
-  }
-  std::vector<std::pair<double, double>> starts;
-  starts.emplace_back(gu[best / nv], gv[best % nv]);
-  if (second != best) starts.emplace_back(gu[second / nv], gv[second % nv]);
-
-  double bestU = starts[0].first, bestV = starts[0].second;
+    double r2 = 0.0;
+    const int da[4] = {-1, 1, 0, 0}, db[4] = {0, 0, -1, 1};
+    for (int k = 0; k < 4; ++k) {
+      const int na = ga + da[k], nb = gb + db[k];
+      if (na < 0 || na >= nu || nb < 0 || nb >= nv) continue;
+      r2 = std::max(r2, dist2(gridPt.data() + g * dim, gridPt.data() + (static_cast<size_t>(na) * nv + nb) * dim, dim));
+    }
+    return std::sqrt(r2);
+  };
+  // A second start at the best grid point away from the first (not a grid neighbour, not
+  // the same point in space) whose cells could still hold a nearer point: where the best one
+  // sits on a pole or a collapsed edge Newton cannot leave it, and a coarse grid may pick
+  // the wrong basin.
+  const int ba = static_cast<int>(best) / nv, bb = static_cast<int>(best) % nv;
+  auto secondStart = [&](double found) {
+    size_t second = best;
+    for (size_t g = 0; g < gridD.size(); ++g) {
+      const int ga = static_cast<int>(g) / nv, gb = static_cast<int>(g) % nv;
+      if (std::abs(ga - ba) <= 1 && std::abs(gb - bb) <= 1) continue;
+      if (second != best && gridD[g] >= gridD[second]) continue;
+      if (dist2(gridPt.data() + g * dim, gridPt.data() + best * dim, dim) <= tol * tol) continue;
+      if (std::sqrt(gridD[g]) - 1.5 * reach(g) >= found) continue;
+      second = g;
+    }
+    return second;
+  };
+  double bestU = gu[best / nv], bestV = gv[best % nv];
   double bestD = distAt(bestU, bestV);
   auto newton = [&](double uu, double vv) {
     double cur = distAt(uu, vv);
@@ -853,11 +868,15 @@ void closestParams(const Surface& s, const double* p, const double box[4], doubl
     if (uu == u0 || uu == u1) tryOther(uu == u0 ? u1 : u0, vv);
     if (vv == v0 || vv == v1) tryOther(uu, vv == v0 ? v1 : v0);
   };
-  for (size_t k = 0; k < starts.size(); ++k) {
-    // A start that already lies on the surface point cannot be bettered.
-    if (k > 0 && bestD <= tol * tol) break;
-    newton(starts[k].first, starts[k].second);
-    acrossSeam();
+  newton(bestU, bestV);
+  acrossSeam();
+  // A start that already lies on the surface point cannot be bettered.
+  if (bestD > tol * tol) {
+    const size_t second = secondStart(std::sqrt(bestD));
+    if (second != best) {
+      newton(gu[second / nv], gv[second % nv]);
+      acrossSeam();
+    }
   }
   u = bestU;
   v = bestV;

@@ -216,3 +216,42 @@ TEST(AcGePlaneTest, FrameAndPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AcGeNurbSurfaceTest, NoDenseSampleIsNearerThanTheClosestPoint) {
+  // Points scattered around each surface: the answer is never beaten by a fine sampling.
+  const std::vector<SurfaceCase> all = cases();
+  for (const SurfaceCase& c : all) {
+    SCOPED_TRACE(c.name);
+    AcGeInterval iu, iv;
+    c.surface->getEnvelope(iu, iv);
+    const int n = 120;
+    std::vector<AcGePoint3d> dense;
+    for (int i = 0; i <= n; ++i)
+      for (int j = 0; j <= n; ++j)
+        dense.push_back(c.surface->evalPoint(
+            AcGePoint2d(iu.lowerBound() + iu.length() * i / n, iv.lowerBound() + iv.length() * j / n)));
+    AcGePoint3d lo = dense[0], hi = dense[0];
+    for (const AcGePoint3d& p : dense)
+      for (unsigned k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], p[k]);
+        hi[k] = std::max(hi[k], p[k]);
+      }
+    unsigned seed = 12345;
+    auto next = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return ((seed >> 8) & 0xffff) / 65535.0;
+    };
+    for (int k = 0; k < 60; ++k) {
+      AcGePoint3d q;
+      for (unsigned a = 0; a < 3; ++a) q[a] = lo[a] - 1.0 + (hi[a] - lo[a] + 2.0) * next();
+      const double found = c.surface->closestPointTo(q).distanceTo(q);
+      double sampled = 1e300;
+      for (const AcGePoint3d& p : dense) sampled = std::min(sampled, p.distanceTo(q));
+      EXPECT_LE(found, sampled + 1e-9) << q.x << " " << q.y << " " << q.z;
+    }
+  }
+}
+
+}  // namespace
