@@ -630,42 +630,78 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
   // Coarse search: a few samples in every span.
   const std::vector<double> bp = breakpoints(c.knot, c.order, c.cvCount, t0, t1);
   const int per = std::max(2 * c.order, 4);
-  double best = t0, bestD = std::numeric_limits<double>::infinity();
+  std::vector<double> ts, ds;
   for (size_t i = 0; i + 1 < bp.size(); ++i)
-    for (int k = 0; k <= per; ++k) {
+    for (int k = (i == 0 ? 0 : 1); k <= per; ++k) {
       const double t = bp[i] + (bp[i + 1] - bp[i]) * k / per;
       if (!evaluateCurve(c, t, 0, buf.data())) continue;
-      const double d = dist2(buf.data(), p, dim);
-      if (d < bestD) {
-        bestD = d;
-        best = t;
-      }
+      ts.push_back(t);
+      ds.push_back(dist2(buf.data(), p, dim));
     }
+  if (ts.empty()) return t0;
   // Newton on f(t) = C'(t) . (C(t) - p), clamped to the interval.
-  double t = best;
-  std::vector<double> r(static_cast<size_t>(dim));
-  for (int it = 0; it < 50; ++it) {
-    if (!evaluateCurve(c, t, 2, buf.data())) break;
-    for (int i = 0; i < dim; ++i) r[i] = buf[i] - p[i];
-    const double* d1 = buf.data() + dim;
-    const double* d2 = buf.data() + 2 * dim;
-    const double f = dot(d1, r.data(), dim);
-    double fp = dot(d2, r.data(), dim) + dot(d1, d1, dim);
-    if (!(fp > 0.0)) fp = dot(d1, d1, dim);
-    if (!(fp > 0.0)) break;  // no tangent (a degenerate spot): keep the sample
-    double nt = std::clamp(t - f / fp, t0, t1);
-    // Only steps that bring the point nearer are taken.
-    std::vector<double> q(static_cast<size_t>(dim));
-    for (int h = 0; h < 20; ++h) {
-      if (!evaluateCurve(c, nt, 0, q.data())) break;
-      if (dist2(q.data(), p, dim) <= dot(r.data(), r.data(), dim)) break;
-      nt = 0.5 * (nt + t);
+  std::vector<double> r(static_cast<size_t>(dim)), q(static_cast<size_t>(dim));
+  auto newton = [&](double t) {
+    for (int it = 0; it < 50; ++it) {
+      if (!evaluateCurve(c, t, 2, buf.data())) break;
+      for (int i = 0; i < dim; ++i) r[i] = buf[i] - p[i];
+      const double* d1 = buf.data() + dim;
+      const double* d2 = buf.data() + 2 * dim;
+      const double f = dot(d1, r.data(), dim);
+      double fp = dot(d2, r.data(), dim) + dot(d1, d1, dim);
+      if (!(fp > 0.0)) fp = dot(d1, d1, dim);
+      if (!(fp > 0.0)) break;  // no tangent (a degenerate spot): keep the sample
+      double nt = std::clamp(t - f / fp, t0, t1);
+      // Only steps that bring the point nearer are taken.
+      for (int h = 0; h < 20; ++h) {
+        if (!evaluateCurve(c, nt, 0, q.data())) break;
+        if (dist2(q.data(), p, dim) <= dot(r.data(), r.data(), dim)) break;
+        nt = 0.5 * (nt + t);
+      }
+      const double step = std::fabs(nt - t) * std::sqrt(dot(d1, d1, dim));
+      t = nt;
+      if (step <= 1e-3 * tol) break;
     }
-    const double step = std::fabs(nt - t) * std::sqrt(dot(d1, d1, dim));
-    t = nt;
-    if (step <= 1e-3 * tol) break;
+    return t;
+  };
+  auto distAt = [&](double t) {
+    return evaluateCurve(c, t, 0, q.data()) ? dist2(q.data(), p, dim) : std::numeric_limits<double>::infinity();
+  };
+  // Every local minimum of the samples is a basin of its own: two of them can be nearly
+  // equally near, and the nearest sample need not lie in the right one. The three nearest
+  // are followed.
+  std::vector<size_t> minima;
+  for (size_t i = 0; i < ts.size(); ++i)
+    if ((i == 0 || ds[i] <= ds[i - 1]) && (i + 1 == ts.size() || ds[i] <= ds[i + 1])) minima.push_back(i);
+  std::sort(minima.begin(), minima.end(), [&](size_t a, size_t b) { return ds[a] < ds[b]; });
+  if (minima.size() > 3) minima.resize(3);
+  double best = ts[minima[0]], bestD = ds[minima[0]];
+  auto follow = [&](double start) {
+    const double t = newton(start);
+    const double d = distAt(t);
+    if (d < bestD) {
+      bestD = d;
+      best = t;
+    }
+  };
+  for (size_t m : minima) follow(ts[m]);
+  // On a closed curve both ends are the same point: a search stopped at one end goes on
+  // from the other.
+  if (best == t0 || best == t1) {
+    double a[8], b[8];
+    std::vector<double> abig, bbig;
+    double* pa = a;
+    double* pb = b;
+    if (dim > 8) {
+      abig.resize(dim);
+      bbig.resize(dim);
+      pa = abig.data();
+      pb = bbig.data();
+    }
+    if (evaluateCurve(c, t0, 0, pa) && evaluateCurve(c, t1, 0, pb) && dist2(pa, pb, dim) <= tol * tol)
+      follow(best == t0 ? t1 : t0);
   }
-  return t;
+  return best;
 }
 
 void closestParams(const Surface& s, const double* p, const double box[4], double tol, double& u,

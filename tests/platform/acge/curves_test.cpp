@@ -452,3 +452,34 @@ TEST(AcGeCurve3dTest, PlanarCurves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AcGeCurve3dTest, NoDenseSampleIsNearerThanTheClosestPoint) {
+  const AcGeNurbCurve3d cubic = acge_test::wavyCubic(8);
+  const AcGeEllipArc3d ell(AcGePoint3d(0, 0, 1), AcGeVector3d(1, 1, 0), AcGeVector3d(-1, 1, 0), 3.0, 1.0, -1.0, 4.0);
+  const AcGeNurbCurve3d circle(AcGeEllipArc3d(AcGePoint3d(2, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 2.0, 2.0));
+  const AcGeCurve3d* curves[] = {&cubic, &ell, &circle};
+  unsigned seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return ((seed >> 8) & 0xffff) / 65535.0;
+  };
+  for (const AcGeCurve3d* c : curves) {
+    SCOPED_TRACE(c->type());
+    AcGePoint3dArray dense;
+    c->getSamplePoints(4001, dense);
+    for (int k = 0; k < 80; ++k) {
+      const AcGePoint3d base = dense[static_cast<int>(next() * 4000)];
+      const AcGePoint3d q = base + AcGeVector3d(next() - 0.5, next() - 0.5, next() - 0.5) * 3.0;
+      const double found = c->closestPointTo(q).distanceTo(q);
+      double sampled = 1e300;
+      for (const AcGePoint3d& p : dense) sampled = std::min(sampled, p.distanceTo(q));
+      EXPECT_LE(found, sampled + 1e-9) << q.x << " " << q.y << " " << q.z;
+      double t;
+      EXPECT_TRUE(c->isOn(c->closestPointTo(q), t));
+    }
+  }
+}
+
+}  // namespace
