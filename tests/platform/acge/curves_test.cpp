@@ -459,7 +459,8 @@ TEST(AcGeCurve3dTest, NoDenseSampleIsNearerThanTheClosestPoint) {
   const AcGeNurbCurve3d cubic = acge_test::wavyCubic(8);
   const AcGeEllipArc3d ell(AcGePoint3d(0, 0, 1), AcGeVector3d(1, 1, 0), AcGeVector3d(-1, 1, 0), 3.0, 1.0, -1.0, 4.0);
   const AcGeNurbCurve3d circle(AcGeEllipArc3d(AcGePoint3d(2, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 2.0, 2.0));
-  const AcGeCurve3d* curves[] = {&cubic, &ell, &circle};
+  const AcGeEllipArc3d closed(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1), 2.5, 1.0);
+  const AcGeCurve3d* curves[] = {&cubic, &ell, &circle, &closed};
   unsigned seed = 777;
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
