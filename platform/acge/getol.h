@@ -4,7 +4,8 @@
 class AcGeTol {
  public:
   // The host defaults, the same as AcGeContext::gTol.
-  AcGeTol() = default;
+  constexpr AcGeTol() = default;
+  constexpr AcGeTol(double equalPoint, double equalVector) : mEqualPoint(equalPoint), mEqualVector(equalVector) {}
   double equalPoint() const { return mEqualPoint; }
   double equalVector() const { return mEqualVector; }
   void setEqualPoint(double val) { mEqualPoint = val; }

@@ -8,8 +8,8 @@ class AcGePlanarEnt;
 
 class AcGeVector3d {
  public:
-  AcGeVector3d() = default;
-  AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
+  constexpr AcGeVector3d() = default;
+  constexpr AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
 
   static const AcGeVector3d kIdentity;
   static const AcGeVector3d kXAxis;

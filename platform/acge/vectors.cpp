@@ -10,12 +10,8 @@ namespace {
 const double kTwoPi = 6.283185307179586476925286766559;
 }
 
-AcGeTol AcGeContext::gTol = [] {
-  AcGeTol t;
-  t.setEqualPoint(1e-10);
-  t.setEqualVector(1e-12);
-  return t;
-}();
+// Constant-initialised, so that other libraries' start-up code may read it.
+AcGeTol AcGeContext::gTol(1e-10, 1e-12);
 
 const AcGeVector2d AcGeVector2d::kIdentity(1.0, 0.0);
 const AcGeVector2d AcGeVector2d::kXAxis(1.0, 0.0);
