@@ -1,0 +1,1 @@
+target_sources(kv_geomutil PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/curve_offset.cpp)

@@ -1,0 +1,4 @@
+kv_add_test(geomutil_conversions_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/curve_offset_test.cpp
+  LIBS kv_geomutil)
