@@ -1,0 +1,2 @@
+target_sources(kv_geomutil PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/polygon_helpers.cpp)

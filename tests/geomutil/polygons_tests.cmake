@@ -1,0 +1,4 @@
+kv_add_test(geomutil_polygons_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/polygon_helpers_test.cpp
+  LIBS kv_geomutil)
