@@ -1,2 +1,3 @@
 target_sources(kv_geomutil PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/polygon_helpers.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/polygon_helpers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/seam_direction.cpp)
