@@ -1,0 +1,313 @@
+// Cone and cylinder frames, point development and the seam.
+#include <cmath>
+
+#include "flatten_constants.h"
+#include "geell2d.h"
+#include "gelnsg3d.h"
+#include "geometry_converters.h"
+#include "geplane.h"
+#include "surface_flattener.h"
+
+namespace {
+
+// The axis direction of the description, turned so that the apex lies on local +z.
+AcGeVector3d axisOf(const ConeDescription& cone) {
+  ON_3dVector n = cone.normal;
+  if (cone.sine > 0.0 && std::fabs(cone.sine) > flat::kSineTolerance) n = -n;
+  n.Unitize();
+  return toAcGeVector3d(n);
+}
+
+AcGeMatrix3d worldToLocal(const AcGePoint3d& origin, const AcGeVector3d& x, const AcGeVector3d& y,
+                          const AcGeVector3d& z) {
+  AcGeMatrix3d cs;
+  cs.setCoordSystem(origin, x, y, z);
+  return cs.inverse();
+}
+
+// Length of the ellipse (radii a along +x, b along +y) from parameter 0 to phi.
+double ellipseLength(double a, double b, double phi) {
+  const AcGeEllipArc2d ellipse(AcGePoint2d(0.0, 0.0), AcGeVector2d::kXAxis, AcGeVector2d::kYAxis,
+                               a, b, 0.0, flat::kFullTurn);
+  return ellipse.length(0.0, phi);
+}
+
+}  // namespace
+
+bool SurfaceFlattener::setFrameFromCone() {
+  if (!cone) return false;
+  const AcGeVector3d n = axisOf(*cone);
+  ON_3dVector x = cone->majorAxis;
+  baseRadius = x.Length();
+  x.Unitize();
+  const AcGeVector3d X = toAcGeVector3d(x);
+  const AcGeVector3d Y = n.crossProduct(X);
+  localFrame = worldToLocal(toAcGePoint3d(cone->root), X, Y, n);
+  frameX = x;
+  frameY = toON3dVector(Y);
+  if (std::fabs(cone->sine) > flat::kSineTolerance) {
+    const double R = baseRadius;
+    apexHeight = std::sqrt((R / std::fabs(cone->sine)) * (R / std::fabs(cone->sine)) - R * R);
+  }
+  return true;
+}
+
+bool SurfaceFlattener::developPoint(const AcGePoint3d& point, const AcGePoint3d& previous,
+                                    bool useContinuity, AcGePoint3d& developed, AngleList& angles,
+                                    AcGePoint3d& alternate) const {
+  double t = developmentAngle(point.x, point.y);
+  if (useContinuity) {
+    const double d = angles.empty() ? developmentAngle(previous.x, previous.y) : angles.back();
+    if (t < flat::kSeamNear && d > flat::kSeamFar)
+      t = flat::kFullTurnExact;  // just past the seam: the turn goes on
+    else if (std::fabs(t - flat::kFullTurn) < flat::kSeamTolerance && d < flat::kSeamRestart)
+      t = 0.0;  // on the seam: the turn starts
+  }
+  angles.push_back(t);
+  const double R = baseRadius;
+  if (apexHeight <= flat::kApexTolerance) {
+    developed.set(R * t, point.z, 0.0);
+    return true;
+  }
+  const double h = apexHeight;
+  const double k = cone ? cone->ratio : 1.0;
+  const double r = R * (h - point.z) / h;
+  if (r < flat::kApexTolerance || r * k < flat::kApexTolerance) {
+    developed.set(0.0, 0.0, 0.0);  // the apex
+    return true;
+  }
+  const bool circular = std::fabs(k - 1.0) < 1e-12;
+  const double C = circular ? r * flat::kFullTurn : ellipseLength(r, r * k, flat::kFullTurn);
+  const double L = std::sqrt((h - point.z) * (h - point.z) + r * r);
+  double s = 0.0;
+  double A = -1.0;  // alternate length, unset
+  if (t < flat::kSeamTolerance) {
+    s = 0.0;
+    A = C;
+  } else if (std::fabs(t - flat::kFullTurn) < flat::kSeamTolerance) {
+    s = C;
+  } else if (circular) {
+    s = r * t;
+  } else {
+    // Where the ray at polar angle t meets the ellipse: x = r cos phi, y = r k sin phi.
+    double phi = std::atan2(std::sin(t) / k, std::cos(t));
+    if (phi < 0.0) phi += 2.0 * ON_PI;
+    s = ellipseLength(r, r * k, phi);
+  }
+  developed.set(L * std::cos(s / L), L * std::sin(s / L), 0.0);
+  if (A > flat::kSeamTolerance) alternate.set(L * std::cos(A / L), L * std::sin(A / L), 0.0);
+  return true;
+}
+
+void SurfaceFlattener::developPoints(const PointList& points, double, PointList& developed,
+                                     AngleList& angles) const {
+  for (size_t i = 0; i < points.size(); ++i) {
+    AcGePoint3d previous = AcGePoint3d::kOrigin;
+    if (i > 0)
+      previous = points[i - 1];
+    else if (points.size() >= 2)
+      previous = points[1];
+    AcGePoint3d out, alternate;
+    developPoint(points[i], previous, true, out, angles, alternate);
+    developed.push_back(out);
+  }
+}
+
+bool SurfaceFlattener::developPointsCylinder(const PointList& points, double tolerance_,
+                                             PointList& developed, AngleList& angles) const {
+  PointList local;
+  local.reserve(points.size());
+  for (AcGePoint3d p : points) local.push_back(p.transformBy(localFrame));
+  developPoints(local, tolerance_, developed, angles);
+  return true;
+}
+
+// ---- Seam ----
+
+bool SurfaceFlattener::collectStraightEdgeEnds(PointList& ends) const {
+  for (const auto& loop : edgeLoops)
+    for (const CurveHolder* holder : loop) {
+      if (!holder || !holder->nurbs) continue;
+      const ON_NurbsCurve* c = holder->nurbs;
+      double t0 = 0.0, t1 = 0.0;
+      c->GetDomain(&t0, &t1);
+      if (!c->IsLinear(flat::kSeamPlaneTolerance)) continue;
+      ends.push_back(toAcGePoint3d(c->PointAt(t0)));
+      ends.push_back(toAcGePoint3d(c->PointAt(t1)));
+    }
+  return !ends.empty();
+}
+
+void SurfaceFlattener::toLocalFrame(const std::vector<PointList>& polylines,
+                                    std::vector<PointList>& out) const {
+  for (const PointList& line : polylines) {
+    PointList local;
+    local.reserve(line.size());
+    for (AcGePoint3d p : line) local.push_back(p.transformBy(localFrame));
+    out.push_back(std::move(local));
+  }
+}
+
+bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
+                const AcGePoint3d& candidate) {
+  AcGeVector3d dir(candidate.x, candidate.y, 0.0);
+  dir.normalize();
+  const AcGePlane plane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis.crossProduct(dir));
+  for (const PointList& line : polylines) {
+    const int n = static_cast<int>(line.size());
+    if (n < 2) continue;
+    const bool startsOn = plane.isOn(line.front());
+    const bool endsOn = !startsOn && plane.isOn(line.back());
+    for (int i = 0; i + 1 < n; ++i) {
+      const AcGePoint3d& a = line[i];
+      const AcGePoint3d& b = line[i + 1];
+      if (a.distanceTo(b) < tolerance) continue;
+      // The segment's middle stands for its side of the axis.
+      AcGeVector3d side(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.0);
+      if (side.isZeroLength()) continue;
+      side.normalize();
+      if (side.dotProduct(dir) < flat::kSideCosine) continue;
+      if ((i == 0 && startsOn) || (i == n - 2 && endsOn)) continue;
+      AcGePoint3d x;
+      if (!plane.intersectWith(AcGeLineSeg3d(a, b), x)) continue;
+      if (x.distanceTo(a) < tolerance || x.distanceTo(b) < tolerance) return false;
+      const AcGeVector3d ab = b - a;
+      const double t = (x - a).dotProduct(ab) / ab.lengthSqrd();
+      if (t > 0.0 && t < 1.0) return false;
+    }
+  }
+  return true;
+}
+
+void SurfaceFlattener::turnFrameToward(const AcGePoint3d& localPoint) {
+  AcGePoint3d c = localPoint;
+  c.transformBy(localFrame.inverse());
+  const AcGeVector3d n = axisOf(*cone);
+  const AcGePoint3d root = toAcGePoint3d(cone->root);
+  AcGeVector3d x = (c - root) - n * (c - root).dotProduct(n);
+  x.normalize();
+  const AcGeVector3d y = n.crossProduct(x);
+  localFrame = worldToLocal(root, x, y, n);
+  frameX = toON3dVector(x);
+  frameY = toON3dVector(y);
+}
+
+bool SurfaceFlattener::chooseCylinderSeam() {
+  PointList ends;
+  const bool haveEnds = collectStraightEdgeEnds(ends);
+  for (AcGePoint3d& p : ends) p.transformBy(localFrame);
+  std::vector<PointList> local;
+  toLocalFrame(edgePolylines, local);
+  const AcGePoint3d* chosen = nullptr;
+  if (haveEnds)
+    for (const AcGePoint3d& p : ends)
+      if (isSeamFree(local, flat::kSeamPlaneTolerance, p)) {
+        chosen = &p;
+        break;
+      }
+  if (!chosen)
+    for (const PointList& line : local) {
+      if (line.empty()) continue;
+      if (isSeamFree(local, flat::kSeamPlaneTolerance, line.front())) {
+        chosen = &line.front();
+        break;
+      }
+      if (isSeamFree(local, flat::kSeamPlaneTolerance, line.back())) {
+        chosen = &line.back();
+        break;
+      }
+    }
+  if (!chosen) return false;
+  turnFrameToward(*chosen);
+  return true;
+}
+
+bool SurfaceFlattener::chooseConeSeam() {
+  PointList ends;
+  if (!collectStraightEdgeEnds(ends)) return true;
+  PointList candidates;
+  for (AcGePoint3d p : ends) {
+    p.transformBy(localFrame);
+    // The apex lies on the axis and names no seam.
+    if (std::fabs(p.x) < flat::kSeamPlaneTolerance && std::fabs(p.y) < flat::kSeamPlaneTolerance)
+      continue;
+    candidates.push_back(p);
+  }
+  std::vector<PointList> local;
+  toLocalFrame(edgePolylines, local);
+  for (const AcGePoint3d& p : candidates)
+    if (isSeamFree(local, flat::kSeamPlaneTolerance, p)) {
+      turnFrameToward(p);
+      return true;
+    }
+  return false;
+}
+
+void SurfaceFlattener::cutAtSeam(const PointList& points, double tolerance_,
+                                 std::vector<PointList>& pieces) const {
+  PointList P;
+  P.reserve(points.size());
+  for (AcGePoint3d p : points) P.push_back(p.transformBy(localFrame));
+  const int n = static_cast<int>(P.size());
+  if (n == 0) return;
+  if (n <= 2) {
+    pieces.push_back(P);
+    return;
+  }
+  AcGeTol onTol;
+  onTol.setEqualPoint(tolerance_);
+  const AcGePlane cut(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis);
+  if ((cut.isOn(P[0], onTol) && P[0].x > 0.0) || (cut.isOn(P[n - 1], onTol) && P[n - 1].x > 0.0)) {
+    pieces.push_back(P);
+    return;
+  }
+  PointList current;
+  int i = 0;
+  while (i < n - 1) {
+    AcGePoint3d x;
+    bool crossing = false;
+    if (cut.intersectWith(AcGeLineSeg3d(P[i], P[i + 1]), x)) {
+      const AcGeVector3d d = P[i + 1] - P[i];
+      const double t = (x - P[i]).dotProduct(d) / d.lengthSqrd();
+      crossing = t > 0.0 && t < 1.0;
+    }
+    if (!crossing) {
+      current.push_back(P[i]);
+      i += 1;
+    } else if (x.distanceTo(P[i]) < tolerance_) {
+      if (!current.empty()) {
+        current.push_back(P[i]);
+        pieces.push_back(current);
+        current.clear();
+      }
+      current.push_back(P[i]);
+      i += 1;
+    } else if (x.distanceTo(P[i + 1]) < tolerance_) {
+      current.push_back(P[i + 1]);
+      pieces.push_back(current);
+      current.clear();
+      if (i + 1 < n - 1) {
+        current.push_back(P[i + 1]);
+        i += 2;
+      } else {
+        i += 1;
+      }
+    } else {
+      if (current.size() >= 2)
+        current.pop_back();
+      else if (current.empty())
+        current.push_back(P[i]);
+      current.push_back(x);
+      pieces.push_back(current);
+      current.clear();
+      current.push_back(x);
+      i += 2;
+    }
+  }
+  if (!current.empty()) {
+    current.push_back(P[n - 1]);
+    pieces.push_back(current);
+  } else if (!pieces.empty() && pieces.back().back().distanceTo(P[n - 1]) > tolerance_) {
+    pieces.back().push_back(P[n - 1]);
+  }
+}

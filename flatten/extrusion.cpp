@@ -1,0 +1,258 @@
+// Extrusion: a profile of lines and circular arcs swept along straight rulings develops
+// to (length along the profile, height along the rulings).
+#include <cmath>
+
+#include "flatten_constants.h"
+#include "gearc2d.h"
+#include "gelnsg2d.h"
+#include "genurb3d.h"
+#include "geometry_converters.h"
+#include "surface_flattener.h"
+
+bool splitAtFullKnots(ON_NurbsCurve*& curve, std::vector<ON_Curve*>& pieces) {
+  if (!curve) return false;
+  const int d = curve->Degree();
+  const int count = curve->KnotCount();
+  std::vector<double> values;
+  std::vector<int> mult;
+  for (int i = 0; i < count;) {
+    const int m = curve->KnotMultiplicity(i);
+    if (m <= 0) return false;
+    // The clamped ends hold d knots in this library's convention: one less than full.
+    const bool end = (i == 0 || i == count - d - 1);
+    values.push_back(curve->Knot(i));
+    mult.push_back(end ? m - 1 : m);
+    i += m;
+  }
+  if (values.size() == 2) {
+    pieces.push_back(curve);
+    curve = nullptr;
+    return true;
+  }
+  for (size_t k = 1; k + 1 < values.size(); ++k) {
+    if (mult[k] != d) continue;
+    ON_Curve* left = nullptr;
+    ON_Curve* right = nullptr;
+    if (!curve->Split(values[k], left, right)) return false;
+    pieces.push_back(left);
+    delete curve;
+    curve = ON_NurbsCurve::Cast(right);
+  }
+  pieces.push_back(curve);
+  curve = nullptr;
+  return true;
+}
+
+bool SurfaceFlattener::prepareExtrusion() {
+  if (!sectionCurve && boundaryB) sectionCurve = toAcGeNurbCurve3d(boundaryB);
+  const bool splitA = splitAtFullKnots(boundaryA, segmentsA);
+  const bool splitB = splitAtFullKnots(boundaryB, segmentsB);
+  if (!splitA || !splitB) return false;
+  if (segmentsA.size() != segmentsB.size() || segmentsB.size() < 2) return false;
+
+  bool match = true;
+  int curved = -1;
+  for (size_t j = 0; j < segmentsB.size() && match; ++j) {
+    ON_Curve* b = segmentsB[j];
+    ON_Curve* a = segmentsA[j];
+    AcGeNurbCurve3d* hb = toAcGeNurbCurve3d(b);
+    AcGeNurbCurve3d* ha = toAcGeNurbCurve3d(a);
+    double lb = 0.0, la = 0.0;
+    if (hb) lb = hb->length(hb->startParam(), hb->endParam(), 1e-8);
+    if (ha) la = ha->length(ha->startParam(), ha->endParam(), 1e-8);
+    delete hb;
+    delete ha;
+    if (std::fabs(lb - la) > flat::kSectionTolerance) match = false;
+    SectionSegment seg;
+    seg.start = b->PointAtStart();
+    seg.end = b->PointAtEnd();
+    if (b->IsLinear(flat::kSectionTolerance)) {
+      seg.isArc = 0;
+    } else {
+      ON_Arc arc;
+      if (!b->IsArc(&ON_Plane::World_xy, &arc, 1e-12)) return false;
+      seg.isArc = 1;
+      seg.radius = arc.Radius();
+      seg.centre = arc.Center();
+      if (curved < 0) curved = static_cast<int>(j);
+    }
+    sectionSegments.push_back(seg);
+  }
+  if (curved < 0) return false;
+  const ON_3dPoint O = segmentsB[0]->PointAtStart();
+
+  if (match) {
+    bool built = false;
+    ON_3dVector x, y, z;
+    const ON_3dPoint P0 = segmentsB[curved]->PointAtStart(), P1 = segmentsB[curved]->PointAtEnd();
+    const ON_3dPoint Q0 = segmentsA[curved]->PointAtStart();
+    if (P0.DistanceTo(P1) > flat::kSectionTolerance && P0.DistanceTo(Q0) > flat::kSectionTolerance) {
+      z = Q0 - P0;
+      z.Unitize();
+      ON_3dVector c = P1 - P0;
+      c.Unitize();
+      y = ON_CrossProduct(z, c);
+      y.Unitize();
+      x = ON_CrossProduct(y, z);
+      x.Unitize();
+      built = true;
+    } else if (segmentsB.size() > 2) {
+      const ON_3dPoint p0 = segmentsB[0]->PointAtStart(), p1 = segmentsB[0]->PointAtEnd();
+      const ON_3dPoint q0 = segmentsA[0]->PointAtStart();
+      if (p0.DistanceTo(p1) > flat::kSectionTolerance && p0.DistanceTo(q0) > flat::kSectionTolerance) {
+        z = q0 - p0;
+        z.Unitize();
+        x = p1 - p0;
+        x.Unitize();
+        y = ON_CrossProduct(z, x);
+        built = true;
+      } else {
+        match = false;
+      }
+    } else {
+      match = false;
+    }
+    if (built) {
+      AcGeMatrix3d cs;
+      cs.setCoordSystem(toAcGePoint3d(O), toAcGeVector3d(x), toAcGeVector3d(y), toAcGeVector3d(z));
+      localFrame = cs.inverse();
+      if (sectionCurve) sectionCurve->transformBy(localFrame);
+      for (ON_Curve* piece : segmentsB) {
+        AcGeNurbCurve3d* copy = toAcGeNurbCurve3d(piece);
+        if (!copy) return false;
+        copy->transformBy(localFrame);
+        localSegmentsB.push_back(copy);
+      }
+    }
+  }
+  if (match) {
+    auto toLocal = [&](ON_3dPoint& p) {
+      AcGePoint3d q = toAcGePoint3d(p);
+      q.transformBy(localFrame);
+      p = toON3dPoint(q);
+    };
+    for (SectionSegment& s : sectionSegments) {
+      toLocal(s.start);
+      toLocal(s.end);
+      if (s.isArc) toLocal(s.centre);
+    }
+  }
+  return match;
+}
+
+bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& length) const {
+  length = 0.0;
+  const AcGePoint3d P(point.x, point.y, 0.0);
+  for (size_t i = 0; i < localSegmentsB.size() && i < sectionSegments.size(); ++i) {
+    const AcGeCurve3d* piece = localSegmentsB[i];
+    const SectionSegment& r = sectionSegments[i];
+    AcGePoint3d S, E;
+    if (!piece->hasStartPoint(S) || !piece->hasEndPoint(E)) return false;
+    S.z = 0.0;
+    E.z = 0.0;
+    AcGeInterval interval;
+    piece->getInterval(interval);
+    const double t0 = interval.lowerBound(), t1 = interval.upperBound();
+    bool on = false;
+    if (r.isArc) {
+      const AcGePoint3d centre(r.centre.x, r.centre.y, 0.0);
+      const double near = 0.001 * r.radius;
+      if (std::fabs(P.distanceTo(centre) - r.radius) < near) {
+        if (P.distanceTo(S) < near || P.distanceTo(E) < near) {
+          on = true;
+        } else {
+          const AcGePoint3d M = piece->evalPoint(0.5 * (t0 + t1));
+          const AcGeCircArc2d arc(AcGePoint2d(S.x, S.y), AcGePoint2d(M.x, M.y),
+                                  AcGePoint2d(E.x, E.y));
+          const AcGeLineSeg2d ray(AcGePoint2d(centre.x, centre.y),
+                                  AcGePoint2d(centre.x + 2.0 * (P.x - centre.x),
+                                              centre.y + 2.0 * (P.y - centre.y)));
+          int count = 0;
+          AcGePoint2d p1, p2;
+          on = arc.intersectWith(ray, count, p1, p2) && count > 0;
+        }
+      }
+    } else {
+      if (E.distanceTo(P) < flat::kSectionTolerance || S.distanceTo(P) < flat::kSectionTolerance) {
+        on = true;
+      } else {
+        const AcGeVector3d a = P - AcGePoint3d(r.start.x, r.start.y, 0.0);
+        const AcGeVector3d b = AcGePoint3d(r.end.x, r.end.y, 0.0) - P;
+        const double la = a.length(), lb = b.length();
+        on = a.dotProduct(b) > 0.0 && la > 0.0 && lb > 0.0 &&
+             a.dotProduct(b) / (la * lb) > flat::kSectionCosine;
+      }
+    }
+    if (on) {
+      if (P.distanceTo(S) < flat::kSectionTolerance) return true;
+      if (P.distanceTo(E) < flat::kSectionTolerance) {
+        length += piece->length(t0, t1);
+        return true;
+      }
+      const double t = piece->paramOf(P);
+      if (t < t0 || t > t1) return false;
+      length += piece->length(t0, t);
+      return true;
+    }
+    length += piece->length(t0, t1);
+  }
+  if (!sectionCurve) return false;
+  AcGeInterval interval;
+  sectionCurve->getInterval(interval);
+  const double t = sectionCurve->paramOf(P);
+  if (t < interval.lowerBound() || t > interval.upperBound()) return false;
+  length = sectionCurve->length(interval.lowerBound(), t);
+  return true;
+}
+
+bool SurfaceFlattener::mapPointExtrusion(const AcGePoint3d& point, AcGePoint3d& flatPoint) const {
+  AcGePoint3d q = point;
+  q.transformBy(localFrame);
+  double s = 0.0;
+  if (!lengthAlongSection(q, s)) return false;
+  flatPoint.set(s, q.z, 0.0);
+  return true;
+}
+
+bool SurfaceFlattener::developPointsExtrusion(const PointList& points, PointList& flatPoints) const {
+  for (const AcGePoint3d& p : points) {
+    AcGePoint3d f;
+    if (!mapPointExtrusion(p, f)) return false;
+    flatPoints.push_back(f);
+  }
+  return true;
+}
+
+AcGeCurve3d* SurfaceFlattener::mapPointsExtrusion(const PointList& points) const {
+  PointList flatPoints;
+  if (!developPointsExtrusion(points, flatPoints)) return nullptr;
+  return fitCurve(flatPoints);
+}
+
+AcGeCurve3d* SurfaceFlattener::developCurveExtrusion(const AcGeNurbCurve3d* curve) const {
+  if (!curve) return nullptr;
+  PointList samples;
+  sampleSpline(curve, samples);
+  return mapPointsExtrusion(samples);
+}
+
+AcGeCurve3d* SurfaceFlattener::developEdgeExtrusion(const ON_Curve* curve) const {
+  AcGeNurbCurve3d* copy = toAcGeNurbCurve3d(curve);
+  AcGeCurve3d* out = developCurveExtrusion(copy);
+  delete copy;
+  return out;
+}
+
+bool SurfaceFlattener::developExtrusion() {
+  if (errorCode != 0 || !prepareExtrusion()) return false;
+  for (const auto& loop : edgeLoops) {
+    std::vector<AcGeEntity3d*> row;
+    for (const CurveHolder* holder : loop) {
+      AcGeNurbCurve3d* copy = holder ? toAcGeNurbCurve3d(holder->nurbs) : nullptr;
+      if (AcGeCurve3d* c = developCurveExtrusion(copy)) row.push_back(c);
+      delete copy;
+    }
+    outlineLoops.push_back(std::move(row));
+  }
+  return true;
+}

@@ -1,0 +1,53 @@
+// The engine object: construction, teardown and the small shared helpers.
+#include <cmath>
+
+#include "curve_fitting.h"
+#include "flatten_constants.h"
+#include "geent3d.h"
+#include "genurb3d.h"
+#include "genurbsf.h"
+#include "geometry_converters.h"
+#include "surface_flattener.h"
+
+SurfaceFlattener::SurfaceFlattener(int uIntervals_, int vIntervals_, SurfaceHolder* holder,
+                                   const LoopList& edges, const LoopList& params)
+    : uIntervals(uIntervals_),
+      vIntervals(vIntervals_),
+      surfaceHolder(holder),
+      edgeLoops(edges),
+      paramLoops(params) {
+  if (surfaceHolder && surfaceHolder->surface)
+    acgeSurface = toAcGeNurbSurface(surfaceHolder->surface);
+}
+
+SurfaceFlattener::~SurfaceFlattener() {
+  for (auto& row : outlineLoops)
+    for (AcGeEntity3d* e : row) delete e;
+  for (AcGeEntity3d* e : strayCurves) delete e;
+  delete acgeSurface;
+  delete boundaryA;
+  delete boundaryB;
+  delete sectionCurve;
+  for (ON_Curve* c : segmentsA) delete c;
+  for (ON_Curve* c : segmentsB) delete c;
+  for (AcGeCurve3d* c : localSegmentsB) delete c;
+  if (coneFromBoundaries) delete cone;
+}
+
+void SurfaceFlattener::setConeDescription(ConeDescription* description) {
+  cone = description;
+  if (cone) surfaceKind = kKindConeDescription;
+}
+
+double developmentAngle(double x, double y) {
+  // The axis itself has no direction; 0 keeps it on the seam's start.
+  if (x == 0.0 && y == 0.0) return 0.0;
+  const AcGeVector3d v(x, y, 0.0);
+  return v.angleTo(AcGeVector3d::kXAxis, AcGeVector3d::kZAxis);
+}
+
+AcGeNurbCurve3d* fitCurve(const PointList& points) {
+  AcGePoint3dArray array(static_cast<int>(points.size()));
+  for (const AcGePoint3d& p : points) array.append(p);
+  return makeCurveFromPoints(array);
+}

@@ -1,0 +1,227 @@
+// The general method: the best of eight grid layouts, and mapping through it.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "curve_fitting.h"
+#include "flatten_constants.h"
+#include "gecurv3d.h"
+#include "genurb3d.h"
+#include "gesurf.h"
+#include "surface_flattener.h"
+
+bool SurfaceFlattener::flattenGeneral() {
+  if (errorCode != 0) return false;
+  buildFlatGrid();
+  if (outlineFromGrid) {
+    gridOutline();
+    return true;
+  }
+  for (const auto& loop : paramLoops) {
+    std::vector<AcGeEntity3d*> row;
+    for (const CurveHolder* holder : loop)
+      if (AcGeCurve3d* curve = mapParamCurve(holder)) row.push_back(curve);
+    outlineLoops.push_back(std::move(row));
+  }
+  return true;
+}
+
+void SurfaceFlattener::buildFlatGrid() {
+  if (!surfaceHolder || !surfaceHolder->surface) return;
+  if (!computeParamBox()) {
+    errorCode = kErrorParamBox;
+    return;
+  }
+  std::vector<PointGrid> layouts;
+  std::vector<ON_3dPoint> starts;
+  std::vector<ON_3dPoint> nodes;
+  for (int type = 0; type <= 7; ++type) {
+    PointGrid grid;
+    const int code = layoutGrid(uIntervals, vIntervals, tolerance, flatOrigin, uMin, uMax, vMin,
+                                vMax, *surfaceHolder->surface, uParams, vParams, grid,
+                                gridStartPoint, type, nodes, surfaceGrid);
+    if (code != kLayoutOk) continue;
+    layouts.push_back(std::move(grid));
+    starts.push_back(gridStartPoint);
+  }
+  if (layouts.empty()) {
+    errorCode = kErrorNoLayout;
+    return;
+  }
+  std::vector<std::pair<double, int>> scores;
+  for (size_t k = 0; k < layouts.size(); ++k)
+    scores.emplace_back(gridScore(layouts[k]), static_cast<int>(k));
+  // Equal scores keep list order: the lower start type wins.
+  std::stable_sort(scores.begin(), scores.end(),
+                   [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+                     return a.first > b.first;
+                   });
+  const int best = scores.front().second;
+  flatGrid = layouts[static_cast<size_t>(best)];
+  gridStartPoint = starts[static_cast<size_t>(best)];
+
+  const ON_3dPoint centre = flatGrid[static_cast<size_t>(uIntervals * 0.5)]
+                                    [static_cast<size_t>(vIntervals * 0.5)];
+  centring = ON_Xform::TranslationTransformation(ON_3dPoint::Origin - centre);
+  for (auto& gridRow : flatGrid)
+    for (ON_3dPoint& p : gridRow) p.Transform(centring);
+}
+
+bool SurfaceFlattener::computeParamBox() {
+  if (errorCode != 0) return false;
+  uMin = vMin = flat::kBoxStart;
+  uMax = vMax = -flat::kBoxStart;
+  bool any = false;
+  for (const auto& loop : paramLoops)
+    for (const CurveHolder* holder : loop) {
+      const ON_NurbsCurve* curve = holder ? ON_NurbsCurve::Cast(holder->nurbs) : nullptr;
+      if (!curve) return false;
+      const ON_Interval d = curve->Domain();
+      for (int k = 0; k <= 100; ++k) {
+        double p[3] = {0.0, 0.0, 0.0};
+        curve->Evaluate(d[0] + k * (d[1] - d[0]) * 0.01, 0, 3, p);
+        if (p[0] < uMin) uMin = p[0];
+        if (p[0] > uMax) uMax = p[0];
+        if (p[1] < vMin) vMin = p[1];
+        if (p[1] > vMax) vMax = p[1];
+      }
+      any = true;
+    }
+  // A face without boundary curves would lay out the grid over a box of +-1e10.
+  return any;
+}
+
+double gridScore(const PointGrid& grid) {
+  double s = flat::kHalfTurn;
+  const int N = static_cast<int>(grid.size());
+  if (N == 0) return s;
+  const int M = static_cast<int>(grid[0].size());
+  auto consider = [&](const ON_3dPoint& prev, const ON_3dPoint& at, const ON_3dPoint& next) {
+    const double a = angleBetween(prev - at, next - at);
+    if (std::fabs(a) < s) s = a;
+  };
+  for (int i = 1; i <= N - 2; ++i) {
+    consider(grid[i - 1][0], grid[i][0], grid[i + 1][0]);
+    consider(grid[i - 1][M - 1], grid[i][M - 1], grid[i + 1][M - 1]);
+  }
+  for (int j = 1; j <= M - 2; ++j) {
+    consider(grid[0][j - 1], grid[0][j], grid[0][j + 1]);
+    consider(grid[N - 1][j - 1], grid[N - 1][j], grid[N - 1][j + 1]);
+  }
+  return s;
+}
+
+namespace {
+
+// Clamps a parameter within the snap distance of the grid's range onto it.
+bool snapToRange(double& t, const std::vector<double>& params) {
+  const double first = params.front(), last = params.back();
+  if (t > last || t < first) {
+    if (std::fabs(t - last) < flat::kParamSnap)
+      t = last;
+    else if (std::fabs(t - first) < flat::kParamSnap)
+      t = first;
+    else
+      return false;
+  }
+  return true;
+}
+
+// Index of the first of the two grid lines around t.
+size_t cellIndex(double t, const std::vector<double>& params) {
+  const size_t i = static_cast<size_t>(
+      std::lower_bound(params.begin(), params.end(), t) - params.begin());
+  if (i == 0) return 0;
+  return std::min(i, params.size() - 1) - 1;
+}
+
+}  // namespace
+
+bool SurfaceFlattener::flatPointAtParam(double u, double v, ON_3dPoint& flatPoint) const {
+  if (errorCode != 0 || uParams.size() < 2 || vParams.size() < 2 || flatGrid.empty())
+    return false;
+  if (!snapToRange(u, uParams) || !snapToRange(v, vParams)) return false;
+  const size_t a = cellIndex(u, uParams), b = cellIndex(v, vParams);
+  const double ua = uParams[a], ub = uParams[a + 1], va = vParams[b], vb = vParams[b + 1];
+  const double s = (u - ua) / (ub - ua), t = (v - va) / (vb - va);
+  const ON_3dPoint& f00 = flatGrid[a][b];
+  const ON_3dPoint& f10 = flatGrid[a + 1][b];
+  const ON_3dPoint& f01 = flatGrid[a][b + 1];
+  const ON_3dPoint& f11 = flatGrid[a + 1][b + 1];
+  // The bilinear patch of the cell's four flat nodes.
+  flatPoint = (1 - s) * (1 - t) * f00 + s * (1 - t) * f10 + (1 - s) * t * f01 + s * t * f11;
+  return true;
+}
+
+bool SurfaceFlattener::mapPointOnGrid(const AcGePoint3d& point, AcGePoint3d& flatPoint) const {
+  if (errorCode != 0 || !acgeSurface) return false;
+  const AcGePoint3d q = acgeSurface->closestPointTo(point, AcGeContext::gTol);
+  const AcGePoint2d uv = acgeSurface->paramOf(q, AcGeContext::gTol);
+  ON_3dPoint f;
+  if (!flatPointAtParam(uv.x, uv.y, f)) return false;
+  flatPoint.set(f.x, f.y, f.z);
+  return true;
+}
+
+bool SurfaceFlattener::mapPointOnGrid(const ON_3dPoint& point, ON_3dPoint& flatPoint) const {
+  AcGePoint3d out;
+  if (!mapPointOnGrid(AcGePoint3d(point.x, point.y, point.z), out)) return false;
+  flatPoint.Set(out.x, out.y, out.z);
+  return true;
+}
+
+AcGeCurve3d* SurfaceFlattener::mapParamCurve(const CurveHolder* holder) const {
+  if (errorCode != 0 || !holder || !holder->nurbs) return nullptr;
+  const ON_Interval d = holder->nurbs->Domain();
+  const double step = (d[1] - d[0]) * 0.01;
+  PointList points;
+  for (int k = 0; k <= 100; ++k) {
+    double p[3] = {0.0, 0.0, 0.0};
+    holder->nurbs->Evaluate(d[0] + k * step, 0, 3, p);
+    ON_3dPoint f;
+    if (!flatPointAtParam(p[0], p[1], f)) return nullptr;
+    points.emplace_back(f.x, f.y, 0.0);
+  }
+  return fitCurve(points);
+}
+
+AcGeCurve3d* SurfaceFlattener::mapPointsOnGrid(const PointList& points) const {
+  if (errorCode != 0) return nullptr;
+  PointList mapped;
+  for (const AcGePoint3d& p : points) {
+    AcGePoint3d f;
+    if (!mapPointOnGrid(p, f)) return nullptr;
+    mapped.emplace_back(f.x, f.y, 0.0);
+  }
+  return fitCurve(mapped);
+}
+
+AcGeCurve3d* SurfaceFlattener::mapAcGeCurveOnGrid(const AcGeCurve3d* curve) const {
+  if (!curve || errorCode != 0) return nullptr;
+  AcGeInterval interval(1e-12);
+  curve->getInterval(interval);
+  const double lo = interval.lowerBound(), hi = interval.upperBound();
+  PointList points;
+  for (int k = 0; k <= 100; ++k) points.push_back(curve->evalPoint(lo + k * (hi - lo) * 0.01));
+  return mapPointsOnGrid(points);
+}
+
+bool SurfaceFlattener::gridOutline() {
+  if (errorCode != 0 || flatGrid.empty()) return false;
+  const size_t N = flatGrid.size(), M = flatGrid[0].size();
+  auto toList = [](const std::vector<ON_3dPoint>& pts) {
+    PointList out;
+    for (const ON_3dPoint& p : pts) out.emplace_back(p.x, p.y, p.z);
+    return out;
+  };
+  std::vector<ON_3dPoint> firstCol, lastCol;
+  for (size_t i = 0; i < N; ++i) {
+    firstCol.push_back(flatGrid[i][0]);
+    lastCol.push_back(flatGrid[i][M - 1]);
+  }
+  std::vector<AcGeEntity3d*> loop;
+  for (const auto* pts : {&firstCol, &flatGrid[N - 1], &lastCol, &flatGrid[0]})
+    if (AcGeCurve3d* c = fitCurve(toList(*pts))) loop.push_back(c);
+  outlineLoops.push_back(std::move(loop));
+  return true;
+}

@@ -1,0 +1,304 @@
+// Laying the sampled surface grid out in the plane so that every grid edge keeps its
+// length on the surface: each new node is the meeting point of two circles around
+// nodes already placed.
+#include <algorithm>
+#include <cmath>
+
+#include "flatten_constants.h"
+#include "surface_flattener.h"
+
+int evalSurfacePoint(const ON_NurbsSurface& surface, double u, double v, ON_3dPoint& point) {
+  double p[3] = {0.0, 0.0, 0.0};
+  if (!surface.Evaluate(u, v, 0, 3, p, 0, nullptr)) return kLayoutEvaluation;
+  point.Set(p[0], p[1], p[2]);
+  return kLayoutOk;
+}
+
+double angleBetween(const ON_3dVector& u, const ON_3dVector& v) {
+  ON_3dVector a = u, b = v;
+  if (!a.Unitize() || !b.Unitize()) return 0.0;
+  const double d = a * b;
+  if (std::fabs(d) <= 1.0) return std::acos(d);
+  return d < -1.0 ? flat::kHalfTurn : 0.0;
+}
+
+bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& c,
+                    double tolerance, double& length) {
+  const double ab = a.DistanceTo(b);
+  const double bc = b.DistanceTo(c);
+  length = ab;
+  if (ab < tolerance || bc < tolerance) return true;
+  // Distance of b from the straight line through a and c.
+  const ON_3dVector ac = c - a;
+  const double acLength = ac.Length();
+  const double off = acLength > 0.0 ? ON_CrossProduct(b - a, ac).Length() / acLength : ab;
+  if (off < tolerance) return true;
+  ON_Arc arc;
+  arc.Create(a, b, c);
+  if (!arc.IsValid()) return false;
+  ON_3dVector oa = a - arc.Center(), ob = b - arc.Center();
+  oa.Unitize();
+  ob.Unitize();
+  // Rounding may push the cosine just past 1.
+  const double cosine = std::max(-1.0, std::min(1.0, oa * ob));
+  length = arc.Radius() * std::acos(cosine);
+  return true;
+}
+
+int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
+                     const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
+                     ON_3dPoint& nearer) {
+  count = 0;
+  const double d = c1.DistanceTo(c2);
+  if (d < flat::kCircleTolerance) return kLayoutCoincidentCentres;
+  double x1 = c1.x, y1 = c1.y, x2 = c2.x, y2 = c2.y;
+  // With the centres level in y the line of intersection is x = const: swap the roles.
+  const bool swapped = std::fabs(y2 - y1) <= flat::kCircleTolerance;
+  if (swapped) y2 = y1;
+  const double a1 = swapped ? y1 : x1, b1 = swapped ? x1 : y1;
+  const double a2 = swapped ? y2 : x2, b2 = swapped ? x2 : y2;
+  // Centres level in both roles lie within the tolerance of each other in the plane; the
+  // 3D distance above already refused that, so this only guards a division by zero.
+  if (b2 == b1) return kLayoutCoincidentCentres;
+  const double D = (a1 - a2) / (b2 - b1);
+  const double J = (r1 * r1 - r2 * r2 + a2 * a2 - a1 * a1 + b2 * b2 - b1 * b1) / (2.0 * (b2 - b1));
+  const double K = 1.0 + D * D;
+  const double L = 2.0 * D * J - 2.0 * a1 - 2.0 * b1 * D;
+  const double Q = a1 * a1 + b1 * b1 + J * J - 2.0 * b1 * J - r1 * r1;
+  const double delta = L * L - 4.0 * K * Q;
+  auto toPoint = [&](double a) {
+    const double b = D * a + J;
+    return swapped ? ON_3dPoint(b, a, c1.z) : ON_3dPoint(a, b, c1.z);
+  };
+  const bool touchOutside = std::fabs(d - r1 - r2) <= flat::kCircleTolerance;
+  const bool touchInside = std::fabs(d - std::fabs(r1 - r2)) <= flat::kCircleTolerance;
+  if (!touchOutside && !touchInside && delta > flat::kCircleTolerance) {
+    const double root = std::sqrt(delta);
+    const ON_3dPoint p = toPoint((-L + root) / (2.0 * K));
+    const ON_3dPoint q = toPoint((-L - root) / (2.0 * K));
+    const double dp = p.DistanceTo(reference), dq = q.DistanceTo(reference);
+    if (dp == dq) return kLayoutTie;
+    count = 2;
+    chosen = dp > dq ? p : q;
+    nearer = dp > dq ? q : p;
+    return kLayoutOk;
+  }
+  if (touchOutside || touchInside || delta >= flat::kNearMiss) {
+    chosen = toPoint(-L / (2.0 * K));
+    count = 1;
+    return kLayoutOk;
+  }
+  // The circles miss each other: the middle of the gap on the line of centres.
+  ON_3dVector dir = c1 - c2;
+  dir.Unitize();
+  chosen = c2 + dir * (r2 + (d - r1 - r2) / 2.0);
+  count = 0;
+  return kLayoutOk;
+}
+
+namespace {
+
+// Start node of each start type.
+bool startNode(int type, int N, int M, int& r, int& c) {
+  switch (type) {
+    case 0: r = 0; c = 0; break;
+    case 1: r = 0; c = M - 2; break;
+    case 2: r = N - 2; c = M - 2; break;
+    case 3: r = N - 3; c = 2; break;
+    case 4: r = static_cast<int>(0.25 * N); c = static_cast<int>(0.25 * M); break;
+    case 5: r = static_cast<int>(0.25 * N); c = static_cast<int>(0.75 * M); break;
+    case 6: r = static_cast<int>(0.75 * N); c = static_cast<int>(0.25 * M); break;
+    case 7: r = static_cast<int>(0.75 * N); c = static_cast<int>(0.75 * M); break;
+    case 8: r = static_cast<int>(0.5 * N - 1); c = static_cast<int>(0.5 * M - 1); break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
+               double uMin, double uMax, double vMin, double vMax, const ON_NurbsSurface& surface,
+               std::vector<double>& uParams, std::vector<double>& vParams, PointGrid& resultGrid,
+               ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
+               PointGrid& surfaceGrid) {
+  const int N = uIntervals + 1, M = vIntervals + 1;
+  int r = 0, c = 0;
+  if (!startNode(startType, N, M, r, c)) return kLayoutStartType;
+  // Fewer than 4 intervals leave start cells and measuring nodes outside the grid.
+  if (uIntervals < 4 || vIntervals < 4) return kLayoutStartType;
+
+  if (startType == 0) {
+    const double du = (uMax - uMin) / uIntervals, dv = (vMax - vMin) / vIntervals;
+    nodes.reserve(static_cast<size_t>(N) * M);
+    for (int i = 0; i < N; ++i) {
+      const double u = uMin + i * du;
+      uParams.push_back(u);
+      std::vector<ON_3dPoint> row;
+      row.reserve(static_cast<size_t>(M));
+      for (int j = 0; j < M; ++j) {
+        const double v = vMin + j * dv;
+        if (i == 0) vParams.push_back(v);
+        ON_3dPoint p;
+        if (evalSurfacePoint(surface, u, v, p) != kLayoutOk) return kLayoutEvaluation;
+        nodes.push_back(p);
+        row.push_back(p);
+      }
+      surfaceGrid.push_back(std::move(row));
+    }
+  }
+  if (nodes.size() != static_cast<size_t>(N) * M) return kLayoutEvaluation;
+
+  auto P = [&](int i, int j) -> const ON_3dPoint& { return nodes[static_cast<size_t>(i) * M + j]; };
+  gridStartPoint = P(r, c);
+  const double theta = angleBetween(P(r, c + 1) - P(r, c), P(r + 1, c) - P(r, c));
+
+  // ---- Edge lengths, all before any node is placed ----
+  std::vector<double> rowLen(static_cast<size_t>(N) * (M - 1));
+  std::vector<double> colLen(static_cast<size_t>(M) * (N - 1));
+  std::vector<double> right, left, down, up;
+  bool measured = true;
+  auto measure = [&](const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& cc) {
+    double len = 0.0;
+    if (measured && !gridEdgeLength(a, b, cc, tolerance, len)) measured = false;
+    return len;
+  };
+  for (int i = 0; i < N && measured; ++i)
+    for (int j = 0; j <= M - 2; ++j)
+      rowLen[static_cast<size_t>(i) * (M - 1) + j] =
+          j <= M - 3 ? measure(P(i, j), P(i, j + 1), P(i, j + 2))
+                     : measure(P(i, M - 1), P(i, M - 2), P(i, M - 3));
+  for (int j = 0; j < M && measured; ++j)
+    for (int i = 0; i <= N - 2; ++i)
+      colLen[static_cast<size_t>(j) * (N - 1) + i] =
+          i <= N - 3 ? measure(P(i, j), P(i + 1, j), P(i + 2, j))
+                     : measure(P(N - 1, j), P(N - 2, j), P(N - 3, j));
+  if (c <= M - 3)
+    for (int j = c + 1; j <= M - 2; ++j) {
+      if (r <= N - 3)
+        right.push_back(measure(P(r, j + 1), P(r + 1, j), P(r + 2, j - 1)));
+      else if (j <= M - 3)
+        right.push_back(measure(P(r + 1, j), P(r, j + 1), P(r - 1, j + 2)));
+      else
+        right.push_back(measure(P(r + 1, M - 1), P(r, M - 2), P(r - 1, M - 3)));
+    }
+  if (c >= 1)
+    for (int j = c - 1; j >= 0; --j) {
+      if (r >= 1)
+        left.push_back(measure(P(r + 1, j), P(r, j + 1), P(r - 1, j + 2)));
+      else if (j >= 1)
+        left.push_back(measure(P(0, j + 1), P(1, j), P(2, j - 1)));
+      else
+        left.push_back(measure(P(0, 0), P(1, 1), P(2, 2)));
+    }
+  if (r <= N - 3)
+    for (int i = r + 1; i <= N - 2; ++i) {
+      if (c >= 1)
+        down.push_back(measure(P(i + 1, c + 1), P(i, c), P(i - 1, c - 1)));
+      else if (i <= N - 3)
+        down.push_back(measure(P(i, 0), P(i + 1, 1), P(i + 2, 2)));
+      else
+        down.push_back(measure(P(N - 1, 0), P(N - 2, 1), P(N - 3, 2)));
+    }
+  if (r >= 1)
+    for (int i = r - 1; i >= 0; --i) {
+      if (c <= M - 3)
+        up.push_back(measure(P(i, c), P(i + 1, c + 1), P(i + 2, c + 2)));
+      else if (i >= 1)
+        up.push_back(measure(P(i + 1, c + 1), P(i, c), P(i - 1, c - 1)));
+      else
+        up.push_back(measure(P(0, c + 1), P(1, c), P(2, c - 1)));
+    }
+  if (!measured) return kLayoutEdgeLength;
+
+  auto row = [&](int i, int j) { return rowLen[static_cast<size_t>(i) * (M - 1) + j]; };
+  auto col = [&](int i, int j) { return colLen[static_cast<size_t>(j) * (N - 1) + i]; };
+
+  // ---- Placement ----
+  std::vector<ON_3dPoint> F(static_cast<size_t>(N) * M);
+  auto at = [&](int i, int j) -> ON_3dPoint& { return F[static_cast<size_t>(i) * M + j]; };
+  int code = kLayoutOk;
+  // Node x from a (length la) and b (length lb), away from ref.
+  auto place = [&](int xi, int xj, int ai, int aj, double la, int bi, int bj, double lb, int ri,
+                   int rj) {
+    if (code != kLayoutOk) return;
+    int count = 0;
+    ON_3dPoint chosen, nearer;
+    code = intersectCircles(la, at(ai, aj), lb, at(bi, bj), at(ri, rj), count, chosen, nearer);
+    if (code == kLayoutOk) at(xi, xj) = chosen;
+  };
+
+  at(r, c) = flatOrigin;
+  at(r, c + 1) = flatOrigin + ON_3dVector(row(r, c), 0.0, 0.0);
+  at(r + 1, c) = flatOrigin + ON_3dVector(std::cos(theta), std::sin(theta), 0.0) * col(r, c);
+
+  // Right strip.
+  const bool lastRowStart = (r == N - 2 && c <= M - 3);
+  for (int j = c; j <= M - 2; ++j) {
+    if (lastRowStart && j == M - 2) {
+      place(r, M - 1, r, M - 2, row(r, M - 2), r + 1, M - 1, col(r, M - 1), r + 1, M - 2);
+    } else {
+      place(r + 1, j + 1, r, j + 1, col(r, j + 1), r + 1, j, row(r + 1, j), r, j);
+    }
+    if (j <= M - 3) {
+      if (lastRowStart && j == M - 3)
+        place(r + 1, M - 1, r + 1, M - 2, row(r + 1, M - 2), r, M - 2,
+              right[static_cast<size_t>(M - 2 - (c + 1))], r, M - 3);
+      else
+        place(r, j + 2, r + 1, j + 1, right[static_cast<size_t>(j - c)], r, j + 1, row(r, j + 1),
+              r, j);
+    }
+  }
+  // Left strip.
+  for (int j = c - 1; j >= 0; --j) {
+    const double diag = left[static_cast<size_t>(c - 1 - j)];
+    if (r == 0 && j == 0) {
+      place(0, 0, 0, 1, row(0, 0), 1, 1, diag, 1, 2);
+      place(1, 0, 1, 1, row(1, 0), 0, 0, col(0, 0), 0, 1);
+    } else {
+      place(r + 1, j, r, j + 1, diag, r + 1, j + 1, row(r + 1, j), r + 1, j + 2);
+      place(r, j, r + 1, j, col(r, j), r, j + 1, row(r, j), r + 1, j + 1);
+    }
+  }
+  // Down strip.
+  for (int i = r + 1; i <= N - 2; ++i) {
+    const double diag = down[static_cast<size_t>(i - (r + 1))];
+    if (c == 0 && i == N - 2) {
+      place(N - 1, 0, N - 2, 0, col(N - 2, 0), N - 2, 1, diag, N - 3, 1);
+      place(N - 1, 1, N - 1, 0, row(N - 1, 0), N - 2, 1, col(N - 2, 1), N - 2, 0);
+    } else {
+      place(i + 1, c + 1, i, c, diag, i, c + 1, col(i, c + 1), i - 1, c + 1);
+      place(i + 1, c, i, c, col(i, c), i + 1, c + 1, row(i + 1, c), i, c + 1);
+    }
+  }
+  // Up strip.
+  for (int i = r - 1; i >= 0; --i) {
+    const double diag = up[static_cast<size_t>(r - 1 - i)];
+    if (c == M - 2 && i == 0) {
+      place(0, c + 1, 1, c + 1, col(0, c + 1), 1, c, diag, 2, c);
+      place(0, c, 0, c + 1, row(0, c), 1, c, col(0, c), 1, c + 1);
+    } else {
+      place(i, c, i + 1, c + 1, diag, i + 1, c, col(i, c), i + 2, c);
+      place(i, c + 1, i + 1, c + 1, col(i, c + 1), i, c, row(i, c), i + 1, c);
+    }
+  }
+  // The four quadrants, each node from its two neighbours on the start's side.
+  for (int i = r + 2; i <= N - 1; ++i)
+    for (int j = c + 2; j <= M - 1; ++j)
+      place(i, j, i - 1, j, col(i - 1, j), i, j - 1, row(i, j - 1), i - 1, j - 1);
+  for (int i = r + 2; i <= N - 1; ++i)
+    for (int j = c - 1; j >= 0; --j)
+      place(i, j, i - 1, j, col(i - 1, j), i, j + 1, row(i, j), i - 1, j + 1);
+  for (int i = r - 1; i >= 0; --i)
+    for (int j = c - 1; j >= 0; --j)
+      place(i, j, i + 1, j, col(i, j), i, j + 1, row(i, j), i + 1, j + 1);
+  for (int i = r - 1; i >= 0; --i)
+    for (int j = c + 2; j <= M - 1; ++j)
+      place(i, j, i + 1, j, col(i, j), i, j - 1, row(i, j - 1), i + 1, j - 1);
+  if (code != kLayoutOk) return code;
+
+  resultGrid.assign(static_cast<size_t>(N), std::vector<ON_3dPoint>());
+  for (int i = 0; i < N; ++i) resultGrid[i].assign(F.begin() + static_cast<long>(i) * M,
+                                                   F.begin() + static_cast<long>(i + 1) * M);
+  return kLayoutOk;
+}

@@ -1,0 +1,259 @@
+// The flattening engine: develops the picked surface into a flat pattern in the plane
+// z = 0 (exactly for cones, cylinders and extrusions, by grid trilateration for any other
+// B-spline surface) and carries picked points and curves over into that pattern.
+#pragma once
+
+#include <vector>
+
+#include "gemat3d.h"
+#include "gepnt3d.h"
+#include "opennurbs.h"
+#include "sat_holders.h"
+
+class AcDbCurve;
+class AcGeCurve3d;
+class AcGeEntity3d;
+class AcGeNurbCurve3d;
+class AcGeSplineEnt3d;
+class AcGeSurface;
+
+// Which development the surface got.
+enum SurfaceKind {
+  kKindNone = 0,
+  kKindGeneral = 1,            // grid method
+  kKindConeFromBoundaries = 2,  // cone or cylinder built from two boundary curves
+  kKindConeDescription = 3,     // the reader's cone or cylinder
+  kKindCylinderFromArcs = 4,    // two boundary arcs of equal radius
+  kKindExtrusion = 5,
+  kKindPlanar = 7,              // nothing developed
+};
+
+// Which iso-curve directions of the surface are straight.
+enum RulingClass {
+  kRulingNone = 0,
+  kRulingBoth = 1,   // both directions straight, not planar
+  kRulingPlanar = 2,
+  kRulingDir0 = 3,   // iso-curves of direction 0 (u varies) straight
+  kRulingDir1 = 4,   // iso-curves of direction 1 (v varies) straight
+};
+
+// Codes of one grid layout attempt.
+enum LayoutCode {
+  kLayoutOk = 0,
+  kLayoutEdgeLength = 2,
+  kLayoutCoincidentCentres = 3,
+  kLayoutTie = 4,
+  kLayoutEvaluation = 5,
+  kLayoutStartType = 8,
+};
+
+// Engine error codes.
+constexpr int kErrorParamBox = 6;
+constexpr int kErrorNoLayout = 9;
+
+// One piece of an extrusion's cross-section, in the extrusion's local frame.
+struct SectionSegment {
+  ON_3dPoint start;
+  ON_3dPoint end;
+  ON_3dPoint centre;  // arcs only
+  double radius = 0.0;  // arcs only
+  int isArc = 0;        // 0 straight, 1 circular arc
+};
+
+typedef std::vector<std::vector<ON_3dPoint>> PointGrid;
+typedef std::vector<AcGePoint3d> PointList;
+typedef std::vector<double> AngleList;
+
+class SurfaceFlattener {
+ public:
+  SurfaceFlattener(int uIntervals, int vIntervals, SurfaceHolder* surfaceHolder,
+                   const LoopList& edgeLoops, const LoopList& paramLoops);
+  ~SurfaceFlattener();
+  SurfaceFlattener(const SurfaceFlattener&) = delete;
+  SurfaceFlattener& operator=(const SurfaceFlattener&) = delete;
+
+  // Borrowed; a non-null description makes the surface kind 3.
+  void setConeDescription(ConeDescription* cone);
+  void setApexLoop(bool apex) { apexLoop = apex; }
+
+  // Classifies the surface, develops it and fills the outline. True: the outline may be
+  // drawn (empty for a planar surface).
+  bool flatten();
+
+  // Picked geometry into the pattern's coordinates (those of the outline).
+  bool mapPoint(const AcGePoint3d& point, AcGePoint3d& flat);
+  AcGeCurve3d* mapCurve(const AcDbCurve* curve);  // caller owns the result
+
+  const std::vector<std::vector<AcGeEntity3d*>>& outline() const { return outlineLoops; }
+  int getSurfaceKind() const { return surfaceKind; }
+  int getRulingClass() const { return rulingClass; }
+  int getErrorCode() const { return errorCode; }
+
+  // ---- Classification and dispatch ----
+  bool classifyRuling();
+  bool buildConeFromBoundaries();
+
+  // ---- Extrusion ----
+  bool prepareExtrusion();
+  bool developExtrusion();
+  bool lengthAlongSection(const AcGePoint3d& point, double& length) const;
+  bool mapPointExtrusion(const AcGePoint3d& point, AcGePoint3d& flat) const;
+  bool developPointsExtrusion(const PointList& points, PointList& flat) const;
+  AcGeCurve3d* mapPointsExtrusion(const PointList& points) const;
+  AcGeCurve3d* developCurveExtrusion(const AcGeNurbCurve3d* curve) const;
+  AcGeCurve3d* developEdgeExtrusion(const ON_Curve* curve) const;
+
+  // ---- General method ----
+  bool flattenGeneral();
+  void buildFlatGrid();
+  bool computeParamBox();
+  bool flatPointAtParam(double u, double v, ON_3dPoint& flat) const;
+  bool mapPointOnGrid(const AcGePoint3d& point, AcGePoint3d& flat) const;
+  bool mapPointOnGrid(const ON_3dPoint& point, ON_3dPoint& flat) const;
+  AcGeCurve3d* mapParamCurve(const CurveHolder* holder) const;
+  AcGeCurve3d* mapPointsOnGrid(const PointList& points) const;
+  AcGeCurve3d* mapAcGeCurveOnGrid(const AcGeCurve3d* curve) const;
+  bool gridOutline();
+
+  // ---- Cone and cylinder frames and point development ----
+  bool setFrameFromCone();
+  bool developPoint(const AcGePoint3d& point, const AcGePoint3d& previous, bool useContinuity,
+                    AcGePoint3d& developed, AngleList& angles, AcGePoint3d& alternate) const;
+  void developPoints(const PointList& points, double tolerance, PointList& developed,
+                     AngleList& angles) const;
+  bool developPointsCylinder(const PointList& points, double tolerance, PointList& developed,
+                             AngleList& angles) const;
+
+  // ---- Seam ----
+  bool collectStraightEdgeEnds(PointList& ends) const;
+  void toLocalFrame(const std::vector<PointList>& polylines, std::vector<PointList>& out) const;
+  bool chooseCylinderSeam();
+  bool chooseConeSeam();
+  void cutAtSeam(const PointList& points, double tolerance, std::vector<PointList>& pieces) const;
+
+  // ---- Cone or cylinder face ----
+  bool developCone();
+  AcGeEntity3d* developPolyline(const PointList& points, AngleList& angles);
+  bool developPointsCone(const PointList& points, double tolerance, PointList& developed,
+                         AngleList& angles);
+  AcGeEntity3d* mapCurveCone(const PointList& points);
+  AcGeEntity3d* mapSplineCone(const AcGeSplineEnt3d* spline);
+
+  // ---- Cylinder from two arcs ----
+  bool developCylinder();
+  bool setFrameFromArcs();
+  bool developEdgeCylinder(const CurveHolder* holder, PointList& out) const;
+  bool developSplineCylinder(const AcGeCurve3d* curve, PointList& out) const;
+  void developPointsInFrame(const PointList& points, double tolerance, PointList& out) const;
+  AcGeEntity3d* mapPointsCylinder(const PointList& points) const;
+  bool mapPointCylinder(const AcGePoint3d& point, AcGePoint3d& flat) const;
+  AcGeEntity3d* developCurveCylinder(const AcGeCurve3d* curve) const;
+
+  // ---- Fields ----
+  int uIntervals;
+  int vIntervals;
+  double tolerance = 1e-6;
+  ON_3dPoint flatOrigin{0.0, 0.0, 0.0};
+  double uMin = 0.0, uMax = 0.0, vMin = 0.0, vMax = 0.0;
+  std::vector<double> uParams;
+  std::vector<double> vParams;
+  PointGrid flatGrid;
+  ON_3dPoint gridStartPoint;
+  std::vector<std::vector<AcGeEntity3d*>> outlineLoops;  // owned
+  std::vector<AcGeEntity3d*> strayCurves;                // owned while here
+  PointList strayPoints;
+  SurfaceHolder* surfaceHolder;  // borrowed
+  LoopList edgeLoops;            // holders borrowed
+  LoopList paramLoops;           // holders borrowed
+  bool outlineFromGrid = false;
+  AcGeSurface* acgeSurface = nullptr;  // owned
+  ON_Xform centring;
+  int errorCode = 0;
+  PointGrid surfaceGrid;
+  int surfaceKind = kKindNone;
+  int rulingClass = kRulingNone;
+  AcGeMatrix3d localFrame;
+  ON_NurbsCurve* boundaryA = nullptr;  // owned
+  ON_NurbsCurve* boundaryB = nullptr;  // owned
+  std::vector<ON_Curve*> segmentsB;    // owned
+  std::vector<ON_Curve*> segmentsA;    // owned
+  std::vector<AcGeCurve3d*> localSegmentsB;  // owned
+  ON_Arc arcA;
+  ON_Arc arcB;
+  bool collapsedB = false;
+  bool collapsedA = false;
+  ON_3dVector frameX;
+  ON_3dVector frameY;
+  double apexHeight = 0.0;
+  double baseRadius = 0.0;
+  std::vector<PointList> edgePolylines;
+  bool apexLoop = false;
+  std::vector<SectionSegment> sectionSegments;
+  AcGeCurve3d* sectionCurve = nullptr;  // owned
+  bool coneFromBoundaries = false;
+  std::vector<std::vector<AngleList>> edgeAngles;
+  ConeDescription* cone = nullptr;  // owned only when coneFromBoundaries
+
+ private:
+  void turnFrameToward(const AcGePoint3d& localPoint);
+};
+
+// ---- Free routines ----
+
+// Splits at every interior knot of full multiplicity; the pieces then own the whole curve
+// and `curve` is null. False on a failed split.
+bool splitAtFullKnots(ON_NurbsCurve*& curve, std::vector<ON_Curve*>& pieces);
+
+// One layout attempt of the sampled surface grid from start type 0..8; a LayoutCode.
+int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
+               double uMin, double uMax, double vMin, double vMax, const ON_NurbsSurface& surface,
+               std::vector<double>& uParams, std::vector<double>& vParams, PointGrid& resultGrid,
+               ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
+               PointGrid& surfaceGrid);
+
+// Length from a to b on the circle through a, b, c; the chord when the three are in line
+// within the tolerance or an edge is shorter than it. False when no arc can be made.
+bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& c,
+                    double tolerance, double& length);
+
+// Angle between two vectors in [0, pi]; 0 when either has no direction.
+double angleBetween(const ON_3dVector& u, const ON_3dVector& v);
+
+// Circles in a plane parallel to xy; the solution farther from `reference` in `chosen`,
+// the other in `nearer`. A LayoutCode (0, 3 or 4).
+int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
+                     const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
+                     ON_3dPoint& nearer);
+
+// Code 0 and the point, or 5 when the surface cannot be evaluated there.
+int evalSurfacePoint(const ON_NurbsSurface& surface, double u, double v, ON_3dPoint& point);
+
+// The sharpest turn of the grid's border, corners not counted; larger is better.
+double gridScore(const PointGrid& grid);
+
+// Development angle of (x, y) in [0, 2 pi): clockwise from +x seen from +z.
+double developmentAngle(double x, double y);
+
+// Sample points of a boundary edge (spans in quarters, 101 points of an ellipse).
+bool sampleEdge(const CurveHolder* holder, PointList& out);
+bool sampleSpline(const AcGeSplineEnt3d* spline, PointList& out);
+
+bool chainExtremesByAngle(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2);
+bool chainExtremesByX(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2);
+void closeGaps(std::vector<AcGeEntity3d*>& row, int j);
+void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vector<AngleList>& angles);
+
+bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
+                const AcGePoint3d& candidate);
+
+double alignRulings(int i, const std::vector<PointList>& pieces);
+
+// The boundary row of the control net along `direction` at its first or last index.
+ON_NurbsCurve* getBoundaryCurve(const ON_NurbsSurface& surface, int direction, bool atEnd);
+bool isCollapsedCurve(const ON_Curve& curve);
+
+// Sample points of a drawing curve for mapping.
+void sampleDrawingCurve(const AcDbCurve* curve, PointList& out);
+
+// A fitted host curve through the points, or null.
+AcGeNurbCurve3d* fitCurve(const PointList& points);
