@@ -1,1 +1,3 @@
-target_sources(kv_geomutil PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/curve_offset.cpp)
+target_sources(kv_geomutil PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/curve_offset.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/surface_conversions.cpp)

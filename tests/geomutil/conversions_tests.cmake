@@ -1,4 +1,5 @@
 kv_add_test(geomutil_conversions_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/curve_offset_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/surface_conversions_test.cpp
   LIBS kv_geomutil)
