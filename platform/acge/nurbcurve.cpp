@@ -192,14 +192,21 @@ AcGePoint3d AcGeSplineEnt3d::evalPoint(double param, int numDeriv, AcGeVector3dA
 double AcGeSplineEnt3d::length(double fromParam, double toParam, double tol) const {
   const bspline::Curve& c = *mCurve;
   constexpr int kMaxCoef = 16;
-  if (c.rational || c.order - 1 > kMaxCoef || !c.isValid()) return bspline::arcLength(c, fromParam, toParam, tol);
+  // Equal weights leave the curve polynomial (the converters always give weights).
+  bool polynomial = !c.rational;
+  if (c.rational && c.cvCount > 0) {
+    const double w0 = c.point(0)[3];
+    polynomial = true;
+    for (int i = 1; i < c.cvCount && polynomial; ++i) polynomial = c.point(i)[3] == w0;
+  }
+  if (!polynomial || c.order - 1 > kMaxCoef || !c.isValid()) return bspline::arcLength(c, fromParam, toParam, tol);
   const double a = std::min(fromParam, toParam), b = std::max(fromParam, toParam);
   if (a == b) return 0.0;
   std::vector<double> bp{a};
   for (double k : c.knot)
     if (k > a && k < b && k > bp.back()) bp.push_back(k);
   bp.push_back(b);
-  // On one span the derivative of a non-rational curve is a polynomial of degree - 1:
+  // On one span the derivative of a polynomial curve is a polynomial of degree - 1:
   // take its Taylor coefficients at the span's middle from one evaluation of the core,
   // so that the quadrature's many speed samples cost a few multiplications each.
   const int p = c.order - 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geell3d.h"
 #include "genurbsf.h"
 #include "test_shapes.h"
 
@@ -40,5 +41,27 @@ void BM_CurveLength(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(c.length(c.startParam(), c.endParam()));
 }
 BENCHMARK(BM_CurveLength)->Unit(benchmark::kMicrosecond);
+
+// The same cubic as the converters hand it over: rational, every weight 1.
+void BM_CurveLengthUnitWeights(benchmark::State& state) {
+  const AcGeNurbCurve3d plain = acge_test::wavyCubic(20);
+  int degree;
+  bool rational, periodic;
+  AcGeKnotVector knots;
+  AcGePoint3dArray points;
+  AcGeDoubleArray weights;
+  plain.getDefinitionData(degree, rational, periodic, knots, points, weights);
+  for (int i = 0; i < points.length(); ++i) weights.append(1.0);
+  const AcGeNurbCurve3d c(degree, knots, points, weights);
+  for (auto _ : state) benchmark::DoNotOptimize(c.length(c.startParam(), c.endParam()));
+}
+BENCHMARK(BM_CurveLengthUnitWeights)->Unit(benchmark::kMicrosecond);
+
+// A genuinely rational curve: a circle of four quarter arcs, through the core's own quadrature.
+void BM_CircleLength(benchmark::State& state) {
+  const AcGeNurbCurve3d c(AcGeEllipArc3d(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 5.0, 5.0));
+  for (auto _ : state) benchmark::DoNotOptimize(c.length(c.startParam(), c.endParam()));
+}
+BENCHMARK(BM_CircleLength)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
