@@ -484,3 +484,37 @@ TEST(AcGeCurve3dTest, NoDenseSampleIsNearerThanTheClosestPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AcGeNurbCurve3dTest, LengthDoesNotDependOnEqualWeights) {
+  const AcGeNurbCurve3d plain = acge_test::wavyCubic(6);
+  int degree;
+  bool rational, periodic;
+  AcGeKnotVector knots;
+  AcGePoint3dArray points;
+  AcGeDoubleArray weights;
+  plain.getDefinitionData(degree, rational, periodic, knots, points, weights);
+  ASSERT_TRUE(weights.isEmpty());
+  for (double w : {1.0, 2.5}) {
+    AcGeDoubleArray same;
+    for (int i = 0; i < points.length(); ++i) same.append(w);
+    const AcGeNurbCurve3d weighted(degree, knots, points, same);
+    EXPECT_TRUE(weighted.isRational());
+    for (double t1 : {6.0, 2.5, 0.7}) EXPECT_NEAR(weighted.length(0.0, t1), plain.length(0.0, t1), 1e-10);
+  }
+  // Unequal weights change the curve and its length.
+  AcGeDoubleArray uneven;
+  for (int i = 0; i < points.length(); ++i) uneven.append(i == 3 ? 4.0 : 1.0);
+  const AcGeNurbCurve3d bent(degree, knots, points, uneven);
+  AcGePoint3dArray pts;
+  bent.getSamplePoints(2001, pts);
+  double chords = 0.0;
+  for (int i = 1; i < pts.length(); ++i) chords += pts[i].distanceTo(pts[i - 1]);
+  // Chords fall short of the arc, by little at this density.
+  EXPECT_GT(bent.length(0.0, 6.0), chords);
+  EXPECT_NEAR(bent.length(0.0, 6.0), chords, 1e-4);
+  EXPECT_GT(std::fabs(bent.length(0.0, 6.0) - plain.length(0.0, 6.0)), 1e-3);
+}
+
+}  // namespace
