@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bspline_core.h"
+#include "cv_transform.h"
 #include "entity_kinds.h"
 #include "geell3d.h"
 #include "geline3d.h"
@@ -157,15 +158,7 @@ AcGePoint3d AcGeSplineEnt3d::startPoint() const { return evalPoint(startParam())
 AcGePoint3d AcGeSplineEnt3d::endPoint() const { return evalPoint(endParam()); }
 
 AcGeEntity3d& AcGeSplineEnt3d::transformBy(const AcGeMatrix3d& xfm) {
-  // Affine maps commute with the rational combination: move the Euclidean points.
-  for (int i = 0; i < mCurve->cvCount; ++i) {
-    double* p = mCurve->point(i);
-    const double w = mCurve->rational ? p[3] : 1.0;
-    const AcGePoint3d q = xfm * AcGePoint3d(p[0] / w, p[1] / w, p[2] / w);
-    p[0] = q.x * w;
-    p[1] = q.y * w;
-    p[2] = q.z * w;
-  }
+  acge_detail::transformControlPoints(mCurve->cv, mCurve->rational, xfm);
   return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bspline_core.h"
+#include "cv_transform.h"
 #include "genurbsf.h"
 
 namespace {
@@ -122,15 +123,7 @@ void AcGeNurbSurface::getDefinition(int& degreeInU, int& degreeInV, int& propsIn
 }
 
 AcGeEntity3d& AcGeNurbSurface::transformBy(const AcGeMatrix3d& xfm) {
-  for (int i = 0; i < mSurface->cvCount[0]; ++i)
-    for (int j = 0; j < mSurface->cvCount[1]; ++j) {
-      double* p = mSurface->point(i, j);
-      const double w = mSurface->rational ? p[3] : 1.0;
-      const AcGePoint3d q = xfm * AcGePoint3d(p[0] / w, p[1] / w, p[2] / w);
-      p[0] = q.x * w;
-      p[1] = q.y * w;
-      p[2] = q.z * w;
-    }
+  acge_detail::transformControlPoints(mSurface->cv, mSurface->rational, xfm);
   return *this;
 }
 

@@ -255,3 +255,28 @@ TEST(AcGeNurbSurfaceTest, NoDenseSampleIsNearerThanTheClosestPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AcGeSurfaceTest, TransformMovesEveryKind) {
+  AcGeMatrix3d m = AcGeMatrix3d::translation(AcGeVector3d(1, -2, 3)) *
+                   AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 2), AcGePoint3d(0, 1, 0));
+  std::vector<std::unique_ptr<AcGeSurface>> surfaces;
+  surfaces.emplace_back(acge_test::nurbsSphere(1.0, AcGePoint3d(1, 1, 1)));
+  surfaces.emplace_back(acge_test::bicubicPatch(5));
+  surfaces.emplace_back(new AcGeCylinder(1.5, AcGePoint3d(0, 0, 1), AcGeVector3d(0, 1, 0), AcGeVector3d(1, 0, 0),
+                                         AcGeInterval(0.0, 4.0), 0.0, 2 * kPi));
+  surfaces.emplace_back(new AcGeTorus(5.0, 1.0, AcGePoint3d(0, 0, 2), AcGeVector3d(0, 0, 1)));
+  surfaces.emplace_back(new AcGePlane(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 1, 0)));
+  for (auto& s : surfaces) {
+    SCOPED_TRACE(s->type());
+    const std::vector<AcGePoint2d> params = {AcGePoint2d(0.3, 0.4), AcGePoint2d(0.9, 0.1), AcGePoint2d(0.5, 0.8)};
+    std::vector<AcGePoint3d> before;
+    for (const AcGePoint2d& uv : params) before.push_back(s->evalPoint(uv));
+    s->transformBy(m);
+    for (size_t i = 0; i < params.size(); ++i)
+      EXPECT_NEAR(s->evalPoint(params[i]).distanceTo(m * before[i]), 0.0, 1e-12);
+  }
+}
+
+}  // namespace
