@@ -156,8 +156,10 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
   for (const PointList& line : polylines) {
     const int n = static_cast<int>(line.size());
     if (n < 2) continue;
+    // A polyline that begins or ends on the seam, as the candidate's own edge and its
+    // neighbours do, does not cross it there.
     const bool startsOn = plane.isOn(line.front());
-    const bool endsOn = !startsOn && plane.isOn(line.back());
+    const bool endsOn = plane.isOn(line.back());
     for (int i = 0; i + 1 < n; ++i) {
       const AcGePoint3d& a = line[i];
       const AcGePoint3d& b = line[i + 1];
@@ -167,7 +169,7 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
       if (side.isZeroLength()) continue;
       side.normalize();
       if (side.dotProduct(dir) < flat::kSideCosine) continue;
-      if ((i == 0 && startsOn) || (i == n - 2 && endsOn)) continue;
+      if (i == 0 ? startsOn : (i == n - 2 && endsOn)) continue;
       AcGePoint3d x;
       if (!plane.intersectWith(AcGeLineSeg3d(a, b), x)) continue;
       if (x.distanceTo(a) < tolerance || x.distanceTo(b) < tolerance) return false;

@@ -1,0 +1,274 @@
+// Cones and cylinders given by the reader's description: the frame, the point rule, the
+// seam, and whole faces read from small SAT texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "acadhost.h"
+#include "flatten_fixtures.h"
+#include "gelnsg3d.h"
+#include "sat_fixtures.h"
+
+using flatfix::kPi;
+using satfix::Edge;
+
+namespace {
+
+constexpr double kTol = 1e-9;
+// Fitted outline curves against exact developments.
+constexpr double kShapeTol = 1e-3;
+
+struct Described {
+  ConeDescription cone;
+  LoopList none;
+  SurfaceFlattener f{88, 88, nullptr, none, none};
+  Described(double radius, double sine) {
+    cone.root = ON_3dPoint(0, 0, 0);
+    cone.normal = ON_3dVector(0, 0, 1);
+    cone.majorAxis = ON_3dVector(radius, 0, 0);
+    cone.ratio = 1.0;
+    cone.sine = sine;
+    f.setConeDescription(&cone);
+  }
+};
+
+TEST(ConeFrame, CylinderPointRule) {
+  Described d(10.0, 0.0);
+  EXPECT_EQ(d.f.getSurfaceKind(), kKindConeDescription);
+  ASSERT_TRUE(d.f.setFrameFromCone());
+  EXPECT_EQ(d.f.baseRadius, 10.0);
+  EXPECT_EQ(d.f.apexHeight, 0.0);
+  struct Case {
+    AcGePoint3d local;
+    AcGePoint3d flat;
+  };
+  const Case cases[] = {
+      {{10, 0, 5}, {0, 5, 0}},
+      {{0, -10, 5}, {5 * kPi, 5, 0}},
+      {{-10, 0, 5}, {10 * kPi, 5, 0}},
+      {{0, 10, 5}, {15 * kPi, 5, 0}},
+  };
+  for (const Case& c : cases) {
+    AngleList angles;
+    AcGePoint3d out, alt;
+    d.f.developPoint(c.local, AcGePoint3d::kOrigin, false, out, angles, alt);
+    EXPECT_NEAR(out.distanceTo(c.flat), 0.0, 1e-12);
+    EXPECT_EQ(angles.size(), 1u);
+  }
+}
+
+TEST(ConeFrame, ConePointRuleAndSeamAlternate) {
+  Described d(10.0, -5.0 / std::sqrt(125.0));
+  ASSERT_TRUE(d.f.setFrameFromCone());
+  EXPECT_NEAR(d.f.apexHeight, 20.0, kTol);
+  const double L = std::sqrt(500.0);
+  AngleList angles;
+  AcGePoint3d out, alt(-1, -1, -1);
+  d.f.developPoint(AcGePoint3d(10, 0, 0), AcGePoint3d::kOrigin, false, out, angles, alt);
+  EXPECT_NEAR(out.distanceTo(AcGePoint3d(L, 0, 0)), 0.0, kTol);
+  EXPECT_NEAR(std::atan2(alt.y, alt.x), 2 * kPi * 10 / L, 1e-6);  // about 2.81 rad
+  EXPECT_NEAR(std::hypot(alt.x, alt.y), L, kTol);
+  // Base and half-height points a quarter turn on lie at pi/2 |sine| from the x axis.
+  for (double z : {0.0, 10.0}) {
+    AcGePoint3d q(0, -10 * (20 - z) / 20, z);
+    d.f.developPoint(q, AcGePoint3d::kOrigin, false, out, angles, alt);
+    EXPECT_NEAR(std::atan2(out.y, out.x), kPi / 2 * 5 / std::sqrt(125.0), 1e-9);
+    EXPECT_NEAR(std::hypot(out.x, out.y), std::sqrt((20 - z) * (20 - z) / 4 + (20 - z) * (20 - z)),
+                kTol);
+  }
+  // The apex develops to the origin and leaves the alternate alone.
+  alt.set(7, 7, 7);
+  d.f.developPoint(AcGePoint3d(0, 0, 20), AcGePoint3d::kOrigin, false, out, angles, alt);
+  EXPECT_EQ(out, AcGePoint3d(0, 0, 0));
+  EXPECT_EQ(alt, AcGePoint3d(7, 7, 7));
+}
+
+TEST(ConeFrame, PositiveSineTurnsTheAxis) {
+  Described d(10.0, 0.4472);
+  ASSERT_TRUE(d.f.setFrameFromCone());
+  AcGePoint3d p(0, 0, 5);
+  p.transformBy(d.f.localFrame);
+  EXPECT_NEAR(p.z, -5.0, kTol);
+}
+
+TEST(ConeFrame, ContinuityAcrossTheSeam) {
+  Described d(1.0, 0.0);
+  ASSERT_TRUE(d.f.setFrameFromCone());
+  auto at = [](double t) { return AcGePoint3d(std::cos(-t), std::sin(-t), 0.0); };
+  struct Case {
+    const char* name;
+    std::vector<double> raw;
+    std::vector<double> kept;
+  };
+  const Case cases[] = {
+      {"carried past the seam", {6.20, 6.27, 0.01, 0.05}, {6.20, 6.27, 6.28318530717958, 0.05}},
+      {"first point judged by the second", {0.01, 6.25}, {6.28318530717958, 6.25}},
+      {"on the seam after a small angle", {1.0, 6.28318}, {1.0, 0.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PointList pts, out;
+    for (double t : c.raw) pts.push_back(at(t));
+    AngleList angles;
+    d.f.developPoints(pts, 0.001, out, angles);
+    ASSERT_EQ(angles.size(), c.kept.size());
+    for (size_t k = 0; k < angles.size(); ++k) EXPECT_NEAR(angles[k], c.kept[k], 1e-6) << k;
+  }
+}
+
+TEST(ConeSeam, CutAtSeam) {
+  Described d(1.0, 0.0);
+  ASSERT_TRUE(d.f.setFrameFromCone());
+  // A full circle from the development angle pi/2 round to pi/2: crossings at x < 0 and x > 0.
+  PointList circle;
+  for (int k = 0; k <= 40; ++k) {
+    const double a = -kPi / 2 - 2 * kPi * k / 40 + 0.01;
+    circle.emplace_back(std::cos(a), std::sin(a), 0);
+  }
+  std::vector<PointList> pieces;
+  d.f.cutAtSeam(circle, 0.001, pieces);
+  EXPECT_EQ(pieces.size(), 3u);
+  pieces.clear();
+  d.f.cutAtSeam({AcGePoint3d(1, -1, 0), AcGePoint3d(1, 1, 0)}, 0.001, pieces);
+  EXPECT_EQ(pieces.size(), 1u);
+  pieces.clear();
+  d.f.cutAtSeam({AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(-1, -0.5, 0)}, 0.001,
+                pieces);
+  EXPECT_EQ(pieces.size(), 1u) << "starts on the seam half-plane";
+}
+
+TEST(ConeSeam, SeamFreeness) {
+  const std::vector<PointList> lines = {
+      {AcGePoint3d(2, -1, 0), AcGePoint3d(2, 1, 0), AcGePoint3d(3, 1, 0)},  // crosses y = 0 at x = 2
+      {AcGePoint3d(-2, -1, 0), AcGePoint3d(-2, 1, 0), AcGePoint3d(-3, 1, 0)},  // far side
+  };
+  EXPECT_FALSE(isSeamFree(lines, 1e-4, AcGePoint3d(5, 0, 0)));
+  EXPECT_TRUE(isSeamFree(lines, 1e-4, AcGePoint3d(0, 5, 0)));
+  EXPECT_TRUE(isSeamFree({lines[1]}, 1e-4, AcGePoint3d(5, 0, 0)));
+  // A short segment never counts.
+  EXPECT_TRUE(isSeamFree({{AcGePoint3d(2, -1e-5, 0), AcGePoint3d(2, 1e-5, 0), AcGePoint3d(3, 1, 0)}},
+                         1e-4, AcGePoint3d(5, 0, 0)));
+}
+
+TEST(ConeFace, GapsAndChainExtremes) {
+  using P = AcGePoint3d;
+  std::vector<AcGeEntity3d*> row = {new AcGeLineSeg3d(P(0, 0, 0), P(1, 0, 0)),
+                                    new AcGeLineSeg3d(P(1.5, 0, 0), P(1.5, 1, 0)),
+                                    new AcGeLineSeg3d(P(1, 1, 0), P(0, 0, 0))};
+  closeGaps(row, 1);
+  auto* seg = dynamic_cast<AcGeLineSeg3d*>(row[1]);
+  ASSERT_NE(seg, nullptr);
+  EXPECT_EQ(seg->startPoint(), AcGePoint3d(1, 0, 0));
+  EXPECT_EQ(seg->endPoint(), AcGePoint3d(1, 1, 0));
+  AcGePoint3d e1(9, 9, 9), e2(9, 9, 9);
+  EXPECT_FALSE(chainExtremesByX(row, e1, e2)) << "a closed chain has no extremes";
+  std::vector<AcGeEntity3d*> open = {row[0], row[1]};
+  ASSERT_TRUE(chainExtremesByX(open, e1, e2));
+  EXPECT_EQ(e1, AcGePoint3d(0, 0, 0));
+  EXPECT_EQ(e2, AcGePoint3d(1, 0, 0));
+  for (AcGeEntity3d* e : row) delete e;
+}
+
+// Reads a SAT text and flattens it as the command does.
+struct SatRun {
+  std::unique_ptr<SatReader> reader;
+  LoopList edges, params;
+  std::unique_ptr<SurfaceFlattener> f;
+  bool ok = false;
+  explicit SatRun(const std::string& text) {
+    reader = satfix::readText(text);
+    if (!reader->getEdgeLoops(edges)) return;
+    reader->getParamLoops(params);
+    SurfaceHolder* holder = reader->getSurfaceHolder();
+    f = std::make_unique<SurfaceFlattener>(88, 88, holder, edges, params);
+    f->setApexLoop(reader->apexLoop);
+    if (!holder && reader->cone) f->setConeDescription(reader->cone);
+    ok = f->flatten();
+  }
+};
+
+std::string circle(double z, double r) { return satfix::ellipse(0, 0, z, 0, 0, 1, r, 0, 0, 1); }
+
+TEST(ConeFace, FrustumFromDescription) {
+  // Radii 10 at z = 0 and 5 at z = 10: narrowing along the axis, negative sine.
+  const double sine = -5.0 / std::sqrt(125.0), cosine = 10.0 / std::sqrt(125.0);
+  SatRun run(satfix::faceText(satfix::coneSurface(10, sine, cosine),
+                              {{Edge(circle(0, 10), 0, 2 * kPi)}, {Edge(circle(10, 5), 0, 2 * kPi)}}));
+  ASSERT_TRUE(run.ok);
+  const auto& out = run.f->outline();
+  EXPECT_EQ(run.f->getSurfaceKind(), kKindConeDescription);
+  ASSERT_EQ(out.size(), 2u);
+  ASSERT_EQ(out[0].size(), 3u);  // the base arc and the two seam lines
+  ASSERT_EQ(out[1].size(), 1u);
+  const double slant[2] = {std::sqrt(500.0), std::sqrt(125.0)};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const auto pts = flatfix::samples(out[k][0], 60);
+    double sweep = 0.0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      EXPECT_NEAR(std::hypot(pts[i].x, pts[i].y), slant[k], kShapeTol);
+      if (i) sweep += std::fabs(std::atan2(pts[i - 1].x * pts[i].y - pts[i - 1].y * pts[i].x,
+                                           pts[i - 1].x * pts[i].x + pts[i - 1].y * pts[i].y));
+    }
+    EXPECT_NEAR(sweep, 2 * kPi * 10.0 / std::sqrt(500.0), 1e-3);
+  }
+  // The seam lines run along rays from the apex image, from arc end to arc end.
+  for (int s = 1; s <= 2; ++s) {
+    auto* seg = dynamic_cast<AcGeLineSeg3d*>(out[0][s]);
+    ASSERT_NE(seg, nullptr);
+    EXPECT_NEAR(seg->length(), slant[0] - slant[1], 1e-3);
+  }
+}
+
+TEST(ConeFace, FullConeWithApexLoop) {
+  const double sine = -10.0 / std::sqrt(500.0), cosine = 20.0 / std::sqrt(500.0);
+  SatRun run(satfix::faceText(satfix::coneSurface(10, sine, cosine),
+                              {{Edge(circle(0, 10), 0, 2 * kPi)}, {Edge()}}));
+  ASSERT_TRUE(run.ok);
+  ASSERT_TRUE(run.reader->apexLoop);
+  const auto& out = run.f->outline();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_TRUE(out[1].empty());
+  ASSERT_EQ(out[0].size(), 3u);
+  auto* a = dynamic_cast<AcGeLineSeg3d*>(out[0][1]);
+  auto* b = dynamic_cast<AcGeLineSeg3d*>(out[0][2]);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->startPoint(), AcGePoint3d(0, 0, 0));
+  EXPECT_EQ(b->endPoint(), AcGePoint3d(0, 0, 0));
+  // The text keeps the sine to six digits: the slant length to about 1e-6 relative.
+  EXPECT_NEAR(a->length(), std::sqrt(500.0), 1e-4);
+  EXPECT_NEAR(b->length(), std::sqrt(500.0), 1e-4);
+  // A point on the cone's surface keeps its distance from the apex.
+  AcGePoint3d flat;
+  ASSERT_TRUE(run.f->mapPoint(AcGePoint3d(0, 5, 10), flat));
+  EXPECT_NEAR(std::hypot(flat.x, flat.y), std::sqrt(125.0), 1e-4);
+}
+
+TEST(ConeFace, CylinderFromDescriptionIsRectangle) {
+  SatRun run(satfix::faceText(satfix::coneSurface(4, 0, 1),
+                              {{Edge(circle(0, 4), 0, 2 * kPi)}, {Edge(circle(9, 4), 0, 2 * kPi)}}));
+  ASSERT_TRUE(run.ok);
+  const auto& out = run.f->outline();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(flatfix::curveCount(out), 4u);
+  const flatfix::Box b = flatfix::outlineBox(out);
+  EXPECT_NEAR(b.x1 - b.x0, 2 * kPi * 4, kShapeTol);
+  EXPECT_NEAR(b.y1 - b.y0, 9.0, kShapeTol);
+  // A point on the cylinder: radius times its development angle against its height.
+  AcGePoint3d flat;
+  ASSERT_TRUE(run.f->mapPoint(AcGePoint3d(0, -4, 3), flat));
+  EXPECT_NEAR(flat.x, 4 * kPi / 2, 1e-9);
+  EXPECT_NEAR(flat.y, 3.0, 1e-9);
+}
+
+TEST(ConeFace, TorusTextIsRefused) {
+  kvhost::clearTranscript();
+  SatRun run(satfix::faceText(
+      "torus-surface $-1 -1 $-1 0 0 0 0 0 1 10 2 1 0 0 forward_v I I I I",
+      {{Edge(circle(0, 12), 0, 2 * kPi)}}));
+  EXPECT_FALSE(run.ok);
+  EXPECT_EQ(kvhost::transcript(),
+            L"\n error: The type of selected surface may be Torus or Sphere, it can not be unfolded!");
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// Whole surfaces flattened through the classification: the developed shapes and where
+// picked points land.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "acadhost.h"
+#include "flatten_fixtures.h"
+#include "gelnsg3d.h"
+
+using flatfix::kPi;
+
+namespace {
+
+// Fitted curves through dense samples of exact developments agree to well below this.
+constexpr double kShapeTol = 1e-3;
+
+TEST(Developments, CylinderPatchIsRectangleOfArcLengthByHeight) {
+  struct Case {
+    const char* name;
+    double radius, angle, height;
+  };
+  const Case cases[] = {
+      {"quarter turn", 10.0, kPi / 2, 30.0},
+      {"half turn", 10.0, kPi, 30.0},
+      {"three quarters, small radius", 2.5, 1.5 * kPi, 4.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ON_NurbsCurve> bottom(flatfix::arcCurve({0, 0, 0}, c.radius, c.angle));
+    std::unique_ptr<ON_NurbsCurve> top(flatfix::arcCurve({0, 0, c.height}, c.radius, c.angle));
+    flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+    auto f = face.flattener();
+    ASSERT_TRUE(f->flatten());
+    EXPECT_EQ(f->getSurfaceKind(), kKindCylinderFromArcs);
+    ASSERT_EQ(f->outline().size(), 1u);
+    EXPECT_EQ(f->outline()[0].size(), 4u);
+    const flatfix::Box b = flatfix::outlineBox(f->outline());
+    EXPECT_NEAR(b.x1 - b.x0, c.radius * c.angle, kShapeTol);
+    EXPECT_NEAR(b.y1 - b.y0, c.height, kShapeTol);
+    EXPECT_NEAR(b.z0, 0.0, 1e-9);
+    EXPECT_NEAR(b.z1, 0.0, 1e-9);
+  }
+}
+
+TEST(Developments, PointOnHalfCylinderMapsToRadiusTimesAngle) {
+  // Half circle of radius 10 from world angle 0 to pi: the frame's x points away from the
+  // arc's middle, so the world angle phi has the development angle 3 pi / 2 - phi.
+  std::unique_ptr<ON_NurbsCurve> bottom(flatfix::arcCurve({0, 0, 0}, 10.0, kPi));
+  std::unique_ptr<ON_NurbsCurve> top(flatfix::arcCurve({0, 0, 50}, 10.0, kPi));
+  flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  ASSERT_EQ(f->getSurfaceKind(), kKindCylinderFromArcs);
+  for (double phi : {0.0, 0.3, kPi / 2, 2.0, kPi}) {
+    for (double z : {0.0, 17.0, 50.0}) {
+      SCOPED_TRACE(phi);
+      AcGePoint3d flat;
+      ASSERT_TRUE(f->mapPoint(AcGePoint3d(10 * std::cos(phi), 10 * std::sin(phi), z), flat));
+      EXPECT_NEAR(flat.x, 10 * (1.5 * kPi - phi), 1e-9);
+      EXPECT_NEAR(flat.y, z, 1e-9);
+      EXPECT_EQ(flat.z, 0.0);
+    }
+  }
+}
+
+// Distance of every sample of a curve from the flat origin, as min and max.
+void radiusRange(const AcGeEntity3d* e, double& lo, double& hi) {
+  lo = 1e300;
+  hi = -1e300;
+  for (const AcGePoint3d& p : flatfix::samples(e, 40)) {
+    const double r = std::hypot(p.x, p.y);
+    lo = std::min(lo, r);
+    hi = std::max(hi, r);
+  }
+}
+
+TEST(Developments, ConeFrustumPatchArcsHaveSlantRadiiAndSectorAngle) {
+  // Radii 10 at z = 0 and 5 at z = 10: apex at z = 20, slant lengths sqrt(500), sqrt(125).
+  const double angle = kPi / 2;
+  std::unique_ptr<ON_NurbsCurve> bottom(flatfix::arcCurve({0, 0, 0}, 10.0, angle));
+  std::unique_ptr<ON_NurbsCurve> top(flatfix::arcCurve({0, 0, 10}, 5.0, angle));
+  flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  EXPECT_EQ(f->getSurfaceKind(), kKindConeFromBoundaries);
+  ASSERT_NE(f->cone, nullptr);
+  EXPECT_NEAR(f->cone->sine, -5.0 / std::sqrt(125.0), 1e-12);
+  EXPECT_NEAR(f->apexHeight, 20.0, 1e-9);
+  EXPECT_NEAR(f->baseRadius, 10.0, 1e-9);
+  ASSERT_EQ(f->outline().size(), 1u);
+  const auto& row = f->outline()[0];
+  ASSERT_EQ(row.size(), 4u);
+  // Edges in loop order: ruling, top arc, ruling, bottom arc.
+  const double slant[2] = {std::sqrt(500.0), std::sqrt(125.0)};
+  const int arcAt[2] = {3, 1};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    double lo = 0, hi = 0;
+    radiusRange(row[arcAt[k]], lo, hi);
+    EXPECT_NEAR(lo, slant[k], kShapeTol);
+    EXPECT_NEAR(hi, slant[k], kShapeTol);
+    const auto pts = flatfix::samples(row[arcAt[k]], 2);
+    const double sector = std::fabs(std::atan2(pts.back().y, pts.back().x) -
+                                    std::atan2(pts.front().y, pts.front().x));
+    EXPECT_NEAR(sector, angle * 10.0 / std::sqrt(500.0), 1e-4);
+  }
+  // The rulings run along rays from the apex image.
+  for (int k : {0, 2}) {
+    const auto pts = flatfix::samples(row[k], 2);
+    const double cross = pts.front().x * pts.back().y - pts.front().y * pts.back().x;
+    EXPECT_NEAR(cross, 0.0, 1e-6);
+  }
+}
+
+TEST(Developments, ConeToApexPatch) {
+  // The top boundary collapses to the apex.
+  std::unique_ptr<ON_NurbsCurve> bottom(flatfix::arcCurve({0, 0, 0}, 10.0, kPi / 2));
+  std::unique_ptr<ON_NurbsCurve> top(flatfix::arcCurve({0, 0, 20}, 10.0, kPi / 2));
+  for (int j = 0; j < top->CVCount(); ++j) {
+    const double w = top->Weight(j);
+    top->SetCV(j, ON_4dPoint(0, 0, 20 * w, w));
+  }
+  flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  EXPECT_EQ(f->getSurfaceKind(), kKindConeFromBoundaries);
+  EXPECT_TRUE(f->collapsedA);
+  EXPECT_NEAR(f->apexHeight, 20.0, 1e-9);
+  // The collapsed edge fits no curve: ruling, ruling, base arc.
+  ASSERT_EQ(f->outline()[0].size(), 3u);
+  double lo = 0, hi = 0;
+  radiusRange(f->outline()[0][2], lo, hi);
+  EXPECT_NEAR(lo, std::sqrt(500.0), kShapeTol);
+  EXPECT_NEAR(hi, std::sqrt(500.0), kShapeTol);
+}
+
+// Quadratic NURBS of a profile: line (0,0)-(a,0), quarter arc of radius R about (a, R)
+// to (a + R, R), line up to (a + R, R + b); knots of full multiplicity at the joints.
+ON_NurbsCurve* profile(double a, double R, double b, double z) {
+  auto* c = ON_NurbsCurve::New(3, true, 3, 7);
+  const double knots[] = {0, 0, 1, 1, 2, 2, 3, 3};
+  for (int k = 0; k < 8; ++k) c->SetKnot(k, knots[k]);
+  const double w = std::sqrt(0.5);
+  const ON_3dPoint pts[] = {{0, 0, z},     {a / 2, 0, z}, {a, 0, z},           {a + R, 0, z},
+                            {a + R, R, z}, {a + R, R + b / 2, z}, {a + R, R + b, z}};
+  const double weights[] = {1, 1, 1, w, 1, 1, 1};
+  for (int j = 0; j < 7; ++j)
+    c->SetCV(j, ON_4dPoint(pts[j].x * weights[j], pts[j].y * weights[j], pts[j].z * weights[j],
+                           weights[j]));
+  return c;
+}
+
+TEST(Developments, ExtrusionDevelopsToProfileLength) {
+  const double a = 4.0, R = 3.0, b = 5.0, H = 7.0;
+  std::unique_ptr<ON_NurbsCurve> bottom(profile(a, R, b, 0.0));
+  std::unique_ptr<ON_NurbsCurve> top(profile(a, R, b, H));
+  flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  ASSERT_EQ(f->getSurfaceKind(), kKindExtrusion);
+  EXPECT_EQ(f->sectionSegments.size(), 3u);
+  const flatfix::Box box = flatfix::outlineBox(f->outline());
+  const double length = a + R * kPi / 2 + b;
+  EXPECT_NEAR(box.x1 - box.x0, length, kShapeTol);
+  EXPECT_NEAR(box.y1 - box.y0, H, kShapeTol);
+
+  struct Pick {
+    const char* name;
+    AcGePoint3d point;
+    double s;
+  };
+  const Pick picks[] = {
+      {"profile start", {0, 0, 2}, 0.0},
+      {"on the first line", {1.5, 0, 2}, 1.5},
+      {"end of the first piece", {a, 0, 2}, a},
+      {"middle of the arc", {a + R * std::sqrt(0.5), R - R * std::sqrt(0.5), 2}, a + R * kPi / 4},
+      {"on the last line", {a + R, R + 2, 2}, a + R * kPi / 2 + 2},
+  };
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.name);
+    AcGePoint3d flat;
+    ASSERT_TRUE(f->mapPoint(p.point, flat));
+    EXPECT_NEAR(flat.x, p.s, 1e-6);
+    EXPECT_NEAR(flat.y, 2.0, 1e-9);
+  }
+}
+
+TEST(Developments, StraightProfileIsNoExtrusion) {
+  // Lines only: no curved piece; the general method takes over.
+  // A profile of two lines at a right angle: (0,0)-(4,0)-(4,5) in degree 2.
+  auto* b = ON_NurbsCurve::New(3, false, 3, 5);
+  auto* t = ON_NurbsCurve::New(3, false, 3, 5);
+  const double knots[] = {0, 0, 1, 1, 2, 2};
+  for (int k = 0; k < 6; ++k) {
+    b->SetKnot(k, knots[k]);
+    t->SetKnot(k, knots[k]);
+  }
+  const ON_3dPoint pts[] = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 2.5, 0}, {4, 5, 0}};
+  for (int j = 0; j < 5; ++j) {
+    b->SetCV(j, pts[j]);
+    t->SetCV(j, pts[j] + ON_3dVector(0, 0, 3));
+  }
+  flatfix::Face face(flatfix::ruledSurface(*b, *t));
+  delete b;
+  delete t;
+  auto f = face.flattener(12);
+  ASSERT_TRUE(f->flatten());
+  EXPECT_EQ(f->getSurfaceKind(), kKindGeneral);
+}
+
+double dome(double x, double y) { return 0.04 * (x * x - 0.5 * y * y) + 0.02 * x * y; }
+
+TEST(Developments, DoublyCurvedPatchKeepsGridEdgeLengths) {
+  flatfix::Face face(flatfix::bezierPatch(10.0, dome));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  EXPECT_EQ(f->getSurfaceKind(), kKindGeneral);
+  EXPECT_EQ(f->getErrorCode(), 0);
+  ASSERT_EQ(f->flatGrid.size(), 89u);
+  ASSERT_EQ(f->surfaceGrid.size(), 89u);
+  // Every row and column edge keeps its surface length: the layout places nodes on
+  // circles of those radii, so only the arc-versus-chord difference of a short edge and
+  // the near misses of the circles remain. Stated tolerance: 0.1 % of the edge.
+  double worst = 0.0;
+  for (size_t i = 0; i < 89; ++i)
+    for (size_t j = 0; j < 89; ++j) {
+      if (j + 1 < 89) {
+        const double s = f->surfaceGrid[i][j].DistanceTo(f->surfaceGrid[i][j + 1]);
+        const double d = f->flatGrid[i][j].DistanceTo(f->flatGrid[i][j + 1]);
+        worst = std::max(worst, std::fabs(d - s) / s);
+      }
+      if (i + 1 < 89) {
+        const double s = f->surfaceGrid[i][j].DistanceTo(f->surfaceGrid[i + 1][j]);
+        const double d = f->flatGrid[i][j].DistanceTo(f->flatGrid[i + 1][j]);
+        worst = std::max(worst, std::fabs(d - s) / s);
+      }
+    }
+  EXPECT_LT(worst, 1e-3);
+  // The centre node is the origin, every flat node lies in z = 0.
+  EXPECT_NEAR(f->flatGrid[44][44].DistanceTo(ON_3dPoint::Origin), 0.0, 1e-12);
+  ASSERT_EQ(f->outline().size(), 1u);
+  EXPECT_EQ(f->outline()[0].size(), 4u);
+  // The boundary curves join in the flat pattern as they do on the surface.
+  const auto& row = f->outline()[0];
+  for (size_t k = 0; k < row.size(); ++k) {
+    const auto a = flatfix::samples(row[k], 1), b = flatfix::samples(row[(k + 1) % 4], 1);
+    EXPECT_LT(a.back().distanceTo(b.front()), 1e-6) << k;
+  }
+  // A surface point maps onto the flat node of its parameters.
+  AcGePoint3d flat;
+  const ON_3dPoint p = face.surface->PointAt(f->uParams[30], f->vParams[60]);
+  ASSERT_TRUE(f->mapPoint(AcGePoint3d(p.x, p.y, p.z), flat));
+  EXPECT_LT(flat.distanceTo(AcGePoint3d(f->flatGrid[30][60].x, f->flatGrid[30][60].y, 0)), 1e-6);
+}
+
+TEST(Developments, PlanarPatchGivesNoOutline) {
+  flatfix::Face face(flatfix::bezierPatch(5.0, [](double, double) { return 1.0; }));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  EXPECT_EQ(f->getSurfaceKind(), kKindPlanar);
+  EXPECT_EQ(f->getRulingClass(), kRulingPlanar);
+  EXPECT_TRUE(f->outline().empty());
+  AcGePoint3d flat;
+  EXPECT_FALSE(f->mapPoint(AcGePoint3d(1, 1, 1), flat));
+}
+
+TEST(Developments, TwistedBilinearPatchGoesToGeneralMethod) {
+  auto* s = ON_NurbsSurface::New(3, false, 2, 2, 2, 2);
+  for (int dir = 0; dir < 2; ++dir) {
+    s->SetKnot(dir, 0, 0.0);
+    s->SetKnot(dir, 1, 1.0);
+  }
+  s->SetCV(0, 0, ON_3dPoint(0, 0, 0));
+  s->SetCV(1, 0, ON_3dPoint(4, 0, 0));
+  s->SetCV(0, 1, ON_3dPoint(0, 4, 0));
+  s->SetCV(1, 1, ON_3dPoint(4, 4, 2));
+  flatfix::Face face(s);
+  auto f = face.flattener(16);
+  ASSERT_TRUE(f->flatten());
+  EXPECT_EQ(f->getRulingClass(), kRulingBoth);
+  EXPECT_EQ(f->getSurfaceKind(), kKindGeneral);
+  EXPECT_EQ(flatfix::curveCount(f->outline()), 4u);
+}
+
+TEST(Developments, NoSurfaceAndNoConeIsRefusedWithMessage) {
+  kvhost::clearTranscript();
+  LoopList none;
+  SurfaceFlattener f(88, 88, nullptr, none, none);
+  EXPECT_EQ(f.acgeSurface, nullptr);
+  f.setConeDescription(nullptr);
+  EXPECT_EQ(f.getSurfaceKind(), kKindNone);
+  AcGePoint3d flat;
+  EXPECT_FALSE(f.mapPoint(AcGePoint3d(0, 0, 0), flat));
+  EXPECT_FALSE(f.flatten());
+  EXPECT_EQ(kvhost::transcript(),
+            L"\n error: The type of selected surface may be Torus or Sphere, it can not be unfolded!");
+}
+
+TEST(Developments, HolderWithoutSurfaceFailsSilently) {
+  kvhost::clearTranscript();
+  SurfaceHolder empty;
+  LoopList none;
+  SurfaceFlattener f(88, 88, &empty, none, none);
+  EXPECT_EQ(f.acgeSurface, nullptr);
+  EXPECT_FALSE(f.flatten());
+  EXPECT_TRUE(kvhost::transcript().empty());
+}
+
+TEST(Developments, FaceWithoutParameterCurvesIsRefused) {
+  flatfix::Face face(flatfix::bezierPatch(10.0, dome));
+  LoopList none;
+  SurfaceFlattener f(88, 88, &face.holder, face.edges, none);
+  ASSERT_TRUE(f.flatten());
+  EXPECT_EQ(f.getErrorCode(), kErrorParamBox);
+  EXPECT_TRUE(f.outline().empty());
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The numeric pieces of the grid layout: circle meets, edge lengths, the layout itself
+// and the score.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "flatten_fixtures.h"
+
+using flatfix::kPi;
+
+namespace {
+
+constexpr double kTol = 1e-9;
+
+TEST(GridLayout, IntersectCircles) {
+  struct Case {
+    const char* name;
+    double r1;
+    ON_3dPoint c1;
+    double r2;
+    ON_3dPoint c2;
+    ON_3dPoint ref;
+    int code, count;
+    ON_3dPoint chosen;
+  };
+  const double s2 = std::sqrt(2.0);
+  const Case cases[] = {
+      {"two meets, farther from the reference", s2, {0, 0, 0}, s2, {0, 2, 0}, {-5, 1, 0}, 0, 2, {1, 1, 0}},
+      {"the other side", s2, {0, 0, 0}, s2, {0, 2, 0}, {5, 1, 0}, 0, 2, {-1, 1, 0}},
+      {"level centres swap the roles", s2, {0, 0, 3}, s2, {2, 0, 3}, {1, -4, 3}, 0, 2, {1, 1, 3}},
+      {"touching from outside", 1, {0, 0, 0}, 1, {2, 0, 0}, {0, 5, 0}, 0, 1, {1, 0, 0}},
+      {"touching from inside", 2, {0, 0, 0}, 1, {1, 0, 0}, {0, 5, 0}, 0, 1, {2, 0, 0}},
+      {"missing each other: middle of the gap", 1, {0, 0, 0}, 1, {3, 0, 0}, {0, 5, 0}, 0, 0, {1.5, 0, 0}},
+      {"coincident centres", 1, {0, 0, 0}, 2, {0, 0, 5e-7}, {0, 5, 0}, 3, 0, {0, 0, 0}},
+      {"a tie", s2, {0, 0, 0}, s2, {0, 2, 0}, {0, 1, 0}, 4, 0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int count = -1;
+    ON_3dPoint chosen, nearer;
+    EXPECT_EQ(intersectCircles(c.r1, c.c1, c.r2, c.c2, c.ref, count, chosen, nearer), c.code);
+    if (c.code != 0) continue;
+    EXPECT_EQ(count, c.count);
+    EXPECT_LT(chosen.DistanceTo(c.chosen), 1e-6);
+  }
+}
+
+TEST(GridLayout, NearMissStillGivesTheTangentPoint) {
+  // Circles of radius 1 about (0,0) and (0, 2.004): the discriminant is about -0.016.
+  int count = -1;
+  ON_3dPoint chosen, nearer;
+  ASSERT_EQ(intersectCircles(1, {0, 0, 0}, 1, {0, 2.004, 0}, {5, 0, 0}, count, chosen, nearer), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_NEAR(chosen.x, 0.0, 1e-9);
+  EXPECT_NEAR(chosen.y, 1.002, 1e-9);
+}
+
+TEST(GridLayout, EdgeLength) {
+  struct Case {
+    const char* name;
+    ON_3dPoint a, b, c;
+    bool ok;
+    double length;
+  };
+  const Case cases[] = {
+      {"in line: the chord", {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, true, std::sqrt(2.0)},
+      {"quarter arcs of a circle", {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, true, kPi / 2},
+      {"edge shorter than the tolerance", {0, 0, 0}, {1e-7, 0, 0}, {1, 1, 0}, true, 1e-7},
+      {"next node on top of the far end", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, true, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double len = -1;
+    EXPECT_EQ(gridEdgeLength(c.a, c.b, c.c, 1e-6, len), c.ok);
+    EXPECT_NEAR(len, c.length, kTol);
+  }
+}
+
+TEST(GridLayout, AngleBetween) {
+  EXPECT_EQ(angleBetween(ON_3dVector(0, 0, 0), ON_3dVector(1, 0, 0)), 0.0);
+  EXPECT_NEAR(angleBetween(ON_3dVector(1, 0, 0), ON_3dVector(0, 3, 0)), kPi / 2, kTol);
+  EXPECT_NEAR(angleBetween(ON_3dVector(1, 0, 0), ON_3dVector(-2, 0, 0)), kPi, kTol);
+}
+
+// A plane sampled on a skew regular grid: every measuring triple is in line, so every
+// start type reproduces the grid up to a motion of the plane.
+TEST(GridLayout, SkewPlaneIsReproducedFromEveryStart) {
+  auto* s = ON_NurbsSurface::New(3, false, 2, 2, 2, 2);
+  for (int dir = 0; dir < 2; ++dir) {
+    s->SetKnot(dir, 0, 0.0);
+    s->SetKnot(dir, 1, 1.0);
+  }
+  // u along (8, 0, 0), v along (2, 5, 1): the parameter lines meet at an angle.
+  s->SetCV(0, 0, ON_3dPoint(0, 0, 0));
+  s->SetCV(1, 0, ON_3dPoint(8, 0, 0));
+  s->SetCV(0, 1, ON_3dPoint(2, 5, 1));
+  s->SetCV(1, 1, ON_3dPoint(10, 5, 1));
+  std::unique_ptr<ON_NurbsSurface> surface(s);
+  const int n = 8, N = n + 1;
+  std::vector<double> uParams, vParams;
+  std::vector<ON_3dPoint> nodes;
+  PointGrid sampled;
+  for (int type = 0; type <= 8; ++type) {
+    SCOPED_TRACE(type);
+    PointGrid grid;
+    ON_3dPoint start;
+    ASSERT_EQ(layoutGrid(n, n, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *surface, uParams, vParams,
+                         grid, start, type, nodes, sampled),
+              0);
+    ASSERT_EQ(grid.size(), static_cast<size_t>(N));
+    // Distances between any two nodes equal those on the surface, and all lie in z = 0.
+    for (int i = 0; i < N; i += 2)
+      for (int j = 0; j < N; j += 3)
+        for (int k = 0; k < N; k += 4)
+          for (int l = 0; l < N; l += 1) {
+            EXPECT_NEAR(grid[i][j].DistanceTo(grid[k][l]), sampled[i][j].DistanceTo(sampled[k][l]),
+                        1e-9);
+            EXPECT_EQ(grid[i][j].z, 0.0);
+          }
+  }
+  EXPECT_EQ(uParams.size(), static_cast<size_t>(N));
+  EXPECT_EQ(nodes.size(), static_cast<size_t>(N * N));
+  PointGrid grid;
+  ON_3dPoint start;
+  EXPECT_EQ(layoutGrid(n, n, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *surface, uParams, vParams, grid,
+                       start, 9, nodes, sampled),
+            8);
+  EXPECT_TRUE(grid.empty());
+}
+
+TEST(GridLayout, LaterStartsWithoutSamplesFail) {
+  std::unique_ptr<ON_NurbsSurface> s(flatfix::bezierPatch(1.0, [](double, double) { return 0.0; }));
+  std::vector<double> u, v;
+  std::vector<ON_3dPoint> nodes;
+  PointGrid sampled, grid;
+  ON_3dPoint start;
+  EXPECT_EQ(layoutGrid(8, 8, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *s, u, v, grid, start, 3, nodes,
+                       sampled),
+            5);
+}
+
+TEST(GridLayout, StartCellAngleComesFromTheSurface) {
+  // Parameter lines at 60 degrees: F(1, 0) lies 60 degrees from the +x axis.
+  auto* s = ON_NurbsSurface::New(3, false, 2, 2, 2, 2);
+  for (int dir = 0; dir < 2; ++dir) {
+    s->SetKnot(dir, 0, 0.0);
+    s->SetKnot(dir, 1, 1.0);
+  }
+  const double c = std::cos(kPi / 3), sn = std::sin(kPi / 3);
+  s->SetCV(0, 0, ON_3dPoint(0, 0, 0));
+  s->SetCV(0, 1, ON_3dPoint(8, 0, 0));
+  s->SetCV(1, 0, ON_3dPoint(8 * c, 8 * sn, 0));
+  s->SetCV(1, 1, ON_3dPoint(8 + 8 * c, 8 * sn, 0));
+  std::unique_ptr<ON_NurbsSurface> surface(s);
+  std::vector<double> u, v;
+  std::vector<ON_3dPoint> nodes;
+  PointGrid sampled, grid;
+  ON_3dPoint start;
+  ASSERT_EQ(layoutGrid(8, 8, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *surface, u, v, grid, start, 0,
+                       nodes, sampled),
+            0);
+  EXPECT_NEAR(std::atan2(grid[1][0].y, grid[1][0].x), kPi / 3, 1e-12);
+  EXPECT_NEAR(grid[0][1].y, 0.0, 1e-12);
+}
+
+TEST(GridLayout, ScoreIsTheSharpestBorderTurn) {
+  PointGrid straight(5, std::vector<ON_3dPoint>(5));
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) straight[i][j] = ON_3dPoint(j, i, 0);
+  EXPECT_EQ(gridScore(straight), 3.14159);
+  PointGrid kinked = straight;
+  // The first column turns by 90 degrees at row 2.
+  kinked[2][0] = ON_3dPoint(-1, 2, 0);
+  EXPECT_NEAR(gridScore(kinked), kPi / 2, 1e-12);
+}
+
+}  // namespace
