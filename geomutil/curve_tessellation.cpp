@@ -284,7 +284,7 @@ bool adaptiveSplineSamples(const AcGeSplineEnt3d& curve, const AcGeInterval& int
         direction = Direction::shrink;
         h = h / 2.0;
         if (h < minStep) {
-          h = minStep;
+          h = std::min(minStep, hi - t);
           evalEnd(t + h);
           break;
         }

@@ -22,12 +22,13 @@ class Hermite {
   // span that returns to its start (ends within 1e-8) the control polygon's length.
   double chordDeviation() const;
 
-  AcGePoint3d P0;
-  AcGeVector3d T0;
-  AcGePoint3d P1;
-  AcGeVector3d T1;
-  AcGeVector3d A;
-  AcGeVector3d B;
+  // Fixed by the constructor.
+  const AcGePoint3d P0;
+  const AcGeVector3d T0;
+  const AcGePoint3d P1;
+  const AcGeVector3d T1;
+  const AcGeVector3d A;
+  const AcGeVector3d B;
 };
 
 // Distance of P from the segment [A, B], with the segment parameter t in [0, 1] of the
