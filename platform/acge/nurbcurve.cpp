@@ -185,26 +185,36 @@ AcGePoint3d AcGeSplineEnt3d::evalPoint(double param, int numDeriv, AcGeVector3dA
 double AcGeSplineEnt3d::length(double fromParam, double toParam, double tol) const {
   const bspline::Curve& c = *mCurve;
   constexpr int kMaxCoef = 16;
-  // Equal weights leave the curve polynomial (the converters always give weights).
-  bool polynomial = !c.rational;
-  if (c.rational && c.cvCount > 0) {
-    const double w0 = c.point(0)[3];
-    polynomial = true;
-    for (int i = 1; i < c.cvCount && polynomial; ++i) polynomial = c.point(i)[3] == w0;
-  }
-  if (!polynomial || c.order - 1 > kMaxCoef || !c.isValid()) return bspline::arcLength(c, fromParam, toParam, tol);
+  if (c.order - 1 > kMaxCoef || c.dim != 3 || !c.isValid()) return bspline::arcLength(c, fromParam, toParam, tol);
   const double a = std::min(fromParam, toParam), b = std::max(fromParam, toParam);
   if (a == b) return 0.0;
   std::vector<double> bp{a};
   for (double k : c.knot)
     if (k > a && k < b && k > bp.back()) bp.push_back(k);
   bp.push_back(b);
-  // On one span the derivative of a polynomial curve is a polynomial of degree - 1:
-  // take its Taylor coefficients at the span's middle from one evaluation of the core,
-  // so that the quadrature's many speed samples cost a few multiplications each.
+  // On one span the curve is a polynomial (or, when rational, a quotient A / w of two):
+  // take the Taylor coefficients at the span's middle from one evaluation of the core, so
+  // that the quadrature's many speed samples cost a few multiplications each. Equal
+  // weights (the converters always give weights) leave the curve polynomial.
+  bool rational = c.rational;
+  if (rational) {
+    const double w0 = c.point(0)[3];
+    rational = false;
+    for (int i = 1; i < c.cvCount && !rational; ++i) rational = c.point(i)[3] != w0;
+  }
+  // A rational curve is evaluated as the non-rational curve of its homogeneous points.
+  bspline::Curve homogeneous;
+  if (rational) {
+    homogeneous.dim = 4;
+    homogeneous.order = c.order;
+    homogeneous.cvCount = c.cvCount;
+    homogeneous.cv = c.cv;
+    homogeneous.knot = c.knot;
+  }
   const int p = c.order - 1;
-  double coef[kMaxCoef + 1][3];
+  double coef[kMaxCoef + 1][4] = {};
   double mid = 0.0;
+  // Polynomial: |C'| from the coefficients of C' (degree p - 1).
   const std::function<double(double)> speed = [&](double t) {
     const double x = t - mid;
     double v0 = coef[p - 1][0], v1 = coef[p - 1][1], v2 = coef[p - 1][2];
@@ -215,19 +225,43 @@ double AcGeSplineEnt3d::length(double fromParam, double toParam, double tol) con
     }
     return std::sqrt(v0 * v0 + v1 * v1 + v2 * v2);
   };
+  // Rational: C' = (A' w - A w') / w^2 from the coefficients of (A, w) (degree p).
+  const std::function<double(double)> rationalSpeed = [&](double t) {
+    const double x = t - mid;
+    double v[4], d[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i < 4; ++i) v[i] = coef[p][i];
+    for (int k = p - 1; k >= 0; --k)
+      for (int i = 0; i < 4; ++i) {
+        d[i] = v[i] + x * d[i];
+        v[i] = coef[k][i] + x * v[i];
+      }
+    const double w2 = v[3] * v[3];
+    const double c0 = d[0] * v[3] - v[0] * d[3], c1 = d[1] * v[3] - v[1] * d[3], c2 = d[2] * v[3] - v[2] * d[3];
+    return std::sqrt(c0 * c0 + c1 * c1 + c2 * c2) / w2;
+  };
   const double spanTol = tol / static_cast<double>(bp.size() - 1);
   double total = 0.0;
-  double out[3 * (kMaxCoef + 2)];
+  double out[4 * (kMaxCoef + 2)];
   for (size_t s = 0; s + 1 < bp.size(); ++s) {
     mid = 0.5 * (bp[s] + bp[s + 1]);
-    bspline::evaluateCurve(c, mid, p, out);
-    // C'(mid + x) = sum over k of C^(k+1)(mid) x^k / k!.
     double fact = 1.0;
-    for (int k = 0; k < p; ++k) {
-      if (k > 0) fact *= k;
-      for (int i = 0; i < 3; ++i) coef[k][i] = out[3 * (k + 1) + i] / fact;
+    if (rational) {
+      // A(mid + x) = sum over k of A^(k)(mid) x^k / k!.
+      bspline::evaluateCurve(homogeneous, mid, p, out);
+      for (int k = 0; k <= p; ++k) {
+        if (k > 0) fact *= k;
+        for (int i = 0; i < 4; ++i) coef[k][i] = out[4 * k + i] / fact;
+      }
+      total += bspline::integrate(rationalSpeed, bp[s], bp[s + 1], spanTol);
+    } else {
+      // C'(mid + x) = sum over k of C^(k+1)(mid) x^k / k!.
+      bspline::evaluateCurve(c, mid, p, out);
+      for (int k = 0; k < p; ++k) {
+        if (k > 0) fact *= k;
+        for (int i = 0; i < 3; ++i) coef[k][i] = out[3 * (k + 1) + i] / fact;
+      }
+      total += bspline::integrate(speed, bp[s], bp[s + 1], spanTol);
     }
-    total += bspline::integrate(speed, bp[s], bp[s + 1], spanTol);
   }
   return total;
 }

@@ -451,11 +451,12 @@ bool evaluateSurface(const Surface& s, double u, double v, int derCount, double*
   const int dim = s.dim;
   // aw[k][l]: homogeneous d^(k+l) / du^k dv^l, for k + l <= derCount.
   const size_t nA = static_cast<size_t>(nd) * nd * st, nS = static_cast<size_t>(nd) * nd * dim;
-  double smallA[64], smallS[64], smallT[8];
-  std::vector<double> bigA, bigS, bigT;
+  const size_t nR = static_cast<size_t>(nd) * ou * st;
+  double smallA[64], smallS[64], smallR[256];
+  std::vector<double> bigA, bigS, bigR;
   double* aw = smallA;
   double* skl = smallS;
-  double* tmp = smallT;
+  double* rows = smallR;
   if (nA > 64) {
     bigA.resize(nA);
     aw = bigA.data();
@@ -464,25 +465,32 @@ bool evaluateSurface(const Surface& s, double u, double v, int derCount, double*
     bigS.resize(nS);
     skl = bigS.data();
   }
-  if (st > 8) {
-    bigT.resize(st);
-    tmp = bigT.data();
+  if (nR > 256) {
+    bigR.resize(nR);
+    rows = bigR.data();
   }
   std::fill(aw, aw + nA, 0.0);
   std::fill(skl, skl + nS, 0.0);
   auto A = [&](int k, int l) { return aw + (static_cast<size_t>(k) * nd + l) * st; };
+  // Row sums first, rows[l][i] = sum over j of Nv[l][j] P(su + i, sv + j): they serve every
+  // u derivative. Sums run in registers; the v neighbours of a row are contiguous.
+  for (int l = 0; l <= derCount; ++l)
+    for (int i = 0; i < ou; ++i) {
+      const double* row = s.point(su + i, sv);
+      double* r = rows + (static_cast<size_t>(l) * ou + i) * st;
+      for (int c = 0; c < st; ++c) {
+        double sum = 0.0;
+        for (int j = 0; j < ov; ++j) sum += nv[l * ov + j] * row[j * st + c];
+        r[c] = sum;
+      }
+    }
   for (int k = 0; k <= derCount; ++k)
     for (int l = 0; l + k <= derCount; ++l) {
       double* dst = A(k, l);
-      for (int i = 0; i < ou; ++i) {
-        std::fill(tmp, tmp + st, 0.0);
-        for (int j = 0; j < ov; ++j) {
-          const double b = nv[l * ov + j];
-          const double* P = s.point(su + i, sv + j);
-          for (int c = 0; c < st; ++c) tmp[c] += b * P[c];
-        }
-        const double a = nu[k * ou + i];
-        for (int c = 0; c < st; ++c) dst[c] += a * tmp[c];
+      for (int c = 0; c < st; ++c) {
+        double sum = 0.0;
+        for (int i = 0; i < ou; ++i) sum += nu[k * ou + i] * rows[(static_cast<size_t>(l) * ou + i) * st + c];
+        dst[c] = sum;
       }
     }
   auto S = [&](int k, int l) { return skl + (static_cast<size_t>(k) * nd + l) * dim; };
@@ -809,7 +817,7 @@ void closestParams(const Surface& s, const double* p, const double box[4], doubl
       if (std::abs(ga - ba) <= 1 && std::abs(gb - bb) <= 1) continue;
       if (second != best && gridD[g] >= gridD[second]) continue;
       if (dist2(gridPt.data() + g * dim, gridPt.data() + best * dim, dim) <= tol * tol) continue;
-      if (std::sqrt(gridD[g]) - 1.5 * reach(g) >= found) continue;
+      if (std::sqrt(gridD[g]) - reach(g) >= found) continue;
       second = g;
     }
     return second;
