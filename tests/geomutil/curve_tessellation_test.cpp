@@ -161,6 +161,38 @@ TEST(TessellateCurve, FreeFormNurbsIsSampledAdaptively) {
   EXPECT_LT(curveDeviation(cubic, a, b, part), 0.01);
 }
 
+TEST(TessellateCurve, KinkedNurbsKeepsItsCorners) {
+  struct Case {
+    const char* name;
+    int degree;
+    std::vector<double> knots;
+    AcGePoint3dArray cps;
+    AcGePoint3d corner;
+  };
+  const Case cases[] = {
+      {"cubic with a triple inner knot", 3, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2},
+       points({{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0}, {4, 2, 1}, {5, 2, 1}, {6, 0, 0}}), {3, 0, 0}},
+      {"degree one", 1, {0, 0, 1, 2.5, 3, 3}, points({{0, 0, 0}, {2, 1, 0}, {2, 5, 0}, {7, 5, 2}}), {2, 5, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcGeKnotVector kv;
+    for (double k : c.knots) kv.append(k);
+    const AcGeNurbCurve3d crv(c.degree, kv, c.cps);
+    const double a = c.knots.front(), b = c.knots.back();
+    AcGePoint3dArray out;
+    ASSERT_TRUE(tessellateCurve(crv, a, b, out, 0.01));
+    // Dense samples, the corners among them, bow by far less than 1e-6.
+    EXPECT_LT(tess_test::offSampledCurve(crv, a, b, out, 30000), 1e-6);
+    EXPECT_LT(curveDeviation(crv, a, b, out), 0.01);
+    bool corner = false;
+    for (const AcGePoint3d& p : out) corner = corner || p.distanceTo(c.corner) < 1e-3;
+    EXPECT_TRUE(corner);
+    EXPECT_TRUE(out.first().isEqualTo(crv.evalPoint(a)));
+    EXPECT_TRUE(out.last().isEqualTo(crv.evalPoint(b)));
+  }
+}
+
 TEST(TessellateCurve, ClosedNurbsCircleIsSampledAdaptively) {
   // The three-point arc of a closed curve fails (its ends coincide): adaptive road.
   const AcGeNurbCurve3d circle{AcGeEllipArc3d(AcGeCircArc3d(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 5.0))};

@@ -41,4 +41,15 @@ inline double offCurve(const AcGeCurve3d& curve, const AcGePoint3dArray& pts, in
   return worst;
 }
 
+// Largest distance of the polyline's points from the curve over [a, b] sampled densely: for
+// curves with corners, where a closest-point search may settle on the wrong side.
+inline double offSampledCurve(const AcGeCurve3d& curve, double a, double b, const AcGePoint3dArray& pts,
+                              int samples = 20000) {
+  AcGePoint3dArray dense;
+  for (int i = 0; i <= samples; ++i) dense.append(curve.evalPoint(a + (b - a) * i / samples));
+  double worst = 0.0;
+  for (const AcGePoint3d& p : pts) worst = std::max(worst, polylineDistance(dense, p));
+  return worst;
+}
+
 }  // namespace tess_test
