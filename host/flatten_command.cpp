@@ -1,3 +1,164 @@
 #include "flatten_command.h"
 
-void flattenCommand() {}
+#include <fstream>
+#include <memory>
+
+#include "acdocman.h"
+#include "acutads.h"
+#include "adslib.h"
+#include "dbbody.h"
+#include "dbcurve.h"
+#include "dbents.h"
+#include "dbsurf.h"
+#include "dbtrans.h"
+#include "drivemap.h"
+#include "entity_writer.h"
+#include "gecurv3d.h"
+#include "gemat3d.h"
+#include "sat_reader.h"
+#include "surface_flattener.h"
+
+namespace {
+
+// The hand-off file, fixed: the host writes the surface there and the module reads it.
+const ACHAR kSatPathWide[] = ACRX_T("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat");
+const char kSatPath[] = "C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat";
+const char kBufferNote[] = " please don't delete this file. ";
+const int kGridIntervals = 88;
+
+// Writes a moved copy of the curve; the engine's own curve stays where it is.
+void writeMoved(const AcGeEntity3d* curve, const AcGeMatrix3d& placement) {
+  if (!curve) return;
+  std::unique_ptr<AcGeEntity3d> moved(curve->copy());
+  moved->transformBy(placement);
+  if (AcDbEntity* entity = toAcDbEntity(moved.get())) {
+    AcDbObjectId id;
+    appendToModelSpace(id, entity);
+  }
+}
+
+}  // namespace
+
+void flattenCommand() { flattenPickedSurface(); }
+
+bool selectSurface(AcDbObjectId& surfaceId) {
+  acutPrintf(ACRX_T("\n Selected A Single Surface For Unfolding:"));
+  ads_name set;
+  if (acedSSGet(ACRX_T(":S"), nullptr, nullptr, nullptr, set) != RTNORM) return false;
+  Adesk::Int32 length = 0;
+  acedSSLength(set, &length);
+  if (length <= 0) {
+    acedSSFree(set);
+    return false;
+  }
+  // A window that caught several objects: the last member wins.
+  for (Adesk::Int32 i = 0; i < length; ++i) {
+    ads_name member;
+    if (acedSSName(set, i, member) == RTNORM) acdbGetObjectId(surfaceId, member);
+  }
+  acedSSFree(set);
+  return true;
+}
+
+void selectCurvesAndPoints(AcArray<AcDbObjectId>& pickIds) {
+  acutPrintf(ACRX_T("\n Selected Curves/Points For Unfolding (<Enter> to end the selection):"));
+  ads_name set;
+  if (acedSSGet(ACRX_T(":E"), nullptr, nullptr, nullptr, set) != RTNORM) return;
+  Adesk::Int32 length = 0;
+  acedSSLength(set, &length);
+  for (Adesk::Int32 i = 0; i < length; ++i) {
+    ads_name member;
+    AcDbObjectId id;
+    if (acedSSName(set, i, member) == RTNORM && acdbGetObjectId(id, member) == Acad::eOk)
+      pickIds.append(id);
+  }
+  acedSSFree(set);
+}
+
+void flattenPickedSurface() {
+  AcDbObjectId surfaceId;
+  if (!selectSurface(surfaceId)) return;
+  AcTransactionManager* transactions = acDocManagerPtr()->curDocument()->transactionManager();
+  transactions->startTransaction();
+  AcDbObject* object = nullptr;
+  if (transactions->getObject(object, surfaceId, AcDb::kForRead) != Acad::eOk || !object) {
+    transactions->abortTransaction();
+    acutPrintf(ACRX_T("\n Error in open the selected entity "));
+    return;
+  }
+  checkSurfaceAndFlatten(object);
+  transactions->endTransaction();
+}
+
+bool checkSurfaceAndFlatten(AcDbObject* object) {
+  if (!object || !object->isKindOf(AcDbSurface::desc())) {
+    acutPrintf(ACRX_T("\n error: You must select surface entity!"));
+    return false;
+  }
+  return flattenAndDraw(AcDbEntity::cast(object));
+}
+
+bool flattenAndDraw(AcDbEntity* surface) {
+  if (!surface || !surface->isKindOf(AcDbSurface::desc())) return false;
+  AcArray<AcDbObjectId> pickIds;
+  selectCurvesAndPoints(pickIds);
+
+  AcDbVoidPtrArray exportList;
+  exportList.append(surface);
+  AcDbBody::acisOut(kSatPathWide, exportList);  // a failed export leaves nothing to read
+
+  SatReader reader(kSatPath);
+  reader.readSatFile();
+  {
+    std::ofstream note(hostFilePath(kSatPath), std::ios::out | std::ios::trunc);
+    if (note) note << kBufferNote << '\n';
+  }
+
+  LoopList edgeLoops, paramLoops;
+  if (!reader.getEdgeLoops(edgeLoops)) return false;
+  reader.getParamLoops(paramLoops);
+  SurfaceHolder* holder = reader.getSurfaceHolder();
+
+  SurfaceFlattener flattener(kGridIntervals, kGridIntervals, holder, edgeLoops, paramLoops);
+  flattener.setApexLoop(reader.apexLoop);
+  if (!holder && reader.cone) flattener.setConeDescription(reader.cone);
+  if (!flattener.flatten()) return false;
+
+  // The start of the first curve of the first loop goes to x = 0, y = 0.
+  AcGeMatrix3d placement;
+  placement.setCoordSystem(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0),
+                           AcGeVector3d(0, 0, 1));
+  const auto& loops = flattener.outline();
+  if (!loops.empty() && !loops[0].empty()) {
+    const AcGeCurve3d* first = dynamic_cast<const AcGeCurve3d*>(loops[0][0]);
+    AcGePoint3d start;
+    if (first && first->hasStartPoint(start))
+      placement.setToTranslation(AcGeVector3d(-start.x, -start.y, 0.0));
+  }
+  for (const auto& loop : loops)
+    for (const AcGeEntity3d* curve : loop) writeMoved(curve, placement);
+
+  for (int i = 0; i < pickIds.length(); ++i) {
+    AcDbObject* pick = nullptr;
+    if (acdbOpenAcDbObject(pick, pickIds[i], AcDb::kForRead) != Acad::eOk || !pick) continue;
+    if (const AcDbPoint* point = AcDbPoint::cast(pick)) {
+      AcGePoint3d flat(0, 0, 0);
+      if (flattener.mapPoint(point->position(), flat)) {
+        flat.transformBy(placement);
+        AcDbObjectId id;
+        appendToModelSpace(id, new AcDbPoint(flat));
+      }
+    } else if (const AcDbCurve* curve = AcDbCurve::cast(pick)) {
+      if (AcGeCurve3d* mapped = flattener.mapCurve(curve)) {
+        mapped->transformBy(placement);
+        if (AcDbEntity* entity = toAcDbEntity(mapped)) {
+          AcDbObjectId id;
+          appendToModelSpace(id, entity);
+        }
+        delete mapped;
+      }
+    }
+    pick->close();
+  }
+  return true;
+}

@@ -1,0 +1,259 @@
+// The plenvar command's road: prompts, silent ends, messages, the hand-off file and the
+// entities written into model space.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "acadhost.h"
+#include "dbents.h"
+#include "dbspline.h"
+#include "dbsurf.h"
+#include "dbsymtb.h"
+#include "drivemap.h"
+#include "entity_writer.h"
+#include "flatten_command.h"
+#include "sat_fixtures.h"
+
+namespace {
+
+const double kPi = std::acos(-1.0);
+const std::wstring kFirst = L"\n Selected A Single Surface For Unfolding:";
+const std::wstring kSecond =
+    L"\n Selected Curves/Points For Unfolding (<Enter> to end the selection):";
+const std::string kNote = " please don't delete this file. \n";
+
+std::string circle(double z, double r) { return satfix::ellipse(0, 0, z, 0, 0, 1, r, 0, 0, 1); }
+
+// A full cylinder of radius 20 and height 60 about the z axis.
+std::string cylinderText() {
+  return satfix::faceText(satfix::coneSurface(20, 0, 1),
+                          {{satfix::Edge(circle(0, 20), 0, 2 * kPi)},
+                           {satfix::Edge(circle(60, 20), 0, 2 * kPi)}});
+}
+
+class FlattenCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() /
+           ("kv_plenvar_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root);
+    folder = root / "C" / "Program Files" / "Morvanta" / "Plenvar For AutoCAD";
+    std::filesystem::create_directories(folder);
+    setHostDriveRoot(root.string());
+    db = kvhost::newDrawing();
+    kvhost::clearTranscript();
+    kvhost::clearSelections();
+    kvhost::clearSelectionModes();
+    kvhost::resetTransactionCounts();
+  }
+  void TearDown() override {
+    kvhost::closeDrawing();
+    std::filesystem::remove_all(root);
+  }
+
+  AcDbObjectId add(AcDbEntity* e) {
+    AcDbObjectId id;
+    appendToModelSpace(id, e);
+    return id;
+  }
+  std::string buffer() const {
+    std::ifstream in(folder / "buffer.sat");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<AcDbObjectId> modelSpace() {
+    AcDbBlockTable* table = nullptr;
+    db->getSymbolTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* model = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
+    table->close();
+    AcDbBlockTableRecordIterator* it = nullptr;
+    model->newIterator(it);
+    std::vector<AcDbObjectId> ids;
+    for (; !it->done(); it->step()) {
+      AcDbObjectId id;
+      it->getEntityId(id);
+      ids.push_back(id);
+    }
+    delete it;
+    model->close();
+    return ids;
+  }
+  // Sample points of every curve written after the first `skip` entities, and the points.
+  void written(size_t skip, std::vector<std::vector<AcGePoint3d>>& curves,
+               std::vector<AcGePoint3d>& points) {
+    std::vector<AcDbObjectId> ids = modelSpace();
+    for (size_t k = skip; k < ids.size(); ++k) {
+      AcDbEntity* e = nullptr;
+      ASSERT_EQ(acdbOpenAcDbEntity(e, ids[k], AcDb::kForRead), Acad::eOk);
+      if (const AcDbPoint* p = AcDbPoint::cast(e)) {
+        points.push_back(p->position());
+      } else if (const AcDbCurve* c = AcDbCurve::cast(e)) {
+        double t0 = 0, t1 = 0;
+        c->getStartParam(t0);
+        c->getEndParam(t1);
+        std::vector<AcGePoint3d> pts;
+        for (int i = 0; i <= 40; ++i) {
+          AcGePoint3d q;
+          c->getPointAtParam(t0 + i * (t1 - t0) / 40, q);
+          pts.push_back(q);
+        }
+        curves.push_back(pts);
+      }
+      e->close();
+    }
+  }
+
+  std::filesystem::path root, folder;
+  AcDbDatabase* db = nullptr;
+};
+
+TEST_F(FlattenCommandTest, CancelOrEmptyFirstSelectionEndsSilently) {
+  for (const kvhost::Selection& answer :
+       {kvhost::Selection::cancel(), kvhost::Selection::empty(), kvhost::Selection::enter()}) {
+    kvhost::clearTranscript();
+    kvhost::queueSelection(answer);
+    flattenCommand();
+    EXPECT_EQ(kvhost::transcript(), kFirst);
+    EXPECT_EQ(kvhost::transactionCounts().started, 0);
+    EXPECT_EQ(kvhost::openSelectionSets(), 0);
+  }
+  EXPECT_TRUE(modelSpace().empty());
+}
+
+TEST_F(FlattenCommandTest, NotASurfaceIsRefusedAndTheFileKeepsItsText) {
+  { std::ofstream(folder / "buffer.sat") << "old"; }
+  AcDbObjectId line = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  kvhost::queueSelection(kvhost::Selection::objects({line}));
+  flattenCommand();
+  EXPECT_EQ(kvhost::transcript(), kFirst + L"\n error: You must select surface entity!");
+  EXPECT_EQ(buffer(), "old");
+  const kvhost::TransactionCounts t = kvhost::transactionCounts();
+  EXPECT_EQ(t.started, 1);
+  EXPECT_EQ(t.ended, 1);
+  EXPECT_EQ(t.aborted, 0);
+  EXPECT_EQ(modelSpace().size(), 1u);
+}
+
+TEST_F(FlattenCommandTest, CylinderDevelopsWithoutPicksAndStartsAtTheOrigin) {
+  { std::ofstream(folder / "buffer.sat") << "old"; }
+  AcDbObjectId surface = add(new AcDbSurface(cylinderText()));
+  AcDbObjectId line = add(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  // A window that caught a line and then the surface: the last member is used.
+  kvhost::queueSelection(kvhost::Selection::objects({line, surface}));
+  kvhost::queueSelection(kvhost::Selection::enter());
+  flattenCommand();
+  EXPECT_EQ(kvhost::transcript(), kFirst + kSecond);
+  EXPECT_EQ(kvhost::selectionModes(), (std::vector<std::wstring>{L":S", L":E"}));
+  EXPECT_EQ(buffer(), kNote);
+  const kvhost::TransactionCounts t = kvhost::transactionCounts();
+  EXPECT_EQ(t.started, 1);
+  EXPECT_EQ(t.ended, 1);
+  EXPECT_EQ(kvhost::openSelectionSets(), 0);
+
+  std::vector<std::vector<AcGePoint3d>> curves;
+  std::vector<AcGePoint3d> points;
+  written(2, curves, points);
+  ASSERT_EQ(curves.size(), 4u);  // two developed circles and the two seam lines
+  EXPECT_TRUE(points.empty());
+  EXPECT_LT(curves[0].front().distanceTo(AcGePoint3d(0, 0, 0)), 1e-12);
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (const auto& c : curves)
+    for (const AcGePoint3d& p : c) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+      EXPECT_EQ(p.z, 0.0);
+    }
+  EXPECT_NEAR(x1 - x0, 2 * kPi * 20, 1e-3);
+  EXPECT_NEAR(y1 - y0, 60.0, 1e-3);
+}
+
+TEST_F(FlattenCommandTest, PicksAreMappedMovedAndSkippedQuietly) {
+  AcDbObjectId surface = add(new AcDbSurface(cylinderText()));
+  AcDbObjectId onSurface = add(new AcDbPoint(AcGePoint3d(0, -20, 30)));
+  AcDbObjectId other = add(new AcDbSurface(cylinderText()));  // neither point nor curve
+  AcDbObjectId ruling = add(new AcDbLine(AcGePoint3d(20, 0, 10), AcGePoint3d(20, 0, 50)));
+  kvhost::queueSelection(kvhost::Selection::objects({surface}));
+  kvhost::queueSelection(kvhost::Selection::objects({onSurface, other, ruling, ruling}));
+  flattenCommand();
+  EXPECT_EQ(kvhost::transcript(), kFirst + kSecond);
+
+  std::vector<std::vector<AcGePoint3d>> curves;
+  std::vector<AcGePoint3d> points;
+  written(4, curves, points);
+  // Outline (4 curves), then the line picked twice: two straight images.
+  ASSERT_EQ(curves.size(), 6u);
+  ASSERT_EQ(points.size(), 1u);
+  double x0 = 1e300, x1 = -1e300;
+  for (size_t k = 0; k < 4; ++k)
+    for (const AcGePoint3d& p : curves[k]) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+    }
+  // Heights are kept: the first curve, the base circle, starts at y = 0.
+  EXPECT_NEAR(points[0].y, 30.0, 1e-9);
+  EXPECT_GT(points[0].x, x0);
+  EXPECT_LT(points[0].x, x1);
+  for (size_t k = 4; k < 6; ++k) {
+    EXPECT_NEAR(curves[k].front().y, 10.0, 1e-9);
+    EXPECT_NEAR(curves[k].back().y, 50.0, 1e-9);
+    EXPECT_NEAR(curves[k].front().x, curves[k].back().x, 1e-9);
+  }
+  // The surface picked on line k = 4 of the outline lies a quarter turn from the ruling.
+  EXPECT_NEAR(std::fabs(points[0].x - curves[4].front().x), 20 * kPi / 2, 1e-6);
+}
+
+TEST_F(FlattenCommandTest, TorusPrintsOnlyTheEngineMessage) {
+  const std::string torus = satfix::faceText(
+      "torus-surface $-1 -1 $-1 0 0 0 0 0 1 10 2 1 0 0 forward_v I I I I",
+      {{satfix::Edge(circle(0, 12), 0, 2 * kPi)}});
+  AcDbObjectId surface = add(new AcDbSurface(torus));
+  kvhost::queueSelection(kvhost::Selection::objects({surface}));
+  flattenCommand();
+  EXPECT_EQ(kvhost::transcript(),
+            kFirst + kSecond +
+                L"\n error: The type of selected surface may be Torus or Sphere, it can not be unfolded!");
+  EXPECT_EQ(modelSpace().size(), 1u);
+  EXPECT_EQ(buffer(), kNote);
+}
+
+TEST_F(FlattenCommandTest, PlanarSplineSurfaceWritesNothing) {
+  const std::string square =
+      "spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none none 2 2 0 1 1 1 0 "
+      "1 1 1 0 0 0 4 0 0 0 4 0 4 4 0 } I I I I";
+  std::vector<satfix::Edge> edges = satfix::polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+  const char* pcs[] = {"0 0 1 0", "1 0 1 1", "1 1 0 1", "0 1 0 0"};
+  for (int k = 0; k < 4; ++k)
+    edges[k].pcurve = std::string("pcurve $-1 -1 $-1 0 forward { exppc nubs 1 open 2 0 1 1 1 ") +
+                      pcs[k] + " } 0 0";
+  AcDbObjectId surface = add(new AcDbSurface(satfix::faceText(square, {edges})));
+  AcDbObjectId point = add(new AcDbPoint(AcGePoint3d(1, 1, 0)));
+  kvhost::queueSelection(kvhost::Selection::objects({surface}));
+  kvhost::queueSelection(kvhost::Selection::objects({point}));
+  flattenCommand();
+  EXPECT_EQ(kvhost::transcript(), kFirst + kSecond);
+  EXPECT_EQ(modelSpace().size(), 2u);
+}
+
+TEST_F(FlattenCommandTest, MissingInstallFolderEndsQuietly) {
+  std::filesystem::remove_all(root / "C");
+  AcDbObjectId surface = add(new AcDbSurface(cylinderText()));
+  kvhost::queueSelection(kvhost::Selection::objects({surface}));
+  testing::internal::CaptureStdout();
+  flattenCommand();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(kvhost::transcript(), kFirst + kSecond);
+  EXPECT_EQ(modelSpace().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(root / "C"));
+  EXPECT_EQ(kvhost::transactionCounts().ended, 1);
+}
+
+}  // namespace
