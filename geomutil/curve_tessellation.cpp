@@ -201,6 +201,10 @@ bool adaptiveSplineSamples(const AcGeSplineEnt3d& curve, const AcGeInterval& int
   const double L = hi - lo;
   const double minStep = L / 100000.0;
   const double maxChordSq = maxChord * maxChord;
+  // Sampling stops this close to the end (the caller closes with the end point). Never more
+  // than the smallest step: on a short parameter range a fixed 1e-5 would leave a visible
+  // piece of the curve to one chord.
+  const double endGap = std::min(1e-5, minStep);
   double h = L, t = lo, lastGood = 0.0;
   int spans = 0;
   params.append(lo);
@@ -298,7 +302,7 @@ bool adaptiveSplineSamples(const AcGeSplineEnt3d& curve, const AcGeInterval& int
     Ps = Pe;
     Ts = Te;
     if (h > hi - t) h = hi - t;
-  } while (std::fabs(t - hi) >= 1e-5);
+  } while (std::fabs(t - hi) >= endGap);
   return true;
 }
 

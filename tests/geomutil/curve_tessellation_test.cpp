@@ -278,6 +278,27 @@ TEST(AdaptiveSplineSamples, SamplesLieOnTheCurveInParameterOrder) {
   EXPECT_LT(curveDeviation(cubic, iv.lowerBound(), params.last(), pts), 0.01);
 }
 
+TEST(AdaptiveSplineSamples, ParameterScaleDoesNotMatter) {
+  // One shape under knot ranges from 1e-5 to 1e5: the samples run to the end every time.
+  AcGePoint3dArray reference;
+  for (double scale : {1.0, 1e-5, 1e-3, 1e3, 1e5}) {
+    SCOPED_TRACE(scale);
+    AcGeKnotVector kv;
+    for (double k : {0.0, 0.0, 0.0, 0.0, 0.5, 1.0, 1.0, 1.0, 1.0}) kv.append(k * scale);
+    const AcGeNurbCurve3d crv(3, kv, points({{0, 0, 0}, {10, 6, 1}, {20, -4, 3}, {30, 5, 0}, {40, 0, -2}}));
+    AcGeDoubleArray params;
+    AcGePoint3dArray pts;
+    ASSERT_TRUE(adaptiveSplineSamples(crv, AcGeInterval(0.0, scale), 0.01, 0.5, 0.0, params, pts));
+    EXPECT_NEAR(params.last(), scale, 1e-9 * scale);
+    AcGePoint3dArray out;
+    tessellateCurve(crv, 0.0, scale, out, 0.01);
+    EXPECT_LT(curveDeviation(crv, 0.0, scale, out), 0.01);
+    if (reference.isEmpty()) reference = out;
+    ASSERT_EQ(out.length(), reference.length());
+    for (int i = 0; i < out.length(); ++i) EXPECT_LT(out[i].distanceTo(reference[i]), 1e-6);
+  }
+}
+
 TEST(AdaptiveSplineSamples, ChordLimit) {
   const AcGeNurbCurve3d cubic = wavyCubic();
   AcGeInterval iv;
