@@ -300,6 +300,42 @@ TEST(RecogniseAnalyticSurface, SlightConeIsACylinderOnlyWhenItTurnsInU) {
   EXPECT_TRUE(inV.axis->axisAlongU);
 }
 
+TEST(RecogniseAnalyticSurface, CirclesAAndCDecideTheCylinderAndTheEndsTheAxis) {
+  // Rows at v = 0, 0.33, 0.77, 1 of a degree-1 net about the Z axis; A and C are rows 1
+  // and 2, B and D rows 0 and 3.
+  struct Case {
+    const char* name;
+    double r0, r1, r2, r3;
+    bool cylinder;
+    double pointZ, axisZ;  // the record's point height and axis direction
+  };
+  const Case cases[] = {
+      {"A and C equal, ends differ: cylinder of radius A", 1.0, 2.0, 2.0, 3.0, true, 0, 0},
+      {"barrel with equal ends: point at end circle D", 1.0, 1.5, 2.0, 1.0, false, 3.0, -1.0},
+      {"wider start", 3.0, 2.5, 2.0, 1.0, false, 0.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto s = circleRows({flatRow({0, 0, 0}, c.r0), flatRow({0, 0, 1}, c.r1), flatRow({0, 0, 2}, c.r2),
+                               flatRow({0, 0, 3}, c.r3)},
+                              4, 1, {0, 0, 0.33, 0.77, 1, 1});
+    const Recognised r(s.get());
+    if (c.cylinder) {
+      const AcGeCylinder* cyl = r.as<AcGeCylinder>(AcGe::kCylinder);
+      ASSERT_NE(cyl, nullptr);
+      EXPECT_NEAR(cyl->radius(), c.r1, kTol);
+      expectPoint(cyl->origin(), AcGePoint3d(0, 0, 0));
+      expectPoint(AcGePoint3d::kOrigin + cyl->axisOfSymmetry(), AcGePoint3d(0, 0, 1));
+    } else {
+      EXPECT_EQ(r.result, nullptr);
+      ASSERT_NE(r.axis, nullptr);
+      expectPoint(r.axis->point, AcGePoint3d(0, 0, c.pointZ));
+      expectPoint(AcGePoint3d::kOrigin + r.axis->axis, AcGePoint3d(0, 0, c.axisZ));
+      EXPECT_FALSE(r.axis->axisAlongU);
+    }
+  }
+}
+
 TEST(RecogniseAnalyticSurface, CircleNormalsWithinFiveDegrees) {
   // Rows at v = 0, 0.33, 0.77, 1 of a degree-1 net: circles A and C are rows 1 and 2
   // exactly; row 2 and 3 are tilted about X by the given angle.
