@@ -45,7 +45,9 @@ bool findSeamDirection(const AcArray<AcGePoint3dArray>& lists, const AcGeMatrix3
   const AcGeVector2d f = chain.first().asVector();
   const AcGeVector2d l = chain.last().asVector();
   if (std::fabs(f.angleTo(l)) > seam_tol::kMinGap) {
-    const AcGeVector2d d = seam_tol::kGapProbe * (f + l);
+    AcGeVector2d d = seam_tol::kGapProbe * (f + l);
+    // Ends opposite each other: their sum has no direction, so probe across the chord.
+    if (d.length() < eps) d = seam_tol::kGapProbe * f.perpVector();
     if (pointInPolygon2d(chain, AcGePoint2d::kOrigin + d) != 1) {
       out.set(d.x, d.y, 0.0);
       return true;

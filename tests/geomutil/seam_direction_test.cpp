@@ -87,6 +87,15 @@ TEST(FindSeamDirection, GapBetweenTheChainEnds) {
   }
 }
 
+TEST(FindSeamDirection, HalfCircleGivesTheDirectionAcrossTheChord) {
+  // Ends 180 degrees apart: 0.3 (F + L) would be the origin, no direction at all.
+  AcArray<AcGePoint3dArray> lists;
+  lists.append(arc(10, 0, 180, 15));
+  AcGePoint3d out;
+  ASSERT_TRUE(findSeamDirection(lists, AcGeMatrix3d(), 10, out));
+  expectPoint(out, AcGePoint3d(0, -3, 0));
+}
+
 TEST(FindSeamDirection, WorksInTheFrameOfTheTransform) {
   // Local frame: origin (1, 2, 3), axis along world X; local x is world Y, local y world Z.
   AcGeMatrix3d toWorld;
