@@ -22,26 +22,47 @@ double angleBetween(const ON_3dVector& u, const ON_3dVector& v) {
   return d < -1.0 ? flat::kHalfTurn : 0.0;
 }
 
+namespace {
+
+// Plain lengths: grid distances are far from overflow or underflow, and these run some
+// hundred thousand times per flattening.
+inline double dot(const ON_3dVector& u, const ON_3dVector& v) {
+  return u.x * v.x + u.y * v.y + u.z * v.z;
+}
+inline double norm(const ON_3dVector& v) { return std::sqrt(dot(v, v)); }
+inline ON_3dVector cross(const ON_3dVector& u, const ON_3dVector& v) {
+  return ON_3dVector(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+}
+inline ON_3dVector diff(const ON_3dPoint& a, const ON_3dPoint& b) {
+  return ON_3dVector(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+}  // namespace
+
 bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& c,
                     double tolerance, double& length) {
-  const double ab = a.DistanceTo(b);
-  const double bc = b.DistanceTo(c);
+  const double ab = norm(diff(b, a));
+  const double bc = norm(diff(c, b));
   length = ab;
   if (ab < tolerance || bc < tolerance) return true;
   // Distance of b from the straight line through a and c.
-  const ON_3dVector ac = c - a;
-  const double acLength = ac.Length();
-  const double off = acLength > 0.0 ? ON_CrossProduct(b - a, ac).Length() / acLength : ab;
+  const ON_3dVector ac = diff(c, a);
+  const double acLength = norm(ac);
+  const double off = acLength > 0.0 ? norm(cross(diff(b, a), ac)) / acLength : ab;
   if (off < tolerance) return true;
-  ON_Arc arc;
-  arc.Create(a, b, c);
-  if (!arc.IsValid()) return false;
-  ON_3dVector oa = a - arc.Center(), ob = b - arc.Center();
-  oa.Unitize();
-  ob.Unitize();
+  // The circle through the three points (the arc from a through b to c), in closed form:
+  // with p = a - c and q = b - c the centre is c + ((|p|^2 q - |q|^2 p) x (p x q)) / (2 |p x q|^2).
+  const ON_3dVector p = diff(a, c), q = diff(b, c);
+  const ON_3dVector n = cross(p, q);
+  const double n2 = dot(n, n);
+  if (!(n2 > 0.0) || !std::isfinite(n2)) return false;  // no circle through points in line
+  const ON_3dVector toCentre = cross(q * dot(p, p) - p * dot(q, q), n) * (1.0 / (2.0 * n2));
+  const double radius = norm(toCentre);
+  if (!std::isfinite(radius) || radius <= ON_ZERO_TOLERANCE) return false;
+  // a - centre = p - toCentre and b - centre = q - toCentre, both of length radius.
+  const double cosine = dot(p - toCentre, q - toCentre) / (radius * radius);
   // Rounding may push the cosine just past 1.
-  const double cosine = std::max(-1.0, std::min(1.0, oa * ob));
-  length = arc.Radius() * std::acos(cosine);
+  length = radius * std::acos(std::max(-1.0, std::min(1.0, cosine)));
   return true;
 }
 
@@ -49,7 +70,7 @@ int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoin
                      const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
                      ON_3dPoint& nearer) {
   count = 0;
-  const double d = c1.DistanceTo(c2);
+  const double d = norm(diff(c1, c2));
   if (d < flat::kCircleTolerance) return kLayoutCoincidentCentres;
   double x1 = c1.x, y1 = c1.y, x2 = c2.x, y2 = c2.y;
   // With the centres level in y the line of intersection is x = const: swap the roles.
@@ -76,7 +97,7 @@ int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoin
     const double root = std::sqrt(delta);
     const ON_3dPoint p = toPoint((-L + root) / (2.0 * K));
     const ON_3dPoint q = toPoint((-L - root) / (2.0 * K));
-    const double dp = p.DistanceTo(reference), dq = q.DistanceTo(reference);
+    const double dp = norm(diff(p, reference)), dq = norm(diff(q, reference));
     if (dp == dq) return kLayoutTie;
     count = 2;
     chosen = dp > dq ? p : q;
