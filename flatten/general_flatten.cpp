@@ -13,6 +13,9 @@
 bool SurfaceFlattener::flattenGeneral() {
   if (errorCode != 0) return false;
   buildFlatGrid();
+  // No parameter box or no layout: nothing can be developed, which is a failure and not
+  // an empty pattern.
+  if (errorCode != 0) return false;
   if (outlineFromGrid) {
     gridOutline();
     return true;

@@ -311,8 +311,9 @@ TEST(Developments, FaceWithoutParameterCurvesIsRefused) {
   flatfix::Face face(flatfix::bezierPatch(10.0, dome));
   LoopList none;
   SurfaceFlattener f(88, 88, &face.holder, face.edges, none);
-  ASSERT_TRUE(f.flatten());
+  EXPECT_FALSE(f.flatten());
   EXPECT_EQ(f.getErrorCode(), kErrorParamBox);
+  EXPECT_EQ(f.getSurfaceKind(), kKindGeneral);
   EXPECT_TRUE(f.outline().empty());
 }
 
