@@ -31,8 +31,8 @@ class AcGeSurface : public AcGeEntity3d {
   virtual bool isClosedInV(const AcGeTol& tol = AcGeContext::gTol) const;
 
   AcGePoint3d evalPoint(const AcGePoint2d& param) const;
-  // Derivatives up to derivOrd: Su, Sv, then the mixed partial Suv, Suu, Svv, then
-  // Suuu, Suuv, Suvv, Svvv.
+  // Derivatives: Su, Sv and the mixed partial Suv for derivOrd 1; then Suu, Svv for 2; then
+  // Suuu, Suuv, Suvv, Svvv for 3.
   AcGePoint3d evalPoint(const AcGePoint2d& param, int derivOrd, AcGeVector3dArray& derivatives) const;
   AcGePoint3d evalPoint(const AcGePoint2d& param, int derivOrd, AcGeVector3dArray& derivatives,
                         AcGeVector3d& normal) const;

@@ -57,13 +57,13 @@ AcGePoint3d AcGeSurface::evalPoint(const AcGePoint2d& param) const {
 
 AcGePoint3d AcGeSurface::evalPoint(const AcGePoint2d& param, int derivOrd, AcGeVector3dArray& derivatives) const {
   derivatives.setLogicalLength(0);
-  const int d = std::clamp(derivOrd, 0, 3);
+  // The mixed partial follows the first partials, also when only first ones are asked for.
+  const int d = derivOrd <= 0 ? 0 : std::clamp(derivOrd, 2, 3);
   AcGeVector3d out[10];
   if (!evaluate(param.x, param.y, d, out)) return AcGePoint3d();
-  // From S, Su, Sv, Suu, Suv, Svv, Suuu, Suuv, Suvv, Svvv to the host's order, where the
-  // mixed partial follows the first partials.
+  // From S, Su, Sv, Suu, Suv, Svv, Suuu, Suuv, Suvv, Svvv to the host's order.
   static const int order[] = {1, 2, 4, 3, 5, 6, 7, 8, 9};
-  const int count = d == 0 ? 0 : (d == 1 ? 2 : (d == 2 ? 5 : 9));
+  const int count = derivOrd <= 0 ? 0 : (derivOrd == 1 ? 3 : (derivOrd == 2 ? 5 : 9));
   for (int i = 0; i < count; ++i) derivatives.append(out[order[i]]);
   return AcGePoint3d::kOrigin + out[0];
 }

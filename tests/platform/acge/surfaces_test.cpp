@@ -157,6 +157,10 @@ TEST(AcGeSurfaceTest, DerivativesComeAsSuSvThenMixed) {
   EXPECT_NEAR((d[1] - sv).length(), 0.0, 1e-5);
   EXPECT_NEAR((d[2] - suv).length(), 0.0, 1e-3);
   EXPECT_NEAR((d[3] - suu).length(), 0.0, 1e-2);
+  AcGeVector3dArray first;
+  patch->evalPoint(uv, 1, first);
+  ASSERT_EQ(first.length(), 3);
+  EXPECT_TRUE(first[2].isEqualTo(d[2], AcGeTol()));
   AcGePointOnSurface ps(*patch, uv);
   EXPECT_TRUE(ps.uDeriv(1).isEqualTo(d[0], AcGeTol()));
   EXPECT_TRUE(ps.mixedPartial().isEqualTo(d[2], AcGeTol()));
