@@ -649,9 +649,12 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
   if (ts.empty()) return t0;
   // Newton on f(t) = C'(t) . (C(t) - p), clamped to the interval.
   std::vector<double> r(static_cast<size_t>(dim)), q(static_cast<size_t>(dim));
-  auto newton = [&](double t) {
+  // Newton kept inside [lo, hi]; derivatives are taken from inside, so that a corner at
+  // either bound does not send the search into the neighbouring span.
+  auto newton = [&](double t, double lo, double hi) {
     for (int it = 0; it < 50; ++it) {
-      if (!evaluateCurve(c, t, 2, buf.data())) break;
+      const int side = (t >= hi) ? -1 : 1;
+      if (!evaluateCurve(c, t, 2, buf.data(), side)) break;
       for (int i = 0; i < dim; ++i) r[i] = buf[i] - p[i];
       const double* d1 = buf.data() + dim;
       const double* d2 = buf.data() + 2 * dim;
@@ -659,7 +662,7 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
       double fp = dot(d2, r.data(), dim) + dot(d1, d1, dim);
       if (!(fp > 0.0)) fp = dot(d1, d1, dim);
       if (!(fp > 0.0)) break;  // no tangent (a degenerate spot): keep the sample
-      double nt = std::clamp(t - f / fp, t0, t1);
+      double nt = std::clamp(t - f / fp, lo, hi);
       // Only steps that bring the point nearer are taken.
       for (int h = 0; h < 20; ++h) {
         if (!evaluateCurve(c, nt, 0, q.data())) break;
@@ -684,15 +687,21 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
   std::sort(minima.begin(), minima.end(), [&](size_t a, size_t b) { return ds[a] < ds[b]; });
   if (minima.size() > 3) minima.resize(3);
   double best = ts[minima[0]], bestD = ds[minima[0]];
-  auto follow = [&](double start) {
-    const double t = newton(start);
+  auto follow = [&](double start, double lo, double hi) {
+    const double t = newton(start, lo, hi);
     const double d = distAt(t);
     if (d < bestD) {
       bestD = d;
       best = t;
     }
   };
-  for (size_t m : minima) follow(ts[m]);
+  for (size_t m : minima) {
+    follow(ts[m], t0, t1);
+    // The minimum may lie on either side of the sample, past a corner that the free
+    // search would not cross back over: search each neighbouring interval on its own.
+    if (m > 0) follow(0.5 * (ts[m - 1] + ts[m]), ts[m - 1], ts[m]);
+    if (m + 1 < ts.size()) follow(0.5 * (ts[m] + ts[m + 1]), ts[m], ts[m + 1]);
+  }
   // On a closed curve both ends are the same point: a search stopped at one end goes on
   // from the other.
   if (best == t0 || best == t1) {
@@ -707,7 +716,7 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
       pb = bbig.data();
     }
     if (evaluateCurve(c, t0, 0, pa) && evaluateCurve(c, t1, 0, pb) && dist2(pa, pb, dim) <= tol * tol)
-      follow(best == t0 ? t1 : t0);
+      follow(best == t0 ? t1 : t0, t0, t1);
   }
   return best;
 }

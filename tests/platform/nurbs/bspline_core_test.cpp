@@ -325,3 +325,20 @@ TEST(BsplineCore, IntegrateIsAccurateOnSmoothFunctions) {
   EXPECT_NEAR(bspline::integrate([](double x) { return std::sqrt(x); }, 0, 1, 1e-12), 2.0 / 3, 1e-10);
   EXPECT_EQ(bspline::integrate([](double) { return 1.0; }, 2, 2, 1e-12), 0.0);
 }
+
+TEST(BsplineCore, ClosestParameterFindsPointsNextToACorner) {
+  // A cubic with a full-multiplicity knot at t = 1: a corner whose other branch has a
+  // nearer local minimum for points just before it.
+  Curve c;
+  c.create(3, false, 4, 7);
+  c.knot = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+  const double P[7][3] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {4, 2, 0}, {5, -1, 0}, {6, 0, 0}};
+  for (int i = 0; i < 7; ++i)
+    for (int k = 0; k < 3; ++k) c.point(i)[k] = P[i][k];
+  for (int k = 0; k <= 200; ++k) {
+    const double t = 2.0 * k / 200;
+    const auto q = eval(c, t);
+    const double got = bspline::closestParam(c, q.data(), 0.0, 2.0, 1e-10);
+    EXPECT_LT(dist(eval(c, got).data(), q.data(), 3), 1e-9) << "t=" << t;
+  }
+}
