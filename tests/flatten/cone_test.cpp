@@ -261,6 +261,85 @@ TEST(ConeFace, CylinderFromDescriptionIsRectangle) {
   EXPECT_NEAR(flat.y, 3.0, 1e-9);
 }
 
+std::string line(const ON_3dPoint& a, const ON_3dPoint& b, double& len) {
+  ON_3dVector d = b - a;
+  len = d.Length();
+  d.Unitize();
+  return satfix::straight(a.x, a.y, a.z, d.x, d.y, d.z);
+}
+
+// A partial face of a cone or cylinder about z: base arc of radius r0 at z = 0 over
+// [0, angle], a ruling up, the top arc of radius r1 at height h back, a ruling down.
+std::vector<Edge> patch(double r0, double r1, double h, double angle) {
+  const ON_3dPoint b0(r0, 0, 0), b1(r0 * std::cos(angle), r0 * std::sin(angle), 0);
+  const ON_3dPoint t0(r1, 0, h), t1(r1 * std::cos(angle), r1 * std::sin(angle), h);
+  double l1 = 0, l2 = 0;
+  const std::string up = line(b1, t1, l1), down = line(t0, b0, l2);
+  return {Edge(circle(0, r0), 0, angle), Edge(up, 0, l1),
+          Edge(satfix::ellipse(0, 0, h, 0, 0, 1, r1, 0, 0, 1), 0, angle), Edge(down, 0, l2)};
+}
+
+TEST(ConeFace, FrustumPatchFromDescription) {
+  const double sine = -5.0 / std::sqrt(125.0), cosine = 10.0 / std::sqrt(125.0);
+  const double angle = kPi / 2;
+  SatRun run(satfix::faceText(satfix::coneSurface(10, sine, cosine), {patch(10, 5, 10, angle)}));
+  ASSERT_TRUE(run.ok);
+  const auto& out = run.f->outline();
+  // One loop, no seam lines and no stray curves: the seam runs along the first ruling.
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out[0].size(), 4u);
+  const double slant[2] = {std::sqrt(500.0), std::sqrt(125.0)};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const auto pts = flatfix::samples(out[0][2 * k], 40);
+    for (const AcGePoint3d& p : pts) EXPECT_NEAR(std::hypot(p.x, p.y), slant[k], 1e-4);
+    const double sweep = std::fabs(std::atan2(pts.back().y, pts.back().x) -
+                                   std::atan2(pts.front().y, pts.front().x));
+    EXPECT_NEAR(sweep, angle * 10 / std::sqrt(500.0), 1e-4);
+  }
+  // The rulings lie on rays from the apex image and meet the arcs.
+  for (int k : {1, 3}) {
+    const auto pts = flatfix::samples(out[0][k], 1);
+    EXPECT_NEAR(pts[0].x * pts[1].y - pts[0].y * pts[1].x, 0.0, 1e-6);
+  }
+  for (int k = 0; k < 4; ++k) {
+    const auto a = flatfix::samples(out[0][k], 1), b = flatfix::samples(out[0][(k + 1) % 4], 1);
+    EXPECT_LT(a.back().distanceTo(b.front()), 1e-3) << k;
+  }
+}
+
+TEST(ConeFace, HalfCylinderPatchFromDescription) {
+  SatRun run(satfix::faceText(satfix::coneSurface(10, 0, 1), {patch(10, 10, 20, kPi)}));
+  ASSERT_TRUE(run.ok);
+  const auto& out = run.f->outline();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].size(), 4u);
+  const flatfix::Box b = flatfix::outlineBox(out);
+  EXPECT_NEAR(b.x1 - b.x0, 10 * kPi, kShapeTol);
+  EXPECT_NEAR(b.y1 - b.y0, 20.0, kShapeTol);
+  // The seam runs along the first straight edge found: points keep R times their angle
+  // from it against their height.
+  AcGePoint3d a, c;
+  ASSERT_TRUE(run.f->mapPoint(AcGePoint3d(10, 0, 5), a));
+  ASSERT_TRUE(run.f->mapPoint(AcGePoint3d(0, 10, 5), c));
+  EXPECT_NEAR(std::fabs(a.x - c.x), 10 * kPi / 2, 1e-9);
+  EXPECT_NEAR(a.y, 5.0, 1e-9);
+}
+
+TEST(ConeFace, PointOnTheSeamOfAFullConeGoesToTheFarSide) {
+  const double sine = -10.0 / std::sqrt(500.0), cosine = 20.0 / std::sqrt(500.0);
+  SatRun run(satfix::faceText(satfix::coneSurface(10, sine, cosine),
+                              {{Edge(circle(0, 10), 0, 2 * kPi)}, {Edge()}}));
+  ASSERT_TRUE(run.ok);
+  // No outline edge is straight: the seam point takes the far end of the turn.
+  AcGePoint3d flat;
+  ASSERT_TRUE(run.f->mapPoint(AcGePoint3d(5, 0, 10), flat));
+  EXPECT_NEAR(std::atan2(flat.y, flat.x), 2 * kPi * 10 / std::sqrt(500.0), 1e-4);
+  // Off the seam a point keeps its own angle.
+  ASSERT_TRUE(run.f->mapPoint(AcGePoint3d(0, -5, 10), flat));
+  EXPECT_NEAR(std::atan2(flat.y, flat.x), kPi / 2 * 10 / std::sqrt(500.0), 1e-4);
+}
+
 TEST(ConeFace, TorusTextIsRefused) {
   kvhost::clearTranscript();
   SatRun run(satfix::faceText(

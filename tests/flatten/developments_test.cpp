@@ -254,6 +254,46 @@ TEST(Developments, DoublyCurvedPatchKeepsGridEdgeLengths) {
   EXPECT_LT(flat.distanceTo(AcGePoint3d(f->flatGrid[30][60].x, f->flatGrid[30][60].y, 0)), 1e-6);
 }
 
+TEST(Developments, FlatPointAtParameterEdges) {
+  flatfix::Face face(flatfix::bezierPatch(10.0, dome));
+  auto f = face.flattener(16);
+  ASSERT_TRUE(f->flatten());
+  ON_3dPoint p;
+  ASSERT_TRUE(f->flatPointAtParam(0.0, 0.0, p));
+  EXPECT_EQ(p, f->flatGrid[0][0]);
+  struct Case {
+    const char* name;
+    double u, v;
+    bool ok;
+  };
+  const Case cases[] = {{"just above the last u: snapped", 1 + 5e-7, 0.5, true},
+                        {"too far above", 1 + 2e-6, 0.5, false},
+                        {"just below the first v", 0.5, -5e-7, true},
+                        {"too far below", 0.5, -2e-6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(f->flatPointAtParam(c.u, c.v, p), c.ok);
+  }
+  // On an inner grid value both neighbouring cells give the node itself.
+  ASSERT_TRUE(f->flatPointAtParam(f->uParams[5], f->vParams[7], p));
+  EXPECT_LT(p.DistanceTo(f->flatGrid[5][7]), 1e-12);
+}
+
+TEST(Developments, OutlineFromTheGridBorder) {
+  flatfix::Face face(flatfix::bezierPatch(10.0, dome));
+  auto f = face.flattener(16);
+  f->outlineFromGrid = true;
+  ASSERT_TRUE(f->flatten());
+  ASSERT_EQ(f->outline().size(), 1u);
+  ASSERT_EQ(f->outline()[0].size(), 4u);
+  // First column, last row, last column, first row, each by increasing index.
+  const auto firstColumn = flatfix::samples(f->outline()[0][0], 1);
+  EXPECT_LT(firstColumn.front().distanceTo(AcGePoint3d(f->flatGrid[0][0].x, f->flatGrid[0][0].y, 0)),
+            1e-9);
+  EXPECT_LT(firstColumn.back().distanceTo(AcGePoint3d(f->flatGrid[16][0].x, f->flatGrid[16][0].y, 0)),
+            1e-9);
+}
+
 TEST(Developments, PlanarPatchGivesNoOutline) {
   flatfix::Face face(flatfix::bezierPatch(5.0, [](double, double) { return 1.0; }));
   auto f = face.flattener();
