@@ -15,7 +15,7 @@ bool SurfaceFlattener::setFrameFromArcs() {
   nA.Unitize();
   if (std::fabs(std::fabs(D * nA) - 1.0) > flat::kAxisAlignment) return false;
   ON_3dVector X;
-  if (arcB.StartPoint().DistanceTo(arcB.EndPoint()) < flat::kAxisAlignment) {
+  if (arcB.StartPoint().DistanceTo(arcB.EndPoint()) < flat::kJointTolerance) {  // a full circle
     X = arcB.StartPoint() - cB;
     X.Unitize();
   } else {

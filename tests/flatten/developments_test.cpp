@@ -186,6 +186,39 @@ TEST(Developments, ExtrusionDevelopsToProfileLength) {
   }
 }
 
+TEST(Developments, SplitAtFullKnots) {
+  struct Case {
+    const char* name;
+    ON_NurbsCurve* curve;
+    size_t pieces;
+  };
+  // Degree 1 through four points: the last interior knot is not a split point.
+  auto* polyline = ON_NurbsCurve::New(3, false, 2, 4);
+  for (int k = 0; k < 4; ++k) {
+    polyline->SetKnot(k, k);
+    polyline->SetCV(k, ON_3dPoint(k, k % 2, 0));
+  }
+  auto* smooth = ON_NurbsCurve::New(3, false, 4, 4);
+  for (int k = 0; k < 6; ++k) smooth->SetKnot(k, k < 3 ? 0.0 : 1.0);
+  for (int k = 0; k < 4; ++k) smooth->SetCV(k, ON_3dPoint(k, k * k, 0));
+  Case cases[] = {{"lines and an arc joined at full knots", profile(4, 3, 5, 0), 3},
+                  {"degree-1 profile of three segments", polyline, 2},
+                  {"one smooth span", smooth, 1}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ON_3dPoint start = c.curve->PointAtStart(), end = c.curve->PointAtEnd();
+    std::vector<ON_Curve*> pieces;
+    ASSERT_TRUE(splitAtFullKnots(c.curve, pieces));
+    EXPECT_EQ(c.curve, nullptr);
+    ASSERT_EQ(pieces.size(), c.pieces);
+    EXPECT_EQ(pieces.front()->PointAtStart().DistanceTo(start), 0.0);
+    EXPECT_LT(pieces.back()->PointAtEnd().DistanceTo(end), 1e-12);
+    for (size_t k = 1; k < pieces.size(); ++k)
+      EXPECT_LT(pieces[k - 1]->PointAtEnd().DistanceTo(pieces[k]->PointAtStart()), 1e-12);
+    for (ON_Curve* p : pieces) delete p;
+  }
+}
+
 TEST(Developments, StraightProfileIsNoExtrusion) {
   // Lines only: no curved piece; the general method takes over.
   // A profile of two lines at a right angle: (0,0)-(4,0)-(4,5) in degree 2.
