@@ -6,6 +6,7 @@
 #include "acadhost.h"
 #include "dbents.h"
 #include "dbspline.h"
+#include "genurb3d.h"
 #include "flatten_fixtures.h"
 
 using flatfix::kPi;
@@ -77,6 +78,16 @@ TEST(Mapping, CurveOnFreeFormPatchKeepsItsLength) {
   double length2d = 0.0;
   for (size_t k = 1; k < s.size(); ++k) length2d += s[k].distanceTo(s[k - 1]);
   EXPECT_NEAR(length2d, length3d, 1e-3 * length3d);
+
+  // The same curve as a host geometry curve, sampled over its own interval.
+  AcGeNurbCurve3d through(pts);
+  std::unique_ptr<AcGeCurve3d> again(f->mapAcGeCurveOnGrid(&through));
+  ASSERT_TRUE(again);
+  const auto t = flatfix::samples(again.get(), 200);
+  double length2 = 0.0;
+  for (size_t k = 1; k < t.size(); ++k) length2 += t[k].distanceTo(t[k - 1]);
+  EXPECT_NEAR(length2, length3d, 1e-3 * length3d);
+  EXPECT_EQ(f->mapAcGeCurveOnGrid(nullptr), nullptr);
 }
 
 }  // namespace
