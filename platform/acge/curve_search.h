@@ -5,55 +5,38 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "bspline_core.h"
 #include "gegbl.h"
+#include "gepnt2d.h"
+#include "gepnt3d.h"
+#include "gevec2d.h"
+#include "gevec3d.h"
 
 namespace acge_detail {
 
-// Coarse samples over [a, b], then Newton steps on C'(t) . (C(t) - p) kept inside it, from
-// the three nearest local minima of the samples; a closed curve is searched across its seam.
+inline int putCoords(const AcGePoint3d& v, double* out) { out[0] = v.x; out[1] = v.y; out[2] = v.z; return 3; }
+inline int putCoords(const AcGeVector3d& v, double* out) { out[0] = v.x; out[1] = v.y; out[2] = v.z; return 3; }
+inline int putCoords(const AcGePoint2d& v, double* out) { out[0] = v.x; out[1] = v.y; return 2; }
+inline int putCoords(const AcGeVector2d& v, double* out) { out[0] = v.x; out[1] = v.y; return 2; }
+
+// The shared closest-parameter search of the core, over 65 equal parameter steps of [a, b].
 template <class Curve, class Point, class DerivArray>
 double closestParamOn(const Curve& c, const Point& pnt, double a, double b, double tol) {
   const int n = 64;
-  double ts[n + 1], ds[n + 1];
-  for (int i = 0; i <= n; ++i) {
-    ts[i] = a + (b - a) * i / n;
-    ds[i] = c.evalPoint(ts[i]).distanceTo(pnt);
-  }
+  std::vector<double> ts(n + 1);
+  for (int i = 0; i <= n; ++i) ts[i] = a + (b - a) * i / n;
+  ts[n] = b;
   DerivArray d;
-  auto newton = [&](double t) {
-    for (int it = 0; it < 50; ++it) {
-      const Point q = c.evalPoint(t, 2, d);
-      const auto r = q - pnt;
-      const double f = d[0].dotProduct(r);
-      double fp = d[1].dotProduct(r) + d[0].lengthSqrd();
-      if (!(fp > 0.0)) fp = d[0].lengthSqrd();
-      if (!(fp > 0.0)) break;
-      double nt = std::clamp(t - f / fp, a, b);
-      for (int h = 0; h < 20 && c.evalPoint(nt).distanceTo(pnt) > r.length(); ++h) nt = 0.5 * (nt + t);
-      const double step = std::fabs(nt - t) * d[0].length();
-      t = nt;
-      if (step <= 1e-3 * tol) break;
-    }
-    return t;
+  const bspline::CurveEvaluator eval = [&](double t, int derCount, int, double* out) {
+    const int dim = putCoords(c.evalPoint(t, derCount, d), out);
+    for (int k = 0; k < derCount; ++k) putCoords(d[k], out + (k + 1) * dim);
+    return true;
   };
-  int minima[n + 1], count = 0;
-  for (int i = 0; i <= n; ++i)
-    if ((i == 0 || ds[i] <= ds[i - 1]) && (i == n || ds[i] <= ds[i + 1])) minima[count++] = i;
-  std::sort(minima, minima + count, [&](int x, int y) { return ds[x] < ds[y]; });
-  double best = ts[minima[0]], bestD = ds[minima[0]];
-  auto follow = [&](double start) {
-    const double t = newton(start);
-    const double dist = c.evalPoint(t).distanceTo(pnt);
-    if (dist < bestD) {
-      bestD = dist;
-      best = t;
-    }
-  };
-  for (int k = 0; k < std::min(count, 3); ++k) follow(ts[minima[k]]);
-  if ((best == a || best == b) && c.evalPoint(a).distanceTo(c.evalPoint(b)) <= tol) follow(best == a ? b : a);
-  return best;
+  double p[3];
+  const int dim = putCoords(pnt, p);
+  return bspline::closestParamBySamples(eval, dim, p, ts, tol);
 }
 
 // Arc length by the shared adaptive quadrature of the speed.

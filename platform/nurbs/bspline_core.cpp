@@ -630,31 +630,24 @@ double arcLength(const Curve& c, double t0, double t1, double tol) {
   return len;
 }
 
-double closestParam(const Curve& c, const double* p, double t0, double t1, double tol) {
-  if (t0 > t1) std::swap(t0, t1);
-  if (!c.isValid()) return t0;
-  const int dim = c.dim;
-  std::vector<double> buf(static_cast<size_t>(3) * dim);
-  // Coarse search: a few samples in every span.
-  const std::vector<double> bp = breakpoints(c.knot, c.order, c.cvCount, t0, t1);
-  const int per = std::max(2 * c.order, 4);
-  std::vector<double> ts, ds;
-  for (size_t i = 0; i + 1 < bp.size(); ++i)
-    for (int k = (i == 0 ? 0 : 1); k <= per; ++k) {
-      const double t = bp[i] + (bp[i + 1] - bp[i]) * k / per;
-      if (!evaluateCurve(c, t, 0, buf.data())) continue;
-      ts.push_back(t);
-      ds.push_back(dist2(buf.data(), p, dim));
-    }
-  if (ts.empty()) return t0;
-  // Newton on f(t) = C'(t) . (C(t) - p), clamped to the interval.
-  std::vector<double> r(static_cast<size_t>(dim)), q(static_cast<size_t>(dim));
-  // Newton kept inside [lo, hi]; derivatives are taken from inside, so that a corner at
-  // either bound does not send the search into the neighbouring span.
+double closestParamBySamples(const CurveEvaluator& eval, int dim, const double* p,
+                             const std::vector<double>& ts, double tol,
+                             const std::vector<double>& corners) {
+  if (ts.empty()) return 0.0;
+  const double t0 = ts.front(), t1 = ts.back();
+  std::vector<double> buf(static_cast<size_t>(3) * dim), r(static_cast<size_t>(dim)),
+      q(static_cast<size_t>(dim));
+  auto distAt = [&](double t) {
+    return eval(t, 0, 0, q.data()) ? dist2(q.data(), p, dim) : std::numeric_limits<double>::infinity();
+  };
+  std::vector<double> ds(ts.size());
+  for (size_t i = 0; i < ts.size(); ++i) ds[i] = distAt(ts[i]);
+  // Newton on f(t) = C'(t) . (C(t) - p) kept inside [lo, hi]; derivatives are taken from
+  // inside, so that a corner at either bound does not send the search past it.
   auto newton = [&](double t, double lo, double hi) {
     for (int it = 0; it < 50; ++it) {
       const int side = (t >= hi) ? -1 : 1;
-      if (!evaluateCurve(c, t, 2, buf.data(), side)) break;
+      if (!eval(t, 2, side, buf.data())) break;
       for (int i = 0; i < dim; ++i) r[i] = buf[i] - p[i];
       const double* d1 = buf.data() + dim;
       const double* d2 = buf.data() + 2 * dim;
@@ -664,26 +657,26 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
       if (!(fp > 0.0)) break;  // no tangent (a degenerate spot): keep the sample
       double nt = std::clamp(t - f / fp, lo, hi);
       // Only steps that bring the point nearer are taken.
-      for (int h = 0; h < 20; ++h) {
-        if (!evaluateCurve(c, nt, 0, q.data())) break;
-        if (dist2(q.data(), p, dim) <= dot(r.data(), r.data(), dim)) break;
-        nt = 0.5 * (nt + t);
-      }
+      const double cur = dot(r.data(), r.data(), dim);
+      for (int h = 0; h < 20 && distAt(nt) > cur; ++h) nt = 0.5 * (nt + t);
       const double step = std::fabs(nt - t) * std::sqrt(dot(d1, d1, dim));
       t = nt;
       if (step <= 1e-3 * tol) break;
     }
     return t;
   };
-  auto distAt = [&](double t) {
-    return evaluateCurve(c, t, 0, q.data()) ? dist2(q.data(), p, dim) : std::numeric_limits<double>::infinity();
-  };
   // Every local minimum of the samples is a basin of its own: two of them can be nearly
   // equally near, and the nearest sample need not lie in the right one. The three nearest
   // are followed.
+  // A sample at a corner ends the piece before it and starts the one after it: it is a
+  // minimum of either piece on its own.
   std::vector<size_t> minima;
-  for (size_t i = 0; i < ts.size(); ++i)
-    if ((i == 0 || ds[i] <= ds[i - 1]) && (i + 1 == ts.size() || ds[i] <= ds[i + 1])) minima.push_back(i);
+  for (size_t i = 0; i < ts.size(); ++i) {
+    const bool leftOk = i == 0 || ds[i] <= ds[i - 1];
+    const bool rightOk = i + 1 == ts.size() || ds[i] <= ds[i + 1];
+    const bool corner = std::binary_search(corners.begin(), corners.end(), ts[i]);
+    if ((leftOk && rightOk) || (corner && (leftOk || rightOk))) minima.push_back(i);
+  }
   std::sort(minima.begin(), minima.end(), [&](size_t a, size_t b) { return ds[a] < ds[b]; });
   if (minima.size() > 3) minima.resize(3);
   double best = ts[minima[0]], bestD = ds[minima[0]];
@@ -705,20 +698,31 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
   // On a closed curve both ends are the same point: a search stopped at one end goes on
   // from the other.
   if (best == t0 || best == t1) {
-    double a[8], b[8];
-    std::vector<double> abig, bbig;
-    double* pa = a;
-    double* pb = b;
-    if (dim > 8) {
-      abig.resize(dim);
-      bbig.resize(dim);
-      pa = abig.data();
-      pb = bbig.data();
-    }
-    if (evaluateCurve(c, t0, 0, pa) && evaluateCurve(c, t1, 0, pb) && dist2(pa, pb, dim) <= tol * tol)
+    std::vector<double> a(static_cast<size_t>(dim)), b(static_cast<size_t>(dim));
+    if (eval(t0, 0, 0, a.data()) && eval(t1, 0, 0, b.data()) && dist2(a.data(), b.data(), dim) <= tol * tol)
       follow(best == t0 ? t1 : t0, t0, t1);
   }
   return best;
+}
+
+double closestParam(const Curve& c, const double* p, double t0, double t1, double tol) {
+  if (t0 > t1) std::swap(t0, t1);
+  if (!c.isValid()) return t0;
+  // A few samples in every span locate the basins.
+  const std::vector<double> bp = breakpoints(c.knot, c.order, c.cvCount, t0, t1);
+  const int per = std::max(2 * c.order, 4);
+  std::vector<double> ts;
+  for (size_t i = 0; i + 1 < bp.size(); ++i)
+    for (int k = (i == 0 ? 0 : 1); k <= per; ++k)
+      ts.push_back(k == per ? bp[i + 1] : bp[i] + (bp[i + 1] - bp[i]) * k / per);
+  // Knots of full multiplicity may be corners.
+  std::vector<double> corners;
+  for (size_t i = 1; i + 1 < bp.size(); ++i)
+    if (std::count(c.knot.begin(), c.knot.end(), bp[i]) >= c.order - 1) corners.push_back(bp[i]);
+  const CurveEvaluator eval = [&c](double t, int derCount, int side, double* out) {
+    return evaluateCurve(c, t, derCount, out, side);
+  };
+  return closestParamBySamples(eval, c.dim, p, ts, tol, corners);
 }
 
 void closestParams(const Surface& s, const double* p, const double box[4], double tol, double& u,

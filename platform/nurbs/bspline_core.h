@@ -99,6 +99,19 @@ double integrate(const std::function<double(double)>& f, double a, double b, dou
 // integrated span by span.
 double arcLength(const Curve& c, double t0, double t1, double tol);
 
+// Point and derivatives of some curve at t, as evaluateCurve gives them (side < 0: from
+// below at a corner); false where it cannot be evaluated.
+using CurveEvaluator = std::function<bool(double t, int derCount, int side, double* out)>;
+
+// Parameter of the point nearest to p (dim values) on the curve that eval describes,
+// within [ts.front(), ts.back()]. The increasing sample parameters ts locate the basins;
+// Newton steps then run from the nearest ones, on each side of a sample so that a corner
+// does not hide the foot, and across the ends of a closed curve. corners (increasing,
+// each one of the samples) are where the curve may turn sharply.
+double closestParamBySamples(const CurveEvaluator& eval, int dim, const double* p,
+                             const std::vector<double>& ts, double tol,
+                             const std::vector<double>& corners = {});
+
 // Parameter of the point of c closest to p (dim values) within [t0, t1]: a coarse
 // search over every span, then Newton steps clamped to the interval.
 double closestParam(const Curve& c, const double* p, double t0, double t1, double tol);

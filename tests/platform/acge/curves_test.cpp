@@ -460,7 +460,13 @@ TEST(AcGeCurve3dTest, NoDenseSampleIsNearerThanTheClosestPoint) {
   const AcGeEllipArc3d ell(AcGePoint3d(0, 0, 1), AcGeVector3d(1, 1, 0), AcGeVector3d(-1, 1, 0), 3.0, 1.0, -1.0, 4.0);
   const AcGeNurbCurve3d circle(AcGeEllipArc3d(AcGePoint3d(2, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 2.0, 2.0));
   const AcGeEllipArc3d closed(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1), 2.5, 1.0);
-  const AcGeCurve3d* curves[] = {&cubic, &ell, &circle, &closed};
+  // Sharp corners: the foot of a point just before one can hide behind it.
+  const AcGePolyline3d zigzag(points({{0, 0, 0}, {3, 0, 0}, {3.5, 2, 0}, {4, -1, 0}, {6, 0, 1}}));
+  AcGeKnotVector cornerKnots;
+  for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 2.0, 2.0, 2.0, 2.0}) cornerKnots.append(k);
+  const AcGeNurbCurve3d cornered(3, cornerKnots, points({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0},
+                                                         {4, 2, 0}, {5, -1, 0}, {6, 0, 0}}));
+  const AcGeCurve3d* curves[] = {&cubic, &ell, &circle, &closed, &zigzag, &cornered};
   unsigned seed = 777;
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
@@ -470,15 +476,17 @@ TEST(AcGeCurve3dTest, NoDenseSampleIsNearerThanTheClosestPoint) {
     SCOPED_TRACE(c->type());
     AcGePoint3dArray dense;
     c->getSamplePoints(4001, dense);
-    for (int k = 0; k < 80; ++k) {
+    for (int k = 0; k < 120; ++k) {
       const AcGePoint3d base = dense[static_cast<int>(next() * 4000)];
-      const AcGePoint3d q = base + AcGeVector3d(next() - 0.5, next() - 0.5, next() - 0.5) * 3.0;
+      // A third of the points lie on the curve itself.
+      const double spread = (k % 3 == 0) ? 0.0 : 3.0;
+      const AcGePoint3d q = base + AcGeVector3d(next() - 0.5, next() - 0.5, next() - 0.5) * spread;
       const double found = c->closestPointTo(q).distanceTo(q);
       double sampled = 1e300;
       for (const AcGePoint3d& p : dense) sampled = std::min(sampled, p.distanceTo(q));
       EXPECT_LE(found, sampled + 1e-9) << q.x << " " << q.y << " " << q.z;
       double t;
-      EXPECT_TRUE(c->isOn(c->closestPointTo(q), t));
+      EXPECT_TRUE(c->isOn(c->closestPointTo(q), t)) << q.x << " " << q.y << " " << q.z;
     }
   }
 }
