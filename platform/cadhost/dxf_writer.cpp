@@ -243,7 +243,10 @@ std::string encodeSatLine(const std::string& line) {
   std::string out;
   out.reserve(line.size() + 8);
   for (unsigned char c : line) {
-    if (c == ' ') {
+    // Tabs separate SAT tokens like spaces but have no code in the modeller text, and
+    // a carriage return left by a Windows line end is not part of the line.
+    if (c == '\r') continue;
+    if (c == ' ' || c == '\t') {
       out += ' ';
       continue;
     }

@@ -124,6 +124,19 @@ TEST_F(CadhostTest, WithoutPicksTheSecondPromptIsAnsweredWithEnter) {
   EXPECT_EQ(checkDxf(out, expect), "");
 }
 
+TEST_F(CadhostTest, TabsAndWindowsLineEndsInTheSatTextStillGiveAReadableDrawing) {
+  // Other modellers separate tokens with tabs and end lines with CR LF.
+  std::string text = kSat;
+  std::string spaced;
+  for (char c : text) spaced += c == ' ' ? std::string("\t") : c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(input, std::ios::binary | std::ios::trunc) << spaced;
+  fs::path out = dir / "tabs.dxf";
+  Result r = run({input.string(), "-o", out.string(), "--module", KV_WRITER_MODULE, "--command",
+                  "kvwrite"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(checkDxf(out), "");
+}
+
 #ifdef KV_DEFAULT_MODULE
 TEST_F(CadhostTest, RunsTheModuleBuiltBesideIt) {
   fs::path out = dir / "pattern.dxf";
