@@ -59,7 +59,13 @@ bool EntityRecord::readCurve(std::vector<CurveHolder*>&) { return true; }
 bool EntityRecord::readParams() { return true; }
 
 void getPointerTokens(const EntityRecord& record, std::vector<std::string>& out) {
-  for (std::string& t : sat::tokens(record.text))
+  // No token after the one holding the last "$" can begin with "$", so the cut stops at
+  // the end of that token: the data blocks behind the references are not cut here.
+  const std::string& text = record.text;
+  const size_t last = text.rfind('$');
+  if (last == std::string::npos) return;
+  const size_t end = text.find_first_of(" \t", last);
+  for (std::string& t : sat::tokens(end == std::string::npos ? text : text.substr(0, end)))
     if (t[0] == '$') out.push_back(std::move(t));
 }
 

@@ -157,10 +157,25 @@ TEST(SatReferences, FindEntity) {
 }
 
 TEST(SatReferences, PointerTokens) {
-  acis_attrib r(0, "-3 x $1\t$2 a$3 $ $-1 12 #");
-  std::vector<std::string> out = {"keep"};
-  getPointerTokens(r, out);
-  EXPECT_EQ(out, (std::vector<std::string>{"keep", "$1", "$2", "$", "$-1"}));
+  typedef std::vector<std::string> S;
+  struct Case {
+    const char* text;
+    S pointers;
+  } cases[] = {
+      {"-3 x $1\t$2 a$3 $ $-1 12 #", S{"keep", "$1", "$2", "$", "$-1"}},
+      {"-3 x $1 a$3b c $", S{"keep", "$1", "$"}},
+      {"-3 x $1 a$3b\tc d", S{"keep", "$1"}},
+      {"-3 x $12$4 { 1 2 3 }", S{"keep", "$12$4"}},
+      {"-3 x 1 2", S{"keep"}},
+      {"", S{"keep"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    acis_attrib r(0, c.text);
+    S out = {"keep"};
+    getPointerTokens(r, out);
+    EXPECT_EQ(out, c.pointers);
+  }
 }
 
 TEST(SatLinkRules, Coedge) {
