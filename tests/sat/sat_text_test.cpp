@@ -134,6 +134,35 @@ TEST(SatNumberReaders, CursorRereadsTheLastToken) {
   EXPECT_EQ(empty.current(), "");
 }
 
+TEST(SatCuts, SinglePiecesAndLazyCursor) {
+  EXPECT_EQ(blankPiece("a  b", 2), "b");
+  EXPECT_EQ(blankPiece("a  b", 1), "");
+  EXPECT_EQ(blankPiece("a\tb c", 0), "a\tb");
+  EXPECT_EQ(blankPiece("", 0), "");
+  EXPECT_EQ(blankPiece("a", 3), "");
+
+  TokenCursor kept("a \tb ", true);
+  EXPECT_EQ(kept.remaining(), 4u);  // "a", "", "b", ""
+  kept.advance(2);
+  EXPECT_EQ(kept.current(), "b");
+  EXPECT_EQ(kept.remaining(), 2u);
+  TokenCursor emptyKept("", true);
+  EXPECT_EQ(emptyKept.remaining(), 1u);
+  EXPECT_EQ(emptyKept.current(), "");
+
+  // A moved cursor keeps its place in the text.
+  TokenCursor a("1 2 3 4");
+  a.advance();
+  TokenCursor b(std::move(a));
+  b.advance();
+  EXPECT_EQ(b.current(), "3");
+  EXPECT_EQ(b.position(), 2u);
+  EXPECT_TRUE(b.hasNext());
+  b.advance(100);
+  EXPECT_EQ(b.current(), "4");
+  EXPECT_FALSE(b.hasNext());
+}
+
 TEST(SatNumberReaders, GetThreeVectorsWritesWholeVectorsOnly) {
   Vec a, b, c;
   TokenCursor cur("1 2 3 4 5 x 7 8 9");
