@@ -2,6 +2,8 @@
 // notifications of the library's entry routine.
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include "kelvarno_app.h"
 
 namespace {
@@ -13,12 +15,15 @@ HINSTANCE loadAddress() {
   return nullptr;
 }
 
-__attribute__((constructor)) void onLibraryLoad() {
-  DllMain(loadAddress(), DLL_PROCESS_ATTACH, nullptr);
+void onLibraryUnload() {
+  DllMain(loadAddress(), DLL_PROCESS_DETACH, nullptr);
 }
 
-__attribute__((destructor)) void onLibraryUnload() {
-  DllMain(loadAddress(), DLL_PROCESS_DETACH, nullptr);
+__attribute__((constructor)) void onLibraryLoad() {
+  DllMain(loadAddress(), DLL_PROCESS_ATTACH, nullptr);
+  // Registered now, after the host libraries' own state exists, the detach runs before
+  // that state is torn down: at unload, or at process exit when the host never unloads.
+  std::atexit(onLibraryUnload);
 }
 
 }  // namespace
