@@ -167,7 +167,7 @@ class SurfaceFlattener {
   LoopList paramLoops;           // holders borrowed
   bool outlineFromGrid = false;
   AcGeSurface* acgeSurface = nullptr;  // owned
-  ON_Xform centring;
+  ON_Xform centring{1.0};  // identity until the grid is centred
   int errorCode = 0;
   PointGrid surfaceGrid;
   int surfaceKind = kKindNone;

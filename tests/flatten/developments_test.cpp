@@ -356,6 +356,25 @@ TEST(Developments, TwistedBilinearPatchGoesToGeneralMethod) {
   EXPECT_EQ(flatfix::curveCount(f->outline()), 4u);
 }
 
+TEST(Developments, FreshFlattenerStartsFromIdentityFramesAndNoKind) {
+  LoopList none;
+  SurfaceFlattener f(88, 88, nullptr, none, none);
+  EXPECT_EQ(f.tolerance, 1e-6);
+  EXPECT_EQ(f.flatOrigin, ON_3dPoint(0, 0, 0));
+  EXPECT_EQ(f.getSurfaceKind(), kKindNone);
+  EXPECT_EQ(f.getErrorCode(), 0);
+  EXPECT_EQ(f.apexHeight, 0.0);
+  EXPECT_FALSE(f.apexLoop);
+  EXPECT_FALSE(f.coneFromBoundaries);
+  EXPECT_FALSE(f.outlineFromGrid);
+  EXPECT_TRUE(f.localFrame.isEqualTo(AcGeMatrix3d::kIdentity));
+  // A point moved by the untouched centring stays where it is.
+  ON_3dPoint p(3, -4, 5);
+  p.Transform(f.centring);
+  EXPECT_EQ(p, ON_3dPoint(3, -4, 5));
+  EXPECT_TRUE(f.centring.IsIdentity());
+}
+
 TEST(Developments, NoSurfaceAndNoConeIsRefusedWithMessage) {
   kvhost::clearTranscript();
   LoopList none;
