@@ -48,6 +48,10 @@ TEST(ToolboxParameters, KindsGiveTheirParameters) {
          {{0, 0, 5, 1}, {0, 1, -7, 1}, {0, 3, 2, 1}}, 0, {0, 1.0 / 3, 1}},
         {"coincident points fail with uniform values", kPointType3, kParamChord,
          {{2, 2, 2, 0}, {2, 2, 2, 0}, {2, 2, 2, 0}, {2, 2, 2, 0}}, 1, {0, 1.0 / 3, 2.0 / 3, 1}},
+        {"total chord of exactly 1e-12 counts as coincident", kPointType3, kParamChord,
+         {{0, 0, 0, 0}, {1e-12, 0, 0, 0}, {1e-12, 0, 0, 0}}, 1, {0, 0.5, 1}},
+        {"total chord just above 1e-12 is measured", kPointType3, kParamChord,
+         {{0, 0, 0, 0}, {3e-12, 0, 0, 0}, {4e-12, 0, 0, 0}}, 0, {0, 0.75, 1}},
         {"unknown kind", kPointType3, 4, line, 1, {0, -1, 1}},
         {"unknown point type", 3, kParamChord, line, 1, {0, -1, 1}},
     };
