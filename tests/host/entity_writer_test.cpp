@@ -97,9 +97,15 @@ TEST(EntityWriter, ArbitraryAxisFrameFollowsTheOneIn64Rule) {
     AcGeVector3d worldAxis;  // the axis the frame is built from
   };
   const double z1 = std::sqrt(1 - 2 * 0.01 * 0.01), z2 = std::sqrt(1 - 0.02 * 0.02);
+  // The bound itself is not below it.
+  const double b = 1.0 / 64, zb = std::sqrt(1 - b * b), below = b - 1e-9;
+  const double zbelow = std::sqrt(1 - 2 * below * below);
   const Case cases[] = {
       {"both components below 1/64", {0.01, 0.01, z1}, {0, 1, 0}},
       {"x component above 1/64", {0.02, 0, z2}, {0, 0, 1}},
+      {"both components just below 1/64", {below, -below, zbelow}, {0, 1, 0}},
+      {"x component exactly 1/64", {b, 0, zb}, {0, 0, 1}},
+      {"y component exactly -1/64", {0, -b, zb}, {0, 0, 1}},
       {"downward normal", {0, 0, -1}, {0, 1, 0}},
       {"horizontal normal", {1, 0, 0}, {0, 0, 1}},
   };
@@ -179,6 +185,7 @@ TEST(EntityWriter, NurbsCurvesBecomeSplinesOrSampledPolylines) {
   EXPECT_EQ(spline->numKnots(), 9);
   EXPECT_EQ(spline->numControlPoints(), 5);
   EXPECT_FALSE(spline->isRational());
+  EXPECT_FALSE(spline->isClosed());
   for (int i = 0; i <= 8; ++i) {
     double t = 2.0 * i / 8;
     AcGePoint3d p;
@@ -194,6 +201,16 @@ TEST(EntityWriter, NurbsCurvesBecomeSplinesOrSampledPolylines) {
   ASSERT_NE(AcDbSpline::cast(r.get()), nullptr);
   EXPECT_TRUE(AcDbSpline::cast(r.get())->isRational());
   expectSameCurve(rational, *AcDbSpline::cast(r.get()));
+  EXPECT_FALSE(AcDbSpline::cast(r.get())->isClosed());
+
+  // A curve that returns to its start makes a closed spline.
+  AcGeEllipArc3d full(AcGePoint3d(1, 0, 0), AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), 3.0, 1.0);
+  AcGeNurbCurve3d loop(full);
+  ASSERT_TRUE(loop.isClosed());
+  auto f = convert(loop);
+  ASSERT_NE(AcDbSpline::cast(f.get()), nullptr);
+  EXPECT_TRUE(AcDbSpline::cast(f.get())->isClosed());
+  expectSameCurve(loop, *AcDbSpline::cast(f.get()));
 
   // A degree the host does not take: a simple open polyline through 30 points instead.
   AcGePoint3dArray many;

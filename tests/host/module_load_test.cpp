@@ -25,10 +25,16 @@ TEST_F(ModuleLoadTest, AttachJoinsTheResourceChainOnceAndDetachLeavesIt) {
   int chain = kvhost::resourceChainLength();
   int uiInits = kvhost::uiLibraryInitCount();
   HINSTANCE self = reinterpret_cast<HINSTANCE>(0x7000);
+  HINSTANCE hostResource = reinterpret_cast<HINSTANCE>(0x6000);
+  HINSTANCE previousResource = AfxGetResourceHandle();
+  AfxSetResourceHandle(hostResource);
   ASSERT_FALSE(theExtensionModule.attached);
   EXPECT_TRUE(DllMain(self, DLL_PROCESS_ATTACH, nullptr));
+  AfxSetResourceHandle(previousResource);
   EXPECT_EQ(_hdllInstance, self);
   EXPECT_TRUE(theExtensionModule.attached);
+  // The resource handle current at attach is remembered beside the module's own.
+  EXPECT_EQ(theExtensionModule.defaultResource, hostResource);
   EXPECT_EQ(theExtensionModule.moduleResource, self);
   EXPECT_EQ(kvhost::resourceChainLength(), chain + 1);
   EXPECT_EQ(kvhost::uiLibraryInitCount(), uiInits + 1);
