@@ -104,6 +104,9 @@ TEST(GeometryConverters, NurbsCurvesBothWays) {
     EXPECT_LT(curveGap(*back, *host), kSameShape);
   }
   EXPECT_EQ(toAcGeNurbCurve3d(nullptr), nullptr);
+  // A curve without a NURBS form (no control points at all) gives null.
+  ON_NurbsCurve empty;
+  EXPECT_EQ(toAcGeNurbCurve3d(&empty), nullptr);
 }
 
 TEST(GeometryConverters, HostCurveWithoutWeightsBecomesRational) {
