@@ -235,7 +235,7 @@ AcGePoint3d& AcGePoint3d::scaleBy(double factor, const AcGePoint3d& center) {
 }
 
 AcGePoint3d AcGePoint3d::orthoProject(const AcGePlanarEnt& plane) const {
-  return plane.closestPointTo(*this);
+  return plane.closestPointTo(*this, AcGeContext::gTol);
 }
 
 AcGePoint3d AcGePoint3d::project(const AcGePlanarEnt& plane, const AcGeVector3d& dir) const {
