@@ -51,6 +51,16 @@ TEST_F(ModuleLoadTest, AttachJoinsTheResourceChainOnceAndDetachLeavesIt) {
   // Detaching again does nothing.
   EXPECT_TRUE(DllMain(self, DLL_PROCESS_DETACH, nullptr));
   EXPECT_EQ(kvhost::resourceChainLength(), chain);
+
+  // An attach the framework refuses leaves the module detached; the user-interface
+  // library is initialised all the same, and the detach then does nothing.
+  uiInits = kvhost::uiLibraryInitCount();
+  EXPECT_TRUE(DllMain(nullptr, DLL_PROCESS_ATTACH, nullptr));
+  EXPECT_FALSE(theExtensionModule.attached);
+  EXPECT_EQ(kvhost::resourceChainLength(), chain);
+  EXPECT_EQ(kvhost::uiLibraryInitCount(), uiInits + 1);
+  EXPECT_TRUE(DllMain(nullptr, DLL_PROCESS_DETACH, nullptr));
+  EXPECT_EQ(kvhost::resourceChainLength(), chain);
   _hdllInstance = nullptr;
 }
 
