@@ -209,6 +209,12 @@ TEST_F(FlattenCommandTest, PicksAreMappedMovedAndSkippedQuietly) {
   }
   // The surface picked on line k = 4 of the outline lies a quarter turn from the ruling.
   EXPECT_NEAR(std::fabs(points[0].x - curves[4].front().x), 20 * kPi / 2, 1e-6);
+  // Every pick was closed again: each opens for writing now.
+  for (AcDbObjectId id : {onSurface, other, ruling}) {
+    AcDbObject* pick = nullptr;
+    ASSERT_EQ(acdbOpenAcDbObject(pick, id, AcDb::kForWrite), Acad::eOk);
+    pick->close();
+  }
 }
 
 TEST_F(FlattenCommandTest, TorusPrintsOnlyTheEngineMessage) {
