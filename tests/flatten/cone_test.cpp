@@ -135,6 +135,44 @@ TEST(ConeSeam, CutAtSeam) {
   d.f.cutAtSeam({AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(-1, -0.5, 0)}, 0.001,
                 pieces);
   EXPECT_EQ(pieces.size(), 1u) << "starts on the seam half-plane";
+
+  // The pieces themselves, on the far side of the axis (x = -1), tolerance 0.001.
+  using P = AcGePoint3d;
+  struct Case {
+    const char* name;
+    PointList points;
+    std::vector<PointList> pieces;
+  };
+  const P x(-1, 0, 0);
+  const Case cases[] = {
+      {"crossing inside a segment: the crossing ends one piece and starts the next",
+       {P(-1, -2, 0), P(-1, -1, 0), P(-1, 1, 0), P(-1, 2, 0)},
+       {{P(-1, -2, 0), x}, {x, P(-1, 2, 0)}}},
+      {"crossing inside, the point before it dropped",
+       {P(-1, -3, 0), P(-1, -2, 0), P(-1, -1, 0), P(-1, 1, 0), P(-1, 2, 0)},
+       {{P(-1, -3, 0), x}, {x, P(-1, 2, 0)}}},
+      {"crossing next to the segment's end point",
+       {P(-1, -2, 0), P(-1, -1, 0), P(-1, 0.0005, 0), P(-1, 1, 0), P(-1, 2, 0)},
+       {{P(-1, -2, 0), P(-1, 0.0005, 0)}, {P(-1, 0.0005, 0), P(-1, 1, 0), P(-1, 2, 0)}}},
+      {"crossing next to the segment's start point",
+       {P(-1, -2, 0), P(-1, -1, 0), P(-1, -0.0005, 0), P(-1, 1, 0), P(-1, 2, 0)},
+       {{P(-1, -2, 0), P(-1, -1, 0), P(-1, -0.0005, 0)},
+        {P(-1, -0.0005, 0), P(-1, 1, 0), P(-1, 2, 0)}}},
+      {"a sample exactly on the plane does not cut",
+       {P(-1, -1, 0), P(-1, 0, 0), P(-1, 1, 0)},
+       {{P(-1, -1, 0), P(-1, 0, 0), P(-1, 1, 0)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pieces.clear();
+    d.f.cutAtSeam(c.points, 0.001, pieces);
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      ASSERT_EQ(pieces[k].size(), c.pieces[k].size()) << k;
+      for (size_t i = 0; i < pieces[k].size(); ++i)
+        EXPECT_LT(pieces[k][i].distanceTo(c.pieces[k][i]), 1e-12) << k << " " << i;
+    }
+  }
 }
 
 TEST(ConeSeam, SeamFreeness) {
@@ -148,6 +186,28 @@ TEST(ConeSeam, SeamFreeness) {
   // A short segment never counts.
   EXPECT_TRUE(isSeamFree({{AcGePoint3d(2, -1e-5, 0), AcGePoint3d(2, 1e-5, 0), AcGePoint3d(3, 1, 0)}},
                          1e-4, AcGePoint3d(5, 0, 0)));
+
+  // Polylines that begin or end on the seam plane of the candidate (5, 0, 0).
+  using P = AcGePoint3d;
+  struct Case {
+    const char* name;
+    PointList line;
+    bool free;
+  };
+  const Case cases[] = {
+      {"begins on the seam", {P(2, 0, 0), P(2, 1, 0), P(3, 1, 0)}, true},
+      {"ends on the seam", {P(3, 1, 0), P(2, 1, 0), P(2, 0, 0)}, true},
+      {"begins and ends on it", {P(2, 0, 0), P(2, 1, 0), P(3, 1, 0), P(3, 0, 0)}, true},
+      {"two points, the first on the seam", {P(2, 0, 0), P(2, 1, 0)}, true},
+      {"two points, only the last on the seam", {P(2, 1, 0), P(2, 0, 0)}, false},
+      {"begins on it and comes back through it",
+       {P(2, 0, 0), P(2, 1, 0), P(3, 1, 0), P(3, -1, 0), P(4, -1, 0)}, false},
+      {"an end point on the seam in the middle", {P(2, 1, 0), P(3, 0, 0), P(4, 1, 0)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isSeamFree({c.line}, 1e-4, P(5, 0, 0)), c.free);
+  }
 }
 
 TEST(ConeFace, GapsAndChainExtremes) {
