@@ -36,7 +36,8 @@ constexpr double kJointTolerance = 0.001;
 constexpr double kBoxStart = 1e10;
 // Grid parameter snap at the grid's border (`<`).
 constexpr double kParamSnap = 1e-6;
-// Circle intersection: coincident centres and tangency (`<=`), two solutions (`>`).
+// Circle intersection: coincident centres (`<`), level centres and tangency (`<=`), two
+// solutions (`>`).
 constexpr double kCircleTolerance = 1e-6;
 // Circle intersection: near miss still taken as tangent (discriminant `>=`).
 constexpr double kNearMiss = -0.05;
