@@ -7,6 +7,7 @@
 #include "acadhost.h"
 #include "flatten_fixtures.h"
 #include "gelnsg3d.h"
+#include "geometry_converters.h"
 #include "sat_fixtures.h"
 
 using flatfix::kPi;
@@ -227,6 +228,98 @@ TEST(ConeFace, GapsAndChainExtremes) {
   EXPECT_EQ(e1, AcGePoint3d(0, 0, 0));
   EXPECT_EQ(e2, AcGePoint3d(1, 0, 0));
   for (AcGeEntity3d* e : row) delete e;
+}
+
+TEST(ConeFace, GapsAtRulingsFollowTheCurvedNeighbours) {
+  using P = AcGePoint3d;
+  const AngleList curved = {0.1, 0.2, 0.3}, straight = {0.1, 0.2};
+  struct Case {
+    const char* name;
+    P rulingStart, rulingEnd;
+    AngleList previous, next;
+    bool replaced;
+  };
+  // Row: previous curve ends at (1, 0), the ruling, the next curve starts at (1, 1).
+  const Case cases[] = {
+      {"curved before, open start joint", P(1.5, 0, 0), P(1, 1, 0), curved, curved, true},
+      {"curved before, closed start joint, open end", P(1, 0, 0), P(1.5, 1, 0), curved, curved,
+       false},
+      {"straight before, curved after, open end joint", P(1, 0, 0), P(1.5, 1, 0), straight, curved,
+       true},
+      {"straight before, curved after, closed end joint", P(1.5, 0, 0), P(1, 1, 0), straight, curved,
+       false},
+      {"between two rulings", P(1.5, 0, 0), P(1.5, 1, 0), straight, straight, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<AcGeEntity3d*> row = {new AcGeLineSeg3d(P(0, 0, 0), P(1, 0, 0)),
+                                      new AcGeLineSeg3d(c.rulingStart, c.rulingEnd),
+                                      new AcGeLineSeg3d(P(1, 1, 0), P(0, 0, 0))};
+    const std::vector<AngleList> angles = {c.previous, straight, c.next};
+    closeGapsAtRulings(1, row, angles);
+    auto* seg = dynamic_cast<AcGeLineSeg3d*>(row[1]);
+    ASSERT_NE(seg, nullptr);
+    const P s = c.replaced ? P(1, 0, 0) : c.rulingStart, e = c.replaced ? P(1, 1, 0) : c.rulingEnd;
+    EXPECT_EQ(seg->startPoint(), s);
+    EXPECT_EQ(seg->endPoint(), e);
+    for (AcGeEntity3d* x : row) delete x;
+  }
+  // A row of two curves is never changed.
+  std::vector<AcGeEntity3d*> two = {new AcGeLineSeg3d(P(0, 0, 0), P(1, 0, 0)),
+                                    new AcGeLineSeg3d(P(5, 5, 0), P(6, 6, 0))};
+  const AcGeEntity3d* kept = two[1];
+  closeGaps(two, 1);
+  closeGapsAtRulings(1, two, {curved, straight});
+  EXPECT_EQ(two[1], kept);
+  for (AcGeEntity3d* x : two) delete x;
+}
+
+TEST(ConeFace, ExtremesOfAChainOnTheFlatXAxis) {
+  using P = AcGePoint3d;
+  // Every end on the +x axis (angle 0) or just below a full turn: E1 is the first start,
+  // E2 keeps what the caller gave.
+  std::vector<AcGeEntity3d*> row = {new AcGeLineSeg3d(P(1, 0, 0), P(2, 0, 0)),
+                                    new AcGeLineSeg3d(P(2, 0, 0), P(3, 0.001, 0))};
+  P e1(9, 9, 9), e2(9, 9, 9);
+  ASSERT_TRUE(chainExtremesByAngle(row, e1, e2));
+  EXPECT_EQ(e1, P(1, 0, 0));
+  EXPECT_EQ(e2, P(9, 9, 9));
+  for (AcGeEntity3d* x : row) delete x;
+}
+
+TEST(ConeFace, BoundaryEdgeSamples) {
+  CurveHolder line, spline, ellipse, empty;
+  line.nurbs = flatfix::lineCurve(ON_3dPoint(0, 0, 0), ON_3dPoint(4, 0, 0));
+  // A quadratic with distinct knots 0, 0.5, 1: two spans of four samples and the end.
+  spline.nurbs = ON_NurbsCurve::New(3, false, 3, 4);
+  const double knots[] = {0, 0, 0.5, 1, 1};
+  for (int k = 0; k < 5; ++k) spline.nurbs->SetKnot(k, knots[k]);
+  for (int k = 0; k < 4; ++k) spline.nurbs->SetCV(k, ON_3dPoint(k, k * k, 0));
+  ellipse.ellipse = new ON_Ellipse(ON_Plane::World_xy, 4.0, 2.0);
+  ellipse.t0 = 0.5;
+  ellipse.t1 = 2.0;
+  PointList pts;
+  EXPECT_FALSE(sampleEdge(nullptr, pts));
+  EXPECT_FALSE(sampleEdge(&empty, pts));
+  EXPECT_TRUE(pts.empty());
+
+  ASSERT_TRUE(sampleEdge(&line, pts));
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_EQ(pts[0], AcGePoint3d(0, 0, 0));
+  EXPECT_EQ(pts[1], AcGePoint3d(4, 0, 0));
+
+  pts.clear();
+  ASSERT_TRUE(sampleEdge(&spline, pts));
+  ASSERT_EQ(pts.size(), 9u);
+  for (int k = 0; k <= 8; ++k)
+    EXPECT_LT(pts[k].distanceTo(toAcGePoint3d(spline.nurbs->PointAt(k * 0.125))), 1e-12) << k;
+
+  pts.clear();
+  ASSERT_TRUE(sampleEdge(&ellipse, pts));
+  ASSERT_EQ(pts.size(), 101u);
+  EXPECT_LT(pts.front().distanceTo(toAcGePoint3d(ellipse.ellipse->PointAt(0.5))), 1e-12);
+  EXPECT_LT(pts[50].distanceTo(toAcGePoint3d(ellipse.ellipse->PointAt(1.25))), 1e-12);
+  EXPECT_LT(pts.back().distanceTo(toAcGePoint3d(ellipse.ellipse->PointAt(2.0))), 1e-12);
 }
 
 // Reads a SAT text and flattens it as the command does.
