@@ -322,6 +322,48 @@ TEST(ConeFace, BoundaryEdgeSamples) {
   EXPECT_LT(pts.back().distanceTo(toAcGePoint3d(ellipse.ellipse->PointAt(2.0))), 1e-12);
 }
 
+TEST(ConeFace, ReversedEdgeIsSampledAndDevelopedFromItsEnd) {
+  // A cylinder of radius 10 about z bounded by two full circles; the top one is traversed
+  // from its end to its start.
+  ConeDescription cone;
+  cone.root = ON_3dPoint(0, 0, 0);
+  cone.normal = ON_3dVector(0, 0, 1);
+  cone.majorAxis = ON_3dVector(10, 0, 0);
+  cone.ratio = 1.0;
+  CurveHolder bottom, top;
+  for (CurveHolder* h : {&bottom, &top}) {
+    ON_Plane plane = ON_Plane::World_xy;
+    if (h == &top) plane.origin = ON_3dPoint(0, 0, 9);
+    h->ellipse = new ON_Ellipse(plane, 10.0, 10.0);
+    h->t0 = 0.0;
+    h->t1 = 2 * kPi;
+  }
+  top.reversed = true;
+  const LoopList loops = {{&bottom}, {&top}}, none;
+  SurfaceFlattener f(88, 88, nullptr, loops, none);
+  f.setConeDescription(&cone);
+  ASSERT_TRUE(f.flatten());
+  ASSERT_EQ(f.edgePolylines.size(), 2u);
+  ASSERT_EQ(f.edgePolylines[1].size(), 101u);
+  for (int i : {0, 1, 100})
+    EXPECT_LT(f.edgePolylines[1][static_cast<size_t>(i)].distanceTo(
+                  toAcGePoint3d(top.ellipse->PointAt(2 * kPi * (100 - i) / 100))),
+              1e-9)
+        << i;
+  // The bottom circle turns counterclockwise and develops from the end of the turn back to
+  // its start; the reversed top one runs the other way.
+  const auto& out = f.outline();
+  ASSERT_EQ(out.size(), 2u);
+  ASSERT_FALSE(out[0].empty());
+  ASSERT_FALSE(out[1].empty());
+  const auto b = flatfix::samples(out[0][0], 1), t = flatfix::samples(out[1][0], 1);
+  EXPECT_NEAR(b.front().x, 20 * kPi, 1e-6);
+  EXPECT_NEAR(b.back().x, 0.0, 1e-6);
+  EXPECT_NEAR(t.front().x, 0.0, 1e-6);
+  EXPECT_NEAR(t.back().x, 20 * kPi, 1e-6);
+  EXPECT_NEAR(t.front().y, 9.0, 1e-9);
+}
+
 // Reads a SAT text and flattens it as the command does.
 struct SatRun {
   std::unique_ptr<SatReader> reader;
