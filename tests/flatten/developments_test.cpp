@@ -64,6 +64,30 @@ TEST(Developments, PointOnHalfCylinderMapsToRadiusTimesAngle) {
   }
 }
 
+TEST(Developments, HalfCylinderRulingsLineUpWithTheArcs) {
+  std::unique_ptr<ON_NurbsCurve> bottom(flatfix::arcCurve({0, 0, 0}, 10.0, kPi));
+  std::unique_ptr<ON_NurbsCurve> top(flatfix::arcCurve({0, 0, 50}, 10.0, kPi));
+  flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  ASSERT_EQ(f->getSurfaceKind(), kKindCylinderFromArcs);
+  // x points away from the arcs' middle: the patch spans 5 pi to 15 pi, off the seam.
+  const flatfix::Box box = flatfix::outlineBox(f->outline());
+  EXPECT_NEAR(box.x0, 5 * kPi, kShapeTol);
+  EXPECT_NEAR(box.x1, 15 * kPi, kShapeTol);
+  // Loop order: ruling, top arc, ruling, bottom arc. The first ruling takes its x from the
+  // start of the piece after it, the other from the end of the piece before it.
+  const auto& row = f->outline()[0];
+  ASSERT_EQ(row.size(), 4u);
+  std::vector<std::vector<AcGePoint3d>> ends;
+  for (const AcGeEntity3d* e : row) ends.push_back(flatfix::samples(e, 1));
+  EXPECT_NEAR(ends[0].front().x, ends[0].back().x, 1e-9);
+  EXPECT_NEAR(ends[0].front().x, ends[1].front().x, 1e-9);
+  EXPECT_NEAR(ends[2].front().x, ends[2].back().x, 1e-9);
+  EXPECT_NEAR(ends[2].front().x, ends[1].back().x, 1e-9);
+  EXPECT_NEAR(std::fabs(ends[0].front().x - ends[2].front().x), 10 * kPi, kShapeTol);
+}
+
 // Distance of every sample of a curve from the flat origin, as min and max.
 void radiusRange(const AcGeEntity3d* e, double& lo, double& hi) {
   lo = 1e300;
