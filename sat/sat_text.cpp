@@ -29,6 +29,9 @@ const sp::int_parser<int, 10, 1, -1> int32_p = sp::int_parser<int, 10, 1, -1>();
 const sp::real_parser<double, iges_real_parser_policies> iges_real_p =
     sp::real_parser<double, iges_real_parser_policies>();
 
+// Only the blank itself may stand in front of a number; a tab is an ordinary character.
+const sp::chlit<char> blank = sp::ch_p(' ');
+
 void reportFailedRead() { std::cout << " error getIndxNum " << std::endl; }
 
 template <class Sep>
@@ -51,7 +54,7 @@ bool intRule(const std::string& text, int& value) {
   using phoenix::var;
   int n = 0;
   const char* first = text.c_str();
-  bool hit = sp::parse(first, first + text.size(), *sp::blank_p >> int32_p[var(n) = arg1]).hit;
+  bool hit = sp::parse(first, first + text.size(), *blank >> int32_p[var(n) = arg1]).hit;
   if (hit) value = n;
   return hit;
 }
@@ -62,7 +65,7 @@ bool pointerRule(const std::string& text, int& value) {
   int n = 0;
   const char* first = text.c_str();
   bool hit = sp::parse(first, first + text.size(),
-                       *sp::blank_p >> sp::ch_p('$') >> int32_p[var(n) = arg1])
+                       *blank >> sp::ch_p('$') >> int32_p[var(n) = arg1])
                  .hit;
   if (hit) value = n;
   return hit;
@@ -74,8 +77,8 @@ bool indexRule(const std::string& text, int& value) {
   int n = 0;
   const char* first = text.c_str();
   bool hit = sp::parse(first, first + text.size(),
-                       (*sp::blank_p >> sp::ch_p('-') >> int32_p[var(n) = arg1]) ||
-                           (*sp::blank_p >> int32_p[var(n) = arg1]))
+                       (*blank >> sp::ch_p('-') >> int32_p[var(n) = arg1]) ||
+                           (*blank >> int32_p[var(n) = arg1]))
                  .hit;
   if (hit) value = n;
   return hit;
@@ -87,7 +90,7 @@ bool realRule(const std::string& text, double& value) {
   double d = 0.0;
   const char* first = text.c_str();
   bool hit =
-      sp::parse(first, first + text.size(), *sp::blank_p >> iges_real_p[var(d) = arg1]).hit;
+      sp::parse(first, first + text.size(), *blank >> iges_real_p[var(d) = arg1]).hit;
   if (hit) value = d;
   return hit;
 }

@@ -16,7 +16,7 @@ constexpr int kMaxHeaderLines = 13;
 // ---- Grammar rules -------------------------------------------------------------
 // Each matches a prefix of the text; what follows the match is ignored.
 
-// Blanks, optional sign, digits; the value must fit a 32-bit int.
+// Blanks (not tabs), optional sign, digits; the value must fit a 32-bit int.
 bool intRule(const std::string& text, int& value);
 // Blanks, "$", an integer as in intRule.
 bool pointerRule(const std::string& text, int& value);

@@ -35,6 +35,7 @@ TEST(SatNumberRules, RealRule) {
       {"plain integer", "5", true, 5},
       {"explicit plus", "+2.5E+1", true, 25},
       {"leading blanks", "  4.25", true, 4.25},
+      {"a tab is no blank", "\t4.25", false, 0},
       {"prefix match ignores the rest", "1.5xyz", true, 1.5},
       {"marker without exponent fails", "1e", false, 0},
       {"marker with a lone sign fails", "1e-", false, 0},
@@ -69,6 +70,8 @@ TEST(SatNumberRules, IntPointerAndIndexRules) {
       {"int: smallest 32-bit", "-2147483648", intRule, true, -2147483648},
       {"int: prefix of a real", "1.5e3", intRule, true, 1},
       {"int: blanks first", "  8 x", intRule, true, 8},
+      {"int: a tab is no blank", "\t8", intRule, false, 0},
+      {"pointer: tab first", "\t$3", pointerRule, false, 0},
       {"pointer: plain", "$12", pointerRule, true, 12},
       {"pointer: none", "$-1", pointerRule, true, -1},
       {"pointer: without dollar", "12", pointerRule, false, 0},
@@ -77,6 +80,7 @@ TEST(SatNumberRules, IntPointerAndIndexRules) {
       {"index: plain zero", "0 body", indexRule, true, 0},
       {"index: blanks then minus", "  -17 face", indexRule, true, 17},
       {"index: double minus", "--3 x", indexRule, true, -3},
+      {"index: tab first", "\t-3 x", indexRule, false, 0},
       {"index: word", "body $-1", indexRule, false, 0},
       {"index: empty", "", indexRule, false, 0},
   };
@@ -239,6 +243,7 @@ TEST(SatLines, Version) {
       {"700 0 1 0", 7, false},   {"600", 6, false},   {"21200", 212, false},
       {"20800 96 2 0", 208, false}, {"199", 1, false}, {"-150 0", -1, false},
       {"abc", -1, true},         {"", -1, true},      {" 700", -1, true},
+      {"\t700", -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
