@@ -122,7 +122,8 @@ bool readSurfaceBlock(TokenCursor& cur, ON_NurbsSurface*& out, bool rational) {
   const long long rows = nv > 0 ? nv : 0;
   const long long perRow = nu > 0 ? nu : 0;
   const long long avail = tokensAfter(cur) / (rational ? 4 : 3);
-  if (rows > avail || perRow > avail || rows * perRow > avail) return false;
+  if (rows > 0 && perRow > 0 && (rows > avail || perRow > avail || rows * perRow > avail))
+    return false;
   std::vector<ON_4dPoint> cvs;
   if (!readPoints(cur, rows * perRow, 3, rational, cvs)) return false;
 

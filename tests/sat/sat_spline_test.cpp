@@ -142,6 +142,8 @@ TEST(SatSplineBlocks, SurfaceBlocks) {
       {"knot counts beyond the record", "1 1 open open none none 900000000 2 0 1 1 1"},
       {"rows beyond the record", "1 1 open open none none 1 1 0 100000 0 1000000 0 0 0"},
       {"negative rows and columns do not multiply", "5 5 open open none none 1 1 0 1 0 1 0 0 0"},
+      {"negative rows: a row longer than the record is not read",
+       "-1000000 5 open open none none 1 1 0 1 0 1 0 0 0"},
       {"point count one short", "1 1 open open none none 2 2 0 1 1 1 0 1 1 1 0 0 0 1 0 0 0 1 0 1 1"},
   };
   for (const Case& c : failures) {
