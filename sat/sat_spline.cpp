@@ -237,11 +237,11 @@ void acis_pcurve::link(const EntityList& entities) {
   bool failed = false;
   attribute = findEntity(kAttribType, p, 0, entities, failed);
   if (v) pattern = findEntity(kPatternType, p, 1, entities, failed);
-  // The form token tells a pcurve that refers to a curve record from one with data.
-  const size_t form = v ? 7 : 4;
+  // The form token tells a pcurve that refers to a curve record from one with data; a
+  // shorter text is read from its last token, as every cursor read is.
   TokenCursor cur(text);
-  cur.advance(form);
-  shared = cur.position() == form && cur.current()[0] == '$';
+  cur.advance(v ? 7 : 4);
+  shared = !cur.current().empty() && cur.current()[0] == '$';
 }
 
 bool acis_pcurve::readCurve(std::vector<CurveHolder*>& curves) {
