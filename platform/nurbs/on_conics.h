@@ -85,7 +85,7 @@ class ON_Arc : public ON_Circle {
 class ON_Ellipse {
  public:
   ON_Plane plane;
-  double radius[2] = {1.0, 1.0};
+  double radius[2] = {0.0, 0.0};  // the default ellipse is not valid until created
 
   ON_Ellipse() = default;
   ON_Ellipse(const ON_Plane& pl, double r0, double r1) { Create(pl, r0, r1); }
