@@ -383,32 +383,36 @@ Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterat
   return Acad::eOk;
 }
 
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
+void AcDbIdListCursor::start(bool atBeginning, bool skipDeleted) {
   mPos = atBeginning ? 0 : static_cast<int>(mIds.size()) - 1;
   skip(atBeginning, skipDeleted);
 }
-bool AcDbSymbolTableIterator::done() const {
+bool AcDbIdListCursor::done() const {
   return mPos < 0 || mPos >= static_cast<int>(mIds.size());
 }
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
+void AcDbIdListCursor::step(bool forward, bool skipDeleted) {
   mPos += forward ? 1 : -1;
   skip(forward, skipDeleted);
 }
-void AcDbSymbolTableIterator::skip(bool forward, bool skipDeleted) {
+void AcDbIdListCursor::skip(bool forward, bool skipDeleted) {
   while (skipDeleted && !done() && mIds[static_cast<size_t>(mPos)].isErased())
     mPos += forward ? 1 : -1;
 }
+const AcDbObjectId* AcDbIdListCursor::current() const {
+  return done() ? nullptr : &mIds[static_cast<size_t>(mPos)];
+}
+
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
-  if (done()) return Acad::eInvalidIndex;
-  id = mIds[static_cast<size_t>(mPos)];
+  if (!current()) return Acad::eInvalidIndex;
+  id = *current();
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRecord,
                                                      AcDb::OpenMode mode,
                                                      bool openErasedRec) const {
   pRecord = nullptr;
-  if (done()) return Acad::eInvalidIndex;
-  return acdbOpenObject(pRecord, mIds[static_cast<size_t>(mPos)], mode, openErasedRec);
+  if (!current()) return Acad::eInvalidIndex;
+  return acdbOpenObject(pRecord, *current(), mode, openErasedRec);
 }
 
 Acad::ErrorStatus AcDbBlockTable::getAt(const ACHAR* entryName, AcDbBlockTableRecord*& pRec,
@@ -465,32 +469,17 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
   return Acad::eOk;
 }
 
-void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
-  mPos = atBeginning ? 0 : static_cast<int>(mIds.size()) - 1;
-  skip(atBeginning, skipDeleted);
-}
-bool AcDbBlockTableRecordIterator::done() const {
-  return mPos < 0 || mPos >= static_cast<int>(mIds.size());
-}
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
-  mPos += forward ? 1 : -1;
-  skip(forward, skipDeleted);
-}
-void AcDbBlockTableRecordIterator::skip(bool forward, bool skipDeleted) {
-  while (skipDeleted && !done() && mIds[static_cast<size_t>(mPos)].isErased())
-    mPos += forward ? 1 : -1;
-}
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const {
-  if (done()) return Acad::eInvalidIndex;
-  entityId = mIds[static_cast<size_t>(mPos)];
+  if (!current()) return Acad::eInvalidIndex;
+  entityId = *current();
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity,
                                                           AcDb::OpenMode mode,
                                                           bool openErasedEntity) const {
   pEntity = nullptr;
-  if (done()) return Acad::eInvalidIndex;
-  return acdbOpenObject(pEntity, mIds[static_cast<size_t>(mPos)], mode, openErasedEntity);
+  if (!current()) return Acad::eInvalidIndex;
+  return acdbOpenObject(pEntity, *current(), mode, openErasedEntity);
 }
 
 // ---------------------------------------------------------------------------------------

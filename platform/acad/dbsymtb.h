@@ -53,20 +53,28 @@ class AcDbSymbolTableRecord : public AcDbObject {
   std::wstring mName;
 };
 
-class AcDbSymbolTableIterator {
+// The walk over a list of object ids that both iterators share.
+class AcDbIdListCursor {
  public:
   void start(bool atBeginning = true, bool skipDeleted = true);
   bool done() const;
   void step(bool forward = true, bool skipDeleted = true);
+
+ protected:
+  void skip(bool forward, bool skipDeleted);
+  const AcDbObjectId* current() const;
+  std::vector<AcDbObjectId> mIds;
+  int mPos = 0;
+};
+
+class AcDbSymbolTableIterator : public AcDbIdListCursor {
+ public:
   Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
   Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode mode,
                               bool openErasedRec = false) const;
 
  private:
   friend class AcDbSymbolTable;
-  void skip(bool forward, bool skipDeleted);
-  std::vector<AcDbObjectId> mIds;
-  int mPos = 0;
 };
 
 class AcDbBlockTable : public AcDbSymbolTable {
@@ -101,20 +109,14 @@ class AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 };
 
 // Walks the entities of a block in the order they were appended.
-class AcDbBlockTableRecordIterator {
+class AcDbBlockTableRecordIterator : public AcDbIdListCursor {
  public:
-  void start(bool atBeginning = true, bool skipDeleted = true);
-  bool done() const;
-  void step(bool forward = true, bool skipDeleted = true);
   Acad::ErrorStatus getEntityId(AcDbObjectId& entityId) const;
   Acad::ErrorStatus getEntity(AcDbEntity*& pEntity, AcDb::OpenMode mode,
                               bool openErasedEntity = false) const;
 
  private:
   friend class AcDbBlockTableRecord;
-  void skip(bool forward, bool skipDeleted);
-  std::vector<AcDbObjectId> mIds;
-  int mPos = 0;
 };
 
 class AcDbLayerTable : public AcDbSymbolTable {
