@@ -93,12 +93,12 @@ Net readNet(const AcGeNurbSurface& s) {
   return net;
 }
 
-// Every pair of neighbours among count points from first, step apart, within kCollapsed.
+// Every pair of neighbours among count points from first, step apart, nearer than kCollapsed.
 bool collapses(const Net& net, int first, int step, int count) {
   for (int k = 0; k + 1 < count; ++k) {
     const AcGePoint3d& p = net.pts[first + k * step];
     const AcGePoint3d& q = net.pts[first + (k + 1) * step];
-    if (p.distanceTo(q) > rt::kCollapsed) return false;
+    if (p.distanceTo(q) >= rt::kCollapsed) return false;
   }
   return true;
 }

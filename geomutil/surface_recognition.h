@@ -31,7 +31,7 @@ constexpr double kParallelNormals = 0.9961946;
 constexpr double kCylinderRadiusU = 0.001;
 // Largest radius difference of a cylinder turning in v (strictly below).
 constexpr double kCylinderRadiusV = 0.0001;
-// Largest distance between neighbouring points of a collapsed net row or column (<=).
+// Neighbouring points of a collapsed net row or column lie nearer than this (strictly).
 constexpr double kCollapsed = 0.001;
 // Tolerances of the knot vectors and intervals that receive a surface's data.
 constexpr double kKnotTol = 1e-9;

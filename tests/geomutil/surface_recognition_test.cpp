@@ -420,6 +420,23 @@ TEST(CollapsedRows, PoleCodes) {
   // Neighbours of a circle net of radius r lie r apart: 0.0009 collapses, 0.0011 not.
   cases.push_back({"neighbours 0.0009 apart", circleRows({flatRow(c, 0.0009), flatRow(c, 2)}, 4, 1, {0, 0, 1, 1}), 1, 0});
   cases.push_back({"neighbours 0.0011 apart", circleRows({flatRow(c, 0.0011), flatRow(c, 2)}, 4, 1, {0, 0, 1, 1}), 0, 0});
+  // Column j = 0 of a bilinear net runs from the origin to (gap, 0, 0): the distance is the
+  // gap exactly, and neighbours collapse only when strictly nearer than 0.001.
+  auto bilinear = [](double gap) {
+    AcGePoint3dArray pts;
+    pts.append(AcGePoint3d(0, 0, 0));
+    pts.append(AcGePoint3d(0, 1, 0));
+    pts.append(AcGePoint3d(gap, 0, 0));
+    pts.append(AcGePoint3d(1, 1, 0));
+    AcGeKnotVector ku, kv;
+    for (double k : {0.0, 0.0, 1.0, 1.0}) {
+      ku.append(k);
+      kv.append(k);
+    }
+    return std::make_unique<AcGeNurbSurface>(1, 1, 0, 0, 2, 2, pts.asArrayPtr(), nullptr, ku, kv);
+  };
+  cases.push_back({"column ends exactly 0.001 apart", bilinear(0.001), 0, 0});
+  cases.push_back({"column ends 0.000999 apart", bilinear(0.000999), 1, 0});
   for (Case& k : cases) {
     SCOPED_TRACE(k.name);
     EXPECT_EQ(collapsedRowsU(k.s.get()), k.u);
