@@ -11,6 +11,7 @@
 #include "dbspline.h"
 #include "dbsymtb.h"
 #include "entity_writer.h"
+#include "model_space_ids.h"
 #include "gearc3d.h"
 #include "geell3d.h"
 #include "gekvec.h"
@@ -265,24 +266,7 @@ class ModelSpaceWriterTest : public ::testing::Test {
   void SetUp() override { db = kvhost::newDrawing(); }
   void TearDown() override { kvhost::closeDrawing(); }
 
-  std::vector<AcDbObjectId> modelSpace() {
-    AcDbBlockTable* table = nullptr;
-    db->getSymbolTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
-    std::vector<AcDbObjectId> ids;
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      ids.push_back(id);
-    }
-    delete it;
-    model->close();
-    return ids;
-  }
+  std::vector<AcDbObjectId> modelSpace() { return modelSpaceIds(db); }
 
   AcDbDatabase* db = nullptr;
 };

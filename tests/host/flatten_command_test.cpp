@@ -14,6 +14,7 @@
 #include "dbsurf.h"
 #include "dbsymtb.h"
 #include "drivemap.h"
+#include "model_space_ids.h"
 #include "entity_writer.h"
 #include "flatten_command.h"
 #include "sat_fixtures.h"
@@ -67,24 +68,7 @@ class FlattenCommandTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  std::vector<AcDbObjectId> modelSpace() {
-    AcDbBlockTable* table = nullptr;
-    db->getSymbolTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
-    std::vector<AcDbObjectId> ids;
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
-      ids.push_back(id);
-    }
-    delete it;
-    model->close();
-    return ids;
-  }
+  std::vector<AcDbObjectId> modelSpace() { return modelSpaceIds(db); }
   // Sample points of every curve written after the first `skip` entities, and the points.
   void written(size_t skip, std::vector<std::vector<AcGePoint3d>>& curves,
                std::vector<AcGePoint3d>& points) {
