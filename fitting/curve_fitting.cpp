@@ -23,7 +23,7 @@ constexpr double kUnitWeight = 1e-6;
 }  // namespace
 
 bool interpolatePoints(const AcGePoint3dArray& points, int& degree, AcGeDoubleArray& knots,
-                       AcGePoint3dArray& controlPoints) {
+                       AcGePoint3dArray& controlPoints, FitParameters parameters) {
     // The toolbox keeps degrees in 16 bits.
     if (degree < INT16_MIN || degree > INT16_MAX) return false;
 
@@ -44,7 +44,8 @@ bool interpolatePoints(const AcGePoint3dArray& points, int& degree, AcGeDoubleAr
     // No derivatives are asked for; the arrays only stand in for them.
     const Point3 start[2] = {{0, 0, 0}, {0, 0, 0}};
     const Point3 end[2] = {{0, 0, 0}, {0, 0, 0}};
-    if (N_FITGCH(Q, n, int16_t(degree), start, 0, end, 0, kParamChord, &curve, &storage) != 0) {
+    const int16_t kind = parameters == FitParameters::equalSteps ? kParamUniform : kParamChord;
+    if (N_FITGCH(Q, n, int16_t(degree), start, 0, end, 0, kind, &curve, &storage) != 0) {
         freeStorage(&storage);
         return false;
     }

@@ -13,8 +13,14 @@ class AcGeNurbCurve3d;
 // list, a list that thins to one point, or a fit that fails. The caller owns it.
 AcGeNurbCurve3d* makeCurveFromPoints(const AcGePoint3dArray& points);
 
-// Global interpolation through every point with chord-length parameters at the
-// requested degree; appends the knots and the control points and writes the
-// result's degree. False, with nothing appended, when the fit fails.
+// How interpolatePoints places the points along the curve's parameter: by the
+// lengths of the chords between them, or at equal steps (for points sampled at
+// equal steps of another curve's parameter, whose parameters they then keep).
+enum class FitParameters { chordLength, equalSteps };
+
+// Global interpolation through every point at the requested degree, with chord-length
+// parameters unless asked otherwise; appends the knots and the control points and
+// writes the result's degree. False, with nothing appended, when the fit fails.
 bool interpolatePoints(const AcGePoint3dArray& points, int& degree, AcGeDoubleArray& knots,
-                       AcGePoint3dArray& controlPoints);
+                       AcGePoint3dArray& controlPoints,
+                       FitParameters parameters = FitParameters::chordLength);

@@ -119,7 +119,10 @@ AcGeNurbCurve3d* fitParameterCurve(int count, const AcGeCurve3d* curve, const Ac
   int degree = static_cast<const AcGeSplineEnt3d*>(curve)->degree();
   AcGeDoubleArray knots;
   AcGePoint3dArray points;
-  if (!interpolatePoints(polyline, degree, knots, points)) return nullptr;
+  // The samples sit at equal steps of the curve's parameter: fitted at equal steps too,
+  // and the knots mapped onto [t0, t1], each sample keeps its own parameter, so pc(t) and
+  // the curve at t are one point. Chord lengths in uv would shift them along the path.
+  if (!interpolatePoints(polyline, degree, knots, points, FitParameters::equalSteps)) return nullptr;
   return curveOverInterval(degree, knots, points, t0, t1);
 }
 

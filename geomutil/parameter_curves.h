@@ -35,7 +35,8 @@ struct PullbackNode {
 };
 
 // The spline sampled at `count` equal parameter steps, each sample's surface parameters
-// interpolated at the spline's degree, the knots mapped onto the spline's interval. Null
+// interpolated at the spline's degree at that sample's own parameter, so that pc(t) is
+// the surface point of the spline at t at every sample and close to it between. Null
 // for fewer than two samples, a curve that is not a spline, a sample whose parameters fall
 // outside the surface's box, or a failed fit.
 AcGeNurbCurve3d* fitParameterCurve(int count, const AcGeCurve3d* curve, const AcGeSurface* surface);

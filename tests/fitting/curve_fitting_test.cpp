@@ -78,6 +78,20 @@ TEST(InterpolatePoints, AppendsKnotsAndControlPointsBehindWhatIsThere) {
     expectThrough(curve, points);
 }
 
+TEST(InterpolatePoints, EqualStepsPutPointIAtParameterIOverN) {
+    // Points far apart and close together: chord lengths would place them unevenly.
+    const std::vector<AcGePoint3d> points = {{0, 0, 0}, {10, 0, 0}, {10.5, 1, 0}, {11, 1, 2}, {20, 3, 1}, {21, 3, 1}};
+    const int n = static_cast<int>(points.size()) - 1;
+    AcGeDoubleArray knots;
+    AcGePoint3dArray control;
+    int degree = 3;
+    ASSERT_TRUE(interpolatePoints(arrayOf(points), degree, knots, control, FitParameters::equalSteps));
+    AcGeNurbCurve3d curve(degree, AcGeKnotVector(knots), control);
+    for (int i = 0; i <= n; ++i)
+        EXPECT_LT(curve.evalPoint(static_cast<double>(i) / n).distanceTo(points[static_cast<size_t>(i)]), kOnPoint)
+            << "point " << i;
+}
+
 TEST(InterpolatePoints, FailureAppendsNothing) {
     struct Case {
         const char* name;

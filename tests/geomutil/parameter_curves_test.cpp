@@ -170,6 +170,62 @@ TEST(FitParameterCurve, CircleOnTheCylinderRunsSeamToSeam) {
   }
 }
 
+// The same curve over the parameter range [a, b].
+std::unique_ptr<AcGeNurbCurve3d> overRange(const AcGeNurbCurve3d& c, double a, double b) {
+  int degree;
+  bool rational, periodic;
+  AcGeKnotVector knots;
+  AcGePoint3dArray points;
+  AcGeDoubleArray weights;
+  c.getDefinitionData(degree, rational, periodic, knots, points, weights);
+  knots.setInterval(AcGeInterval(a, b));
+  return std::make_unique<AcGeNurbCurve3d>(degree, knots, points, weights, periodic);
+}
+
+TEST(FitParameterCurve, SameParameterAddressesTheSamePoint) {
+  // A cubic across the cylinder whose speed in uv is not its speed in space: fitted by uv
+  // chord lengths, pc(t) ran up to a quarter unit of u ahead of or behind the curve.
+  const auto cyl = cylinderSurface();
+  const auto forward = curveOnCylinder();
+  std::unique_ptr<AcGeNurbCurve3d> reversed(static_cast<AcGeNurbCurve3d*>(forward->copy()));
+  reversed->reverseParam();
+  const auto shifted = overRange(*forward, 2.0, 7.0);
+  struct Case {
+    const char* name;
+    const AcGeNurbCurve3d* curve;
+    int count;
+    double between;  // largest 3D gap between the samples (interpolation error)
+  };
+  const Case cases[] = {
+      {"five samples", forward.get(), 5, 0.03},
+      {"twelve samples", forward.get(), 12, 0.003},
+      {"curve stored the other way", reversed.get(), 12, 0.003},
+      {"parameter range 2 to 7", shifted.get(), 12, 0.003},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<AcGeNurbCurve3d> pc(fitParameterCurve(c.count, c.curve, cyl.get()));
+    ASSERT_NE(pc, nullptr);
+    const double t0 = c.curve->startParam(), t1 = c.curve->endParam();
+    EXPECT_NEAR(pc->startParam(), t0, kExact);
+    EXPECT_NEAR(pc->endParam(), t1, kExact);
+    // At the samples (equal steps of the curve's parameter) the surface point of pc(t) is
+    // the curve's point at t up to the closest-point search.
+    for (int i = 0; i < c.count; ++i) {
+      const double t = t0 + (t1 - t0) * i / (c.count - 1);
+      EXPECT_LT(onSurface(*cyl, pc->evalPoint(t)).distanceTo(c.curve->evalPoint(t)), kParam) << "sample " << i;
+    }
+    double worst = 0;
+    for (int i = 0; i <= 400; ++i) {
+      const double t = t0 + (t1 - t0) * i / 400;
+      worst = std::max(worst, onSurface(*cyl, pc->evalPoint(t)).distanceTo(c.curve->evalPoint(t)));
+    }
+    EXPECT_LT(worst, c.between);
+    // The path stays as close as the fit by chord lengths kept it.
+    EXPECT_LT(imageGap(*pc, *cyl, *c.curve), c.between);
+  }
+}
+
 TEST(FitParameterCurve, RefusesWhatItCannotFit) {
   const auto cyl = cylinderSurface();
   const auto curve = curveOnCylinder();
