@@ -2,12 +2,13 @@
 
 #include <cstddef>
 
-void pascalTriangle(std::vector<std::vector<int>>& table, int n) {
+bool pascalTriangle(std::vector<std::vector<int>>& table, int n) {
   table.clear();
-  if (n < 0) return;
+  // Beyond the last row an int holds, the sums below would overflow.
+  if (n < 0 || n > kMaxBinomialRow) return false;
   table.resize(static_cast<size_t>(n) + 1);
   table[0].assign(1, 1);
-  if (n == 0) return;
+  if (n == 0) return true;
   table[1].assign(2, 1);
   for (int i = 2; i <= n; ++i) {
     std::vector<int>& row = table[static_cast<size_t>(i)];
@@ -20,6 +21,7 @@ void pascalTriangle(std::vector<std::vector<int>>& table, int n) {
       row[static_cast<size_t>(i - j)] = v;
     }
   }
+  return true;
 }
 
 namespace {
@@ -34,19 +36,18 @@ double& at(std::vector<std::vector<double>>& m, int i, int j) {
 
 }  // namespace
 
-void bezierToPowerMatrix(std::vector<std::vector<double>>& M, int p) {
-  if (p < 0) {
+bool bezierToPowerMatrix(std::vector<std::vector<double>>& M, int p) {
+  std::vector<std::vector<int>> bin;
+  if (!pascalTriangle(bin, p)) {
     M.clear();
-    return;
+    return false;
   }
   sizeSquare(M, p);
-  std::vector<std::vector<int>> bin;
-  pascalTriangle(bin, p);
   auto C = [&bin](int n, int k) { return static_cast<double>(bin[static_cast<size_t>(n)][static_cast<size_t>(k)]); };
 
   at(M, 0, 0) = 1.0;
   at(M, p, p) = 1.0;
-  if (p == 0) return;
+  if (p == 0) return true;
   at(M, p, 0) = (p % 2 == 0) ? 1.0 : -1.0;
   double sign = -1.0;
   for (int i = 1; i <= p - 1; ++i) {
@@ -54,7 +55,8 @@ void bezierToPowerMatrix(std::vector<std::vector<double>>& M, int p) {
     at(M, i, 0) = at(M, p, p - i) = sign * C(p, i);
     sign = -sign;
   }
-  // Interior entries, two per step by the symmetry M[j][k] = M[p - k][p - j].
+  // Interior entries, two per step by the symmetry M[j][k] = M[p - k][p - j]. The products
+  // stay below 2^53 up to the largest degree, so they are exact.
   const int k2 = (p + 1) / 2;
   for (int k = 1; k <= k2 - 1; ++k) {
     for (int j = k + 1; j <= p - k; ++j) {
@@ -64,32 +66,24 @@ void bezierToPowerMatrix(std::vector<std::vector<double>>& M, int p) {
       at(M, p - k, p - j) = v;
     }
   }
+  return true;
 }
 
 bool powerToBezierMatrix(std::vector<std::vector<double>>& MI, int p) {
-  if (p < 0) {
+  std::vector<std::vector<int>> bin;
+  if (!pascalTriangle(bin, p)) {
     MI.clear();
-    return true;
+    return false;
   }
-  std::vector<std::vector<double>> M;
-  bezierToPowerMatrix(M, p);
   sizeSquare(MI, p);
+  // Each entry straight from its two binomials. Solving M's triangle for it instead sums
+  // terms of alternating sign up to 1e14 in size, and the cancellation leaves errors of
+  // 1e-5 at degree 30 and 1e-3 at degree 33 in entries of at most 1.
   for (int i = 0; i <= p; ++i) {
-    at(MI, i, 0) = 1.0;
-    at(MI, p, i) = 1.0;
-    // M's diagonal holds C(p, i) >= 1: the division is safe.
-    at(MI, i, i) = 1.0 / at(M, i, i);
-  }
-  // Forward substitution down each column of the lower-triangular inverse.
-  const int k2 = (p + 1) / 2;
-  for (int k = 1; k <= k2 - 1; ++k) {
-    for (int j = k + 1; j <= p - k; ++j) {
-      double sum = 0.0;
-      for (int i = k; i <= j - 1; ++i) sum += at(M, j, i) * at(MI, i, k);
-      const double v = -sum / at(M, j, j);
-      at(MI, j, k) = v;
-      at(MI, p - k, p - j) = v;
-    }
+    const std::vector<int>& row = bin[static_cast<size_t>(i)];
+    for (int j = 0; j <= i; ++j)
+      at(MI, i, j) = static_cast<double>(row[static_cast<size_t>(j)]) /
+                     static_cast<double>(bin[static_cast<size_t>(p)][static_cast<size_t>(j)]);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -89,6 +90,59 @@ TEST(PowerToBezierMatrix, IsTheInverse) {
         EXPECT_NEAR(mim, id, 1e-9) << i << "," << j;
         const double want = j > i ? 0.0 : binomial(static_cast<int>(i), static_cast<int>(j)) / binomial(p, static_cast<int>(j));
         EXPECT_NEAR(MI[i][j], want, kTol) << i << "," << j;
+      }
+    }
+  }
+}
+
+// C(n, k) in 64 bits, exact for every n used here.
+uint64_t exactBinomial(int n, int k) {
+  uint64_t c = 1;
+  for (int i = 1; i <= k; ++i) c = c * static_cast<uint64_t>(n - k + i) / static_cast<uint64_t>(i);
+  return c;
+}
+
+TEST(BezierBasis, DegreesUpToTheLastIntRowAreExactAndLargerOnesRefused) {
+  // C(34, 17) = 2333606220 no longer fits an int: row 34 came out negative and the
+  // matrices of degree 34 and more were built from it.
+  struct Case {
+    const char* name;
+    int degree;
+    bool built;
+  };
+  const Case cases[] = {
+      {"degree 33: the last row an int holds", 33, true},
+      {"degree 34: C(34, 17) overflows an int", 34, false},
+      {"degree 60", 60, false},
+      {"negative degree", -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int p = c.degree;
+    std::vector<std::vector<int>> table = {{7}};
+    Matrix M = {{7}}, MI = {{7}};
+    EXPECT_EQ(pascalTriangle(table, p), c.built);
+    EXPECT_EQ(bezierToPowerMatrix(M, p), c.built);
+    EXPECT_EQ(powerToBezierMatrix(MI, p), c.built);
+    if (!c.built) {
+      EXPECT_TRUE(table.empty());
+      EXPECT_TRUE(M.empty());
+      EXPECT_TRUE(MI.empty());
+      continue;
+    }
+    ASSERT_EQ(table.size(), static_cast<size_t>(p) + 1);
+    ASSERT_EQ(M.size(), static_cast<size_t>(p) + 1);
+    ASSERT_EQ(MI.size(), static_cast<size_t>(p) + 1);
+    for (int j = 0; j <= p; ++j)
+      EXPECT_EQ(static_cast<uint64_t>(table[static_cast<size_t>(p)][static_cast<size_t>(j)]), exactBinomial(p, j)) << j;
+    for (int i = 0; i <= p; ++i) {
+      for (int j = 0; j <= i; ++j) {
+        // Integers below 2^53: exact in a double.
+        const double m = static_cast<double>(exactBinomial(p, j) * exactBinomial(p - j, i - j));
+        EXPECT_EQ(M[static_cast<size_t>(i)][static_cast<size_t>(j)], (i - j) % 2 ? -m : m) << i << "," << j;
+        const long double mi = static_cast<long double>(exactBinomial(i, j)) / exactBinomial(p, j);
+        const double got = MI[static_cast<size_t>(i)][static_cast<size_t>(j)];
+        EXPECT_LE(std::fabs(static_cast<long double>(got) - mi), 2.3e-16L * mi) << i << "," << j;
       }
     }
   }
