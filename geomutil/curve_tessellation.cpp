@@ -33,14 +33,18 @@ constexpr float kThinTol = 1e-5f;
 // Bisection depth at which a piece is taken as straight whatever it looks like; never
 // reached by a positive tolerance on a sensible curve (a million pieces).
 constexpr int kMaxBisectDepth = 20;
+// Most pieces of one arc. A full circle in a million steps keeps its chords within 5e-12
+// of its radius, finer than coordinates on the circle resolve; a tolerance asking for more
+// only costs memory (a tolerance far below the radius gives a step angle of 0).
+constexpr int kMaxArcPieces = 1000000;
 
 // The angle whose chord on a circle of radius r has a sagitta of tol; NaN when tol > 2r.
 double stepAngle(double r, double tol) { return 2.0 * std::acos((r - tol) / r); }
 
-// Whole part of a piece count, 0 for NaN or negative values.
+// Whole part of a piece count: 0 for NaN or negative values, at most kMaxArcPieces.
 int wholeCount(double x) {
   if (!(x >= 0.0)) return 0;
-  if (x > 1e9) return 1000000000;
+  if (x >= kMaxArcPieces) return kMaxArcPieces;
   return static_cast<int>(x);
 }
 
@@ -71,9 +75,9 @@ void tessellateNurbsArc(AcGePointOnCurve3d& pc, const AcGeCircArc3d& arc, double
     pts.append(pc.point(b));
     double worst = 0.0;
     for (int i = 0; i + 1 < pts.length(); ++i) worst = std::max(worst, sagitta(r, pts[i].distanceTo(pts[i + 1])));
-    if (worst <= tol) break;
+    if (worst <= tol || count >= kMaxArcPieces) break;
     // Sagitta grows with the square of the step.
-    count = std::max(count + 1, static_cast<int>(std::ceil(count * std::sqrt(worst / tol))));
+    count = std::max(count + 1, wholeCount(std::ceil(count * std::sqrt(worst / tol))));
   }
   const int firstNew = out.length();
   for (int i = 0; i + 1 < pts.length(); ++i) out.append(pts[i]);
@@ -121,11 +125,15 @@ bool tessellateNurbs(const AcGeSplineEnt3d& spline, double a, double b, AcGePoin
 void tessellateArc(const AcGeCurve3d& curve, double r, double a, double b, double tol, AcGePoint3dArray& out) {
   AcGePointOnCurve3d pc(curve);
   const double alpha = stepAngle(r, tol);
-  int count = wholeCount((b - a) / alpha);
+  const double steps = (b - a) / alpha;
+  int count = wholeCount(steps);
   double h = alpha;
   if (count < kMinArcPieces) {
     count = kMinArcPieces;
     h = (b - a) / kMinArcPieces;
+  } else if (steps > kMaxArcPieces) {
+    // As many pieces as are allowed, spread over the whole range.
+    h = (b - a) / kMaxArcPieces;
   }
   const int firstNew = out.length();
   for (int i = 0; i < count; ++i) out.append(pc.point(a + i * h));
@@ -146,6 +154,9 @@ void tessellateArc(const AcGeCurve3d& curve, double r, double a, double b, doubl
 }  // namespace
 
 bool tessellateCurve(const AcGeCurve3d& curve, double a, double b, AcGePoint3dArray& out, double tol) {
+  // A chord is never within a tolerance of 0 of a curved piece: the arc step would be 0
+  // and the piece count without end. NaN is refused here too.
+  if (!(tol > 0.0)) return false;
   if (curve.isKindOf(AcGe::kNurbCurve3d))
     return tessellateNurbs(static_cast<const AcGeSplineEnt3d&>(curve), a, b, out, tol);
   if (curve.isKindOf(AcGe::kCircArc3d)) {

@@ -13,7 +13,8 @@
 // Appends points of curve over [a, b] (a < b) so that chords stay within tol of it:
 // NURBS curves by the arc method when they are circular arcs, else adaptively; circular
 // and elliptical arcs by an angular step; line segments by their ends; 3D polylines by
-// their fit points (a and b unused). False, with nothing appended, for any other kind.
+// their fit points (a and b unused). An arc gets at most a million pieces. False, with
+// nothing appended, for a tolerance that is not positive and for any other kind.
 bool tessellateCurve(const AcGeCurve3d& curve, double a, double b, AcGePoint3dArray& out, double tol);
 
 // Samples the spline over the interval with spans judged by testHermiteSpan (chordTol in

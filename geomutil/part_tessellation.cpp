@@ -34,6 +34,8 @@ void reverseFrom(AcGePoint3dArray& out, int first) {
 
 bool tessellateCurvePart(const AcGeCurve3d& curve, const AcGePoint3d& P, const AcGePoint3d& Q,
                          AcGePoint3dArray& out, double tol) {
+  // No curve is tessellated to a tolerance that is not positive.
+  if (!(tol > 0.0)) return false;
   AcGeInterval iv;
   curve.getInterval(iv);
   const double lo = iv.lowerBound(), hi = iv.upperBound();
@@ -129,7 +131,7 @@ bool chordProjectionTest(const AcGePoint3d& A, const AcGePoint3d& B, double len,
 bool tessellateArcAroundPoint(const AcGePoint3d& C, const AcGePoint3d& Q1, const AcGePoint3d& Q2,
                               const AcGeVector3d& N, double R, double tol, const AcArray<AcGePoint3dArray>& lists,
                               AcGePoint3dArray& out) {
-  if (lists.isEmpty() || lists[0].isEmpty()) return false;
+  if (!(tol > 0.0) || lists.isEmpty() || lists[0].isEmpty()) return false;
   const AcGePlane plane(C, N);
   const AcGePoint3dArray& pts = lists[0];
   AcGeVector3d sum;
@@ -163,8 +165,7 @@ bool tessellateArcAroundPoint(const AcGePoint3d& C, const AcGePoint3d& Q1, const
       return false;
     }
   }
-  tessellateCurve(arc, arc.startAng(), arc.endAng(), out, tol);
-  return true;
+  return tessellateCurve(arc, arc.startAng(), arc.endAng(), out, tol);
 }
 
 void sampleIsoBoundary(AcGePoint3dArray& out, int code, const AcGeSurface& surface) {

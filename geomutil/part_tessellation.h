@@ -8,7 +8,8 @@
 #include "gesurf.h"
 
 // Appends the tessellation (tolerance tol) of the part of curve from P to Q, running from P
-// to Q; P and Q may lie near the curve rather than on it. Always true.
+// to Q; P and Q may lie near the curve rather than on it. False, nothing appended, for a
+// tolerance that is not positive; true otherwise.
 bool tessellateCurvePart(const AcGeCurve3d& curve, const AcGePoint3d& P, const AcGePoint3d& Q,
                          AcGePoint3dArray& out, double tol);
 
@@ -20,7 +21,8 @@ bool chordProjectionTest(const AcGePoint3d& A, const AcGePoint3d& B, double len,
 // Appends the arc of radius R about C in the plane through C with normal N, from the
 // direction of Q2 to that of Q1, bulging towards the average of lists[0] (a half circle
 // from Q2's direction when that average is at C). False, nothing appended, when lists[0]
-// is missing or empty, when a direction is undefined, or when no arc can be made.
+// is missing or empty, when a direction is undefined, when no arc can be made, or for a
+// tolerance that is not positive.
 bool tessellateArcAroundPoint(const AcGePoint3d& C, const AcGePoint3d& Q1, const AcGePoint3d& Q2,
                               const AcGeVector3d& N, double R, double tol, const AcArray<AcGePoint3dArray>& lists,
                               AcGePoint3dArray& out);

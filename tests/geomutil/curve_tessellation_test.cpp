@@ -102,6 +102,83 @@ TEST(TessellateCurve, ArcSampleParameters) {
   }
 }
 
+TEST(TessellateCurve, ToleranceThatIsNotPositiveIsRefused) {
+  // Tolerance 0 gave an arc a step angle of 0 and about a billion pieces.
+  const AcGeCircArc3d circle(AcGePoint3d(1, 2, 3), AcGeVector3d::kZAxis, 10.0);
+  const AcGeEllipArc3d ellipse(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, 4.0, 1.0);
+  const AcGeNurbCurve3d nurbArc{AcGeEllipArc3d(AcGeCircArc3d(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis,
+                                                              AcGeVector3d::kXAxis, 3.0, 0.0, 1.0))};
+  const AcGeNurbCurve3d cubic = wavyCubic();
+  const AcGeLineSeg3d line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 1));
+  struct Case {
+    const char* name;
+    const AcGeCurve3d* curve;
+    double tol;
+  };
+  const Case cases[] = {
+      {"circular arc, tolerance 0", &circle, 0.0},
+      {"circular arc, negative tolerance", &circle, -0.01},
+      {"circular arc, tolerance NaN", &circle, std::nan("")},
+      {"elliptical arc, tolerance 0", &ellipse, 0.0},
+      {"NURBS arc, tolerance 0", &nurbArc, 0.0},
+      {"free-form NURBS, negative tolerance", &cubic, -1.0},
+      {"line segment, tolerance 0", &line, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcGeInterval iv;
+    c.curve->getInterval(iv);
+    AcGePoint3dArray out = points({{7, 7, 7}});
+    EXPECT_FALSE(tessellateCurve(*c.curve, iv.lowerBound(), iv.upperBound(), out, c.tol));
+    ASSERT_EQ(out.length(), 1);
+    EXPECT_TRUE(out[0] == AcGePoint3d(7, 7, 7));
+  }
+}
+
+TEST(TessellateCurve, TinyToleranceGivesABoundedNumberOfPiecesOverTheWholeArc) {
+  // A tolerance far below the radius: the step angle rounds to 0 or asks for billions of
+  // pieces. The pieces are bounded and still run from a to b along the arc.
+  struct Case {
+    const char* name;
+    double r, tol;
+  };
+  const Case cases[] = {
+      {"step angle rounds to 0", 1000.0, 1e-300},
+      {"large radius, fine tolerance", 1e9, 1e-6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AcGeCircArc3d circle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, c.r);
+    const double a = 0.5, b = 0.5 + 2 * kPi;
+    AcGePoint3dArray out;
+    ASSERT_TRUE(tessellateCurve(circle, a, b, out, c.tol));
+    EXPECT_LE(out.length(), 1000001);
+    EXPECT_TRUE(out.first().isEqualTo(circle.evalPoint(a)));
+    EXPECT_TRUE(out.last().isEqualTo(circle.evalPoint(b)));
+    // Equal steps of the whole range: every chord a millionth of the turn.
+    const double chord = 2 * c.r * std::sin(0.5 * (b - a) / 1000000);
+    double shortest = out[0].distanceTo(out[1]), longest = shortest;
+    for (int i = 1; i + 1 < out.length(); ++i) {
+      const double d = out[i].distanceTo(out[i + 1]);
+      shortest = std::min(shortest, d);
+      longest = std::max(longest, d);
+    }
+    EXPECT_NEAR(shortest, chord, 1e-6 * chord);
+    EXPECT_NEAR(longest, chord, 1e-6 * chord);
+  }
+
+  // A NURBS arc of a huge radius on the arc method: bounded as well, from end to end.
+  const AcGeNurbCurve3d nurbArc{AcGeEllipArc3d(
+      AcGeCircArc3d(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 1e12, 0.0, 1.0))};
+  AcGeInterval iv;
+  nurbArc.getInterval(iv);
+  AcGePoint3dArray out;
+  ASSERT_TRUE(tessellateCurve(nurbArc, iv.lowerBound(), iv.upperBound(), out, 1e-4));
+  EXPECT_LE(out.length(), 1000001);
+  EXPECT_TRUE(out.first().isEqualTo(nurbArc.evalPoint(iv.lowerBound())));
+  EXPECT_TRUE(out.last().isEqualTo(nurbArc.evalPoint(iv.upperBound())));
+}
+
 TEST(TessellateCurve, EllipticalArcStaysWithinTheTolerance) {
   // Flat ellipse: the step must follow the major radius, or the ends stray far.
   const AcGeEllipArc3d ell(AcGePoint3d(0, 0, 1), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, 10.0, 1.0, 0, 2 * kPi);

@@ -136,6 +136,23 @@ TEST(TessellateCurvePart, PointsOffTheCurve) {
   }
 }
 
+TEST(TessellateCurvePart, ToleranceThatIsNotPositiveIsRefused) {
+  // A circular part to tolerance 0 asked the arc tessellation for a billion pieces.
+  const AcGeCircArc3d circle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2.0);
+  for (double tol : {0.0, -0.5, std::nan("")}) {
+    SCOPED_TRACE(tol);
+    AcGePoint3dArray out = points({{7, 7, 7}});
+    EXPECT_FALSE(tessellateCurvePart(circle, AcGePoint3d(2, 0, 0), AcGePoint3d(0, 2, 0), out, tol));
+    EXPECT_EQ(out, points({{7, 7, 7}}));
+
+    AcArray<AcGePoint3dArray> lists;
+    lists.append(points({{-1, -1, 0}}));
+    EXPECT_FALSE(tessellateArcAroundPoint(AcGePoint3d::kOrigin, AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0),
+                                          AcGeVector3d::kZAxis, 2.0, tol, lists, out));
+    EXPECT_EQ(out, points({{7, 7, 7}}));
+  }
+}
+
 TEST(ChordProjectionTest, Table) {
   const AcGePoint3d A(0, 0, 0), B(1, 0, 0);
   struct Case {
