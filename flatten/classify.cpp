@@ -4,6 +4,7 @@
 
 #include "acutads.h"
 #include "flatten_constants.h"
+#include "flatten_messages.h"
 #include "surface_flattener.h"
 
 ON_NurbsCurve* getBoundaryCurve(const ON_NurbsSurface& surface, int direction, bool atEnd) {
@@ -103,18 +104,57 @@ bool SurfaceFlattener::buildConeFromBoundaries() {
   return developCone();
 }
 
-bool SurfaceFlattener::flatten() {
-  const double tol = 100.0 * tolerance;
-  if (!surfaceHolder) {
-    if (cone) {
-      surfaceKind = kKindConeDescription;
-      return developCone();
-    }
-    acutPrintf(_T("\n error: The type of selected surface may be Torus or Sphere, it can not be unfolded!"));
+namespace {
+
+size_t outlineCurveCount(const std::vector<std::vector<AcGeEntity3d*>>& loops) {
+  size_t n = 0;
+  for (const auto& row : loops) n += row.size();
+  return n;
+}
+
+}  // namespace
+
+bool SurfaceFlattener::flattenCone() {
+  surfaceKind = kKindConeDescription;
+  if (!describesCone(*cone)) {
+    acutPrintf(flatmsg::kBadCone);
     return false;
   }
-  if (!surfaceHolder->surface) return false;
-  if (!classifyRuling()) return false;
+  if (developCone()) return true;
+  // Say which part of the face stopped the development.
+  for (const auto& loop : edgeLoops)
+    for (const CurveHolder* holder : loop) {
+      PointList samples;
+      if (!sampleEdge(holder, samples)) {
+        acutPrintf(flatmsg::kUnreadableEdge);
+        return false;
+      }
+    }
+  acutPrintf(apexHeight < flat::kApexTolerance ? flatmsg::kNoSeam : flatmsg::kConeNotDeveloped);
+  return false;
+}
+
+bool SurfaceFlattener::flatten() {
+  const bool ok = classifyAndDevelop();
+  if (ok && surfaceKind != kKindPlanar && outlineCurveCount(outlineLoops) == 0) {
+    acutPrintf(flatmsg::kNothingDeveloped);
+    return false;
+  }
+  return ok;
+}
+
+bool SurfaceFlattener::classifyAndDevelop() {
+  const double tol = 100.0 * tolerance;
+  if (!surfaceHolder) {
+    if (cone) return flattenCone();
+    acutPrintf(flatmsg::kNoDevelopableSurface);
+    return false;
+  }
+  // A holder without a usable surface: the reader could not take in the spline data.
+  if (!surfaceHolder->surface || !classifyRuling()) {
+    acutPrintf(flatmsg::kUnreadableSpline);
+    return false;
+  }
   if (rulingClass == kRulingPlanar) {
     surfaceKind = kKindPlanar;
     return true;
@@ -152,5 +192,7 @@ bool SurfaceFlattener::flatten() {
   }
   const bool ok = flattenGeneral();
   surfaceKind = kKindGeneral;
+  if (!ok)
+    acutPrintf(errorCode == kErrorNoLayout ? flatmsg::kNoLayout : flatmsg::kNoParameterBoundary);
   return ok;
 }

@@ -34,8 +34,29 @@ double ellipseLength(double a, double b, double phi) {
 
 }  // namespace
 
+bool describesCone(const ConeDescription& cone) {
+  const double values[] = {cone.root.x,      cone.root.y,      cone.root.z,     cone.normal.x,
+                           cone.normal.y,    cone.normal.z,    cone.majorAxis.x, cone.majorAxis.y,
+                           cone.majorAxis.z, cone.ratio,       cone.sine};
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  ON_3dVector n = cone.normal;
+  if (!n.Unitize()) return false;  // no axis
+  // The base ellipse needs a radius across the axis and a minor radius.
+  if (ON_CrossProduct(n, cone.majorAxis).Length() < flat::kApexTolerance) return false;
+  if (!(cone.ratio > 0.0)) return false;
+  const double s = std::fabs(cone.sine);
+  if (s > 1.0) return false;
+  if (s > flat::kSineTolerance) {
+    // At |sine| = 1 the "cone" is the base plane itself: no apex above the base.
+    const double R = cone.majorAxis.Length();
+    if (!(std::sqrt((R / s) * (R / s) - R * R) > flat::kApexTolerance)) return false;
+  }
+  return true;
+}
+
 bool SurfaceFlattener::setFrameFromCone() {
-  if (!cone) return false;
+  if (!cone || !describesCone(*cone)) return false;
   const AcGeVector3d n = axisOf(*cone);
   ON_3dVector x = cone->majorAxis;
   baseRadius = x.Length();

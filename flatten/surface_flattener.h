@@ -77,7 +77,8 @@ class SurfaceFlattener {
   void setApexLoop(bool apex) { apexLoop = apex; }
 
   // Classifies the surface, develops it and fills the outline. True: the outline may be
-  // drawn (empty for a planar surface).
+  // drawn (empty only for a planar surface). False: nothing may be drawn, and one line on
+  // the command line has said why.
   bool flatten();
 
   // Picked geometry into the pattern's coordinates (those of the outline).
@@ -196,6 +197,10 @@ class SurfaceFlattener {
 
  private:
   void turnFrameToward(const AcGePoint3d& localPoint);
+  // `flatten` without its final check; every false road has printed its line.
+  bool classifyAndDevelop();
+  // Kind 3: the reader's cone or cylinder, with the line that says why it failed.
+  bool flattenCone();
 };
 
 // ---- Free routines ----
@@ -230,6 +235,12 @@ int evalSurfacePoint(const ON_NurbsSurface& surface, double u, double v, ON_3dPo
 
 // The sharpest turn of the grid's border, corners not counted; larger is better.
 double gridScore(const PointGrid& grid);
+
+// True when the description is a cone or cylinder that can be developed: every field it
+// is read by is a finite number, the axis has a direction, the major axis a part across it
+// of at least the radius threshold, the ratio is positive, |sine| is at most 1 and a cone's
+// apex lies above its base.
+bool describesCone(const ConeDescription& cone);
 
 // Development angle of (x, y) in [0, 2 pi): clockwise from +x seen from +z.
 double developmentAngle(double x, double y);

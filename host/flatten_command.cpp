@@ -13,6 +13,7 @@
 #include "dbtrans.h"
 #include "drivemap.h"
 #include "entity_writer.h"
+#include "flatten_messages.h"
 #include "gecurv3d.h"
 #include "gemat3d.h"
 #include "sat_reader.h"
@@ -115,9 +116,25 @@ bool flattenAndDraw(AcDbEntity* surface) {
   }
 
   LoopList edgeLoops, paramLoops;
-  if (!reader.getEdgeLoops(edgeLoops)) return false;
+  if (!reader.getEdgeLoops(edgeLoops)) {
+    acutPrintf(flatmsg::kUnreadableBoundary);
+    return false;
+  }
   reader.getParamLoops(paramLoops);
   SurfaceHolder* holder = reader.getSurfaceHolder();
+  if (!holder && !reader.cone) {
+    // The face's own surface record is there but its data was not taken in: say so rather
+    // than name a surface type the face does not have.
+    const acis_surface* face = reader.getFaceSurface();
+    if (face && face->subtype == acis_surface::kSpline) {
+      acutPrintf(flatmsg::kUnreadableSpline);
+      return false;
+    }
+    if (face && face->subtype == acis_surface::kCone) {
+      acutPrintf(flatmsg::kBadCone);
+      return false;
+    }
+  }
 
   SurfaceFlattener flattener(kGridIntervals, kGridIntervals, holder, edgeLoops, paramLoops);
   flattener.setApexLoop(reader.apexLoop);

@@ -144,6 +144,11 @@ void SatReader::readGeometry() {
   }
 }
 
+const acis_surface* SatReader::getFaceSurface() const {
+  acis_face* face = firstFace();
+  return face ? face->surface : nullptr;
+}
+
 SurfaceHolder* SatReader::getSurfaceHolder() const {
   acis_face* face = firstFace();
   if (!face || !face->surface || face->surface->subtype != acis_surface::kSpline) return nullptr;

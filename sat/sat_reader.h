@@ -36,6 +36,8 @@ class SatReader {
   // ---- Results for the flattening engine ----
   // The surface of the first face when it is a spline surface that was read.
   SurfaceHolder* getSurfaceHolder() const;
+  // The surface record of the first face, read or not; null without a face or surface.
+  const acis_surface* getFaceSurface() const;
   bool getEdgeLoops(LoopList& out);
   bool getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list);
   bool getParamLoops(LoopList& out);

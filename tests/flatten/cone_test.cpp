@@ -8,9 +8,10 @@
 #include "flatten_fixtures.h"
 #include "gelnsg3d.h"
 #include "geometry_converters.h"
-#include "sat_fixtures.h"
+#include "sat_run.h"
 
 using flatfix::kPi;
+using flatfix::SatRun;
 using satfix::Edge;
 
 namespace {
@@ -363,24 +364,6 @@ TEST(ConeFace, ReversedEdgeIsSampledAndDevelopedFromItsEnd) {
   EXPECT_NEAR(t.back().x, 20 * kPi, 1e-6);
   EXPECT_NEAR(t.front().y, 9.0, 1e-9);
 }
-
-// Reads a SAT text and flattens it as the command does.
-struct SatRun {
-  std::unique_ptr<SatReader> reader;
-  LoopList edges, params;
-  std::unique_ptr<SurfaceFlattener> f;
-  bool ok = false;
-  explicit SatRun(const std::string& text) {
-    reader = satfix::readText(text);
-    if (!reader->getEdgeLoops(edges)) return;
-    reader->getParamLoops(params);
-    SurfaceHolder* holder = reader->getSurfaceHolder();
-    f = std::make_unique<SurfaceFlattener>(88, 88, holder, edges, params);
-    f->setApexLoop(reader->apexLoop);
-    if (!holder && reader->cone) f->setConeDescription(reader->cone);
-    ok = f->flatten();
-  }
-};
 
 std::string circle(double z, double r) { return satfix::ellipse(0, 0, z, 0, 0, 1, r, 0, 0, 1); }
 

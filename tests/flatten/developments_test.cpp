@@ -413,14 +413,15 @@ TEST(Developments, NoSurfaceAndNoConeIsRefusedWithMessage) {
             L"\n error: The type of selected surface may be Torus or Sphere, it can not be unfolded!");
 }
 
-TEST(Developments, HolderWithoutSurfaceFailsSilently) {
+TEST(Developments, HolderWithoutSurfaceIsRefusedWithMessage) {
   kvhost::clearTranscript();
   SurfaceHolder empty;
   LoopList none;
   SurfaceFlattener f(88, 88, &empty, none, none);
   EXPECT_EQ(f.acgeSurface, nullptr);
   EXPECT_FALSE(f.flatten());
-  EXPECT_TRUE(kvhost::transcript().empty());
+  EXPECT_EQ(kvhost::transcript(),
+            L"\n error: The spline data of the selected surface can not be read, it can not be unfolded!");
 }
 
 TEST(Developments, FaceWithoutParameterCurvesIsRefused) {

@@ -215,6 +215,62 @@ TEST_F(FlattenCommandTest, TorusPrintsOnlyTheEngineMessage) {
   EXPECT_EQ(buffer(), kNote);
 }
 
+TEST_F(FlattenCommandTest, FacesThatCannotBeDevelopedSayWhyAndDrawNothing) {
+  const std::vector<satfix::Edge> circles = {satfix::Edge(circle(0, 10), 0, 2 * kPi)};
+  std::vector<satfix::Edge> square = satfix::polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 4, 0}});
+  const char* pcs[] = {"0 0 1 0", "1 0 1 1", "1 1 0 1", "0 1 0 0"};
+  for (int k = 0; k < 4; ++k)
+    square[k].pcurve = std::string("pcurve $-1 -1 $-1 0 forward { exppc nubs 1 open 2 0 1 1 1 ") +
+                       pcs[k] + " } 0 0";
+  const std::wstring badCone =
+      L"\n error: The cone record of the selected surface describes no cone or cylinder, it can "
+      L"not be unfolded!";
+  const std::wstring badSpline =
+      L"\n error: The spline data of the selected surface can not be read, it can not be unfolded!";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::wstring message;
+  };
+  const Case cases[] = {
+      {"sine above one",
+       satfix::faceText("cone-surface $-1 -1 $-1 0 0 0 0 0 1 10 0 0 1 I I 2 1 10 forward I I I I",
+                        {circles}),
+       badCone},
+      {"a cone value that is no number",
+       satfix::faceText("cone-surface $-1 -1 $-1 0 0 0 0 0 1 10 0 0 1 I I nan 1 10 forward I I I I",
+                        {circles}),
+       badCone},
+      {"spline block that ends early",
+       satfix::faceText("spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none "
+                        "none 2 2 0 1 1 1 0 1 1 1 0 0 0 4 0 0 0 4 0 4 4 } I I I I",
+                        {square}),
+       badSpline},
+      {"spline block read out of step",
+       satfix::faceText("spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none "
+                        "2 2 0 1 1 1 0 1 1 1 0 0 0 4 0 0 0 4 0 4 4 1 } I I I I",
+                        {square}),
+       badSpline},
+      {"procedural spline data",
+       satfix::faceText("spline-surface $-1 -1 $-1 forward { rotsur full 0 0 1 } I I I I", {square}),
+       badSpline},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvhost::clearTranscript();
+    AcDbObjectId surface = add(new AcDbSurface(c.text));
+    const size_t before = modelSpace().size();
+    kvhost::queueSelection(kvhost::Selection::objects({surface}));
+    kvhost::queueSelection(kvhost::Selection::enter());
+    testing::internal::CaptureStdout();
+    flattenCommand();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(kvhost::transcript(), kFirst + kSecond + c.message);
+    EXPECT_EQ(modelSpace().size(), before);
+    EXPECT_EQ(buffer(), kNote);
+  }
+}
+
 TEST_F(FlattenCommandTest, PlanarSplineSurfaceWritesNothing) {
   const std::string square =
       "spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none none 2 2 0 1 1 1 0 "
@@ -233,14 +289,16 @@ TEST_F(FlattenCommandTest, PlanarSplineSurfaceWritesNothing) {
   EXPECT_EQ(modelSpace().size(), 2u);
 }
 
-TEST_F(FlattenCommandTest, MissingInstallFolderEndsQuietly) {
+TEST_F(FlattenCommandTest, MissingInstallFolderSaysTheBoundaryCannotBeRead) {
   std::filesystem::remove_all(root / "C");
   AcDbObjectId surface = add(new AcDbSurface(cylinderText()));
   kvhost::queueSelection(kvhost::Selection::objects({surface}));
   testing::internal::CaptureStdout();
   flattenCommand();
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(kvhost::transcript(), kFirst + kSecond);
+  EXPECT_EQ(kvhost::transcript(),
+            kFirst + kSecond +
+                L"\n error: The boundary of the selected surface can not be read, it can not be unfolded!");
   EXPECT_EQ(modelSpace().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(root / "C"));
   EXPECT_EQ(kvhost::transactionCounts().ended, 1);
