@@ -56,18 +56,23 @@ bool cleanPolygon(bool ccw, int n, const AcGePoint2d* pts, Polygon2d& out);
 // Widens [min, max] to take in coordinate `index` (0 x, 1 y, 2 z) of p.
 void widenRange(int index, AcGePoint3d p, double& min, double& max);
 
-// Segment AB against segment CD; the crossing is A + T (B - A). See SegmentCrossing.
+// Segment AB against segment CD; the crossing is A + T (B - A). See SegmentCrossing. tol is
+// a distance throughout: the lines are parallel when their distance changes by less than tol
+// along the longer segment, on one line when the shorter's ends lie within tol of the
+// longer's line, and a crossing is at an end of AB when within tol of it.
 int intersectSegments2d(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d& c,
                         const AcGePoint2d& d, double tol, AcGePoint2d& x);
 
-// Segment AB against the infinite line through C and D: 2 when -tol < T < 1 + tol, else 5;
-// 0 or 1 when parallel. Ends are not compared.
+// Segment AB against the infinite line through C and D: 2 when the crossing lies on AB or
+// less than tol beyond its ends, else 5; 0 or 1 when parallel (the distance changing by
+// less than tol along AB). Ends are not compared.
 int intersectLineSegment2d(const AcGePoint2d& a, const AcGePoint2d& b, const AcGePoint2d& c,
                            const AcGePoint2d& d, double tol, AcGePoint2d& x);
 
-// A point strictly inside: the vertex average when inside, else a midpoint between two
-// crossings of a probe line through the longest edge. 1 found, 0 not (message printed,
-// x unchanged).
+// A point strictly inside (off every edge): the vertex average when it is, else the
+// midpoint of the widest inside gap between crossings of a probe line from the average
+// through the middle of the longest edge, or of the line across that edge at its middle.
+// 1 found, 0 not (message printed, x unchanged).
 int FindPointInsidePolygon(const Polygon2d& polygon, AcGePoint2d& x);
 
 // polygonArea2d and pointInPolygon2d on the x and y of openNURBS points.

@@ -69,6 +69,28 @@ TEST(PolygonArea2d, SignFollowsOrientation) {
   }
 }
 
+TEST(PolygonArea2d, FarFromTheOriginKeepsItsAreaAndSign) {
+  // Products of coordinates near 1e8 are 1e16 and their sum lost the whole area.
+  struct Case {
+    const char* name;
+    double x, y;
+  };
+  const Case cases[] = {{"at the origin", 0, 0}, {"at 1e8", 1e8, 1e8}, {"at -3e7, 5e9", -3e7, 5e9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Polygon2d ccw, cw;
+    PolygonXY ccwXY;
+    for (const AcGePoint2d& p : kSquareCcw) {
+      ccw.append(AcGePoint2d(p.x + c.x, p.y + c.y));
+      ccwXY.append(ON_3dPoint(p.x + c.x, p.y + c.y, 0.0));
+    }
+    for (const AcGePoint2d& p : kSquareCw) cw.append(AcGePoint2d(p.x + c.x, p.y + c.y));
+    EXPECT_NEAR(polygonArea2d(ccw), 1.0, kTol);
+    EXPECT_NEAR(polygonArea2d(cw), -1.0, kTol);
+    EXPECT_NEAR(polygonAreaXY(ccwXY), 1.0, kTol);
+  }
+}
+
 TEST(PolygonAreaXY, MatchesTheTwoDimensionalFormulaAndIgnoresZ) {
   PolygonXY xy;
   for (const AcGePoint2d& p : kEll) xy.append(ON_3dPoint(p.x, p.y, 7.0 * p.x));
@@ -209,6 +231,39 @@ TEST(IntersectSegments2d, ResultCodes) {
   }
 }
 
+TEST(IntersectSegments2d, TolerancesAreDistancesAtEveryScale) {
+  // Crossing products are lengths squared: against an absolute 1e-5, segments shorter than
+  // about 3e-3 were all parallel and, crossing, on one line.
+  const double tol = 1e-5;
+  for (double size : {0.002, 1.0, 1000.0}) {
+    SCOPED_TRACE(size);
+    AcGePoint2d x(-99, -99);
+    EXPECT_EQ(intersectSegments2d({0, 0}, {size, size}, {size, 0}, {0, size}, tol, x), kCrossInside);
+    EXPECT_NEAR(x.x, 0.5 * size, 1e-12 * size);
+    EXPECT_NEAR(x.y, 0.5 * size, 1e-12 * size);
+    x = AcGePoint2d(-99, -99);
+    EXPECT_EQ(intersectLineSegment2d({0, 0}, {size, size}, {size, 0}, {0, size}, tol, x), kCrossInside);
+    EXPECT_NEAR(x.x, 0.5 * size, 1e-12 * size);
+    // Parallel a tenth of the tolerance apart: one line; ten tolerances apart: parallel.
+    EXPECT_EQ(intersectSegments2d({0, 0}, {size, 0}, {2 * size, 0.1 * tol}, {3 * size, 0.1 * tol}, tol, x),
+              kCrossCollinear);
+    EXPECT_EQ(intersectSegments2d({0, 0}, {size, 0}, {2 * size, 10 * tol}, {3 * size, 10 * tol}, tol, x),
+              kCrossParallel);
+    EXPECT_EQ(intersectLineSegment2d({0, 0}, {size, 0}, {0, 10 * tol}, {size, 10 * tol}, tol, x), kCrossParallel);
+    // A crossing half a tolerance from an end is at that end; five tolerances in, it is inside.
+    EXPECT_EQ(intersectSegments2d({0, 0}, {size, 0}, {0.5 * tol, -1}, {0.5 * tol, 1}, tol, x), kCrossAtEnd);
+    EXPECT_EQ(intersectSegments2d({0, 0}, {size, 0}, {5 * tol, -1}, {5 * tol, 1}, tol, x), kCrossInside);
+    EXPECT_NEAR(x.x, 5 * tol, 1e-12);
+  }
+  // Long segments that draw apart by less than the tolerance over their length lie on one
+  // line; their lines' crossing far away is no crossing.
+  AcGePoint2d x(-99, -99);
+  EXPECT_EQ(intersectSegments2d({0, 0}, {100, 0}, {200, 3e-6}, {300, 4e-6}, tol, x), kCrossCollinear);
+  // A shallow crossing of long segments is still found.
+  EXPECT_EQ(intersectSegments2d({0, 0}, {100, 0}, {0, -1e-4}, {100, 1e-4}, tol, x), kCrossInside);
+  EXPECT_NEAR(x.x, 50.0, 1e-9);
+}
+
 TEST(IntersectLineSegment2d, ResultCodes) {
   struct Case {
     const char* name;
@@ -260,6 +315,64 @@ TEST(FindPointInsidePolygon, ThinUShapeGivesAMidpointOfTheProbeCrossings) {
   // from the average down through (5, 0), so the point is halfway across the base.
   EXPECT_NEAR(x.x, 5.0, 1e-9);
   EXPECT_NEAR(x.y, 0.1, 1e-9);
+}
+
+// An axis-aligned rectangle [x0, x1] x [y0, y1].
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+TEST(FindPointInsidePolygon, SmallAndLargeConcaveShapesGiveAPointStrictlyInside) {
+  // Each shape is a union of rectangles and its outline. The probe's crossings were judged
+  // with an absolute tolerance on lengths squared, and a crossing met at a vertex by two
+  // edges gave that vertex as the midpoint; the L's vertex average is its inner corner.
+  struct Shape {
+    const char* name;
+    std::vector<AcGePoint2d> outline;
+    std::vector<Box> boxes;
+  };
+  const Shape shapes[] = {
+      {"U", {{0, 0}, {10, 0}, {10, 10}, {9.8, 10}, {9.8, 0.2}, {0.2, 0.2}, {0.2, 10}, {0, 10}},
+       {{0, 0, 10, 0.2}, {0, 0, 0.2, 10}, {9.8, 0, 10, 10}}},
+      {"L, vertex average at the inner corner", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
+       {{0, 0, 2, 1}, {0, 0, 1, 2}}},
+      {"C", {{0, 0}, {10, 0}, {10, 0.2}, {0.2, 0.2}, {0.2, 9.8}, {10, 9.8}, {10, 10}, {0, 10}},
+       {{0, 0, 10, 0.2}, {0, 0, 0.2, 10}, {0, 9.8, 10, 10}}},
+  };
+  struct Placement {
+    const char* name;
+    double scale, offset;
+  };
+  const Placement placements[] = {{"size 1e-4", 1e-5, 0}, {"size 1e-2", 1e-3, 0}, {"size 10", 1, 0},
+                                  {"size 1e4", 1e3, 0}, {"size 10 at 1e6", 1, 1e6}};
+  for (const Shape& shape : shapes) {
+    for (const Placement& at : placements) {
+      // Every start vertex, both directions.
+      const int n = static_cast<int>(shape.outline.size());
+      for (int start = 0; start < n; ++start) {
+        for (bool reverse : {false, true}) {
+          SCOPED_TRACE(std::string(shape.name) + ", " + at.name + ", start " + std::to_string(start) +
+                       (reverse ? ", clockwise" : ""));
+          Polygon2d polygon;
+          for (int k = 0; k < n; ++k) {
+            const int i = reverse ? (start - k + n) % n : (start + k) % n;
+            const AcGePoint2d& p = shape.outline[static_cast<size_t>(i)];
+            polygon.append(AcGePoint2d(at.offset + at.scale * p.x, at.offset + at.scale * p.y));
+          }
+          AcGePoint2d x(-1, -1);
+          ASSERT_EQ(FindPointInsidePolygon(polygon, x), 1);
+          // Strictly inside one of the rectangles, by a margin well beyond rounding.
+          const double margin = 1e-9 * (at.scale * 10 + at.offset);
+          bool inside = false;
+          for (const Box& b : shape.boxes) {
+            inside = inside || (x.x > at.offset + at.scale * b.x0 + margin && x.x < at.offset + at.scale * b.x1 - margin &&
+                                x.y > at.offset + at.scale * b.y0 + margin && x.y < at.offset + at.scale * b.y1 - margin);
+          }
+          EXPECT_TRUE(inside) << "(" << x.x << ", " << x.y << ")";
+        }
+      }
+    }
+  }
 }
 
 TEST(FindPointInsidePolygon, FailuresPrintAndLeaveTheOutputAlone) {
