@@ -65,6 +65,24 @@ bool onCircle(const AcGePoint3d& x, const Circle& c) {
   return std::fabs(x.distanceTo(c.centre) - c.radius) <= rt::kOnCircle;
 }
 
+// Two circles about one axis: parallel normals, and the second centre on the first
+// circle's axis line.
+bool shareAxis(const Circle& a, const Circle& b) {
+  if (std::fabs(a.normal.dotProduct(b.normal)) < rt::kParallelNormals) return false;
+  const AcGeVector3d n = a.normal.normal();
+  const AcGeVector3d w = b.centre - a.centre;
+  return (w - w.dotProduct(n) * n).length() <= rt::kOnCircle;
+}
+
+// Of the parameters at 0.33 and 0.77 of a closed range, one at least a fifth of the period
+// away from the value 0 (taken round the period).
+double awayFromZero(const KnotRange& r) {
+  const double period = r.b - r.a;
+  const double first = r.at(rt::kCircleFracs[0]);
+  if (period > 0.0 && std::fabs(std::remainder(first, period)) < 0.2 * period) return r.at(rt::kCircleFracs[2]);
+  return first;
+}
+
 AcGeVector3d unit(AcGeVector3d w) { return w.normalize(AcGeContext::gTol); }
 
 // Surface points through one point-on-surface object.
@@ -108,6 +126,34 @@ T* make(Args&&... args) {
   return new (std::nothrow) T(std::forward<Args>(args)...);
 }
 
+bool allOnPlane(const AcGePoint3dArray& pts, const AcGePlane& plane, const AcGeTol& tol) {
+  for (const AcGePoint3d& p : pts)
+    if (!plane.isOn(p, tol)) return false;
+  return true;
+}
+
+// The unit normal of the widest triangle of net points that is quick to find: the point
+// farthest from the first, then the point farthest from the line through those two. False
+// when all points lie within the tolerance of one line: no plane is theirs.
+bool netPlaneNormal(const AcGePoint3dArray& pts, const AcGeTol& tol, AcGeVector3d& normal) {
+  if (pts.length() < 3) return false;
+  const AcGePoint3d& a = pts[0];
+  int far = 0;
+  for (int i = 1; i < pts.length(); ++i)
+    if (pts[i].distanceTo(a) > pts[far].distanceTo(a)) far = i;
+  const AcGeVector3d ab = pts[far] - a;
+  if (ab.isZeroLength()) return false;
+  AcGeVector3d best;
+  for (const AcGePoint3d& p : pts) {
+    const AcGeVector3d n = ab.crossProduct(p - a);
+    if (n.length() > best.length()) best = n;
+  }
+  // Twice the triangle's area over its base: the third point's distance from the line.
+  if (best.length() / ab.length() <= tol.equalPoint()) return false;
+  normal = best.normal();
+  return true;
+}
+
 }  // namespace
 
 int collapsedRowsU(AcGeNurbSurface* surface) {
@@ -135,11 +181,18 @@ bool testPlanarNet(AcGeNurbSurface* surface, AcGePoint3d& point, AcGeVector3d& n
   AcGePointOnSurface pos(*surface, AcGePoint2d(iu.lowerBound(), iv.lowerBound()));
   normal = pos.normal();
   point = pos.point();
-  const AcGePlane plane(point, normal);
   AcGePoint3dArray pts;
   surface->getControlPoints(pts);
-  for (const AcGePoint3d& p : pts)
-    if (!plane.isOn(p, tol)) return false;
+  if (allOnPlane(pts, AcGePlane(point, normal), tol)) return true;
+  // At a pole the corner has no tangent plane of its own: the normal found there can be off
+  // by far more than the tolerance. The net's own plane does not depend on a corner.
+  AcGeVector3d netNormal;
+  if (!netPlaneNormal(pts, tol, netNormal) || !allOnPlane(pts, AcGePlane(pts[0], netNormal), tol)) return false;
+  // Facing the same way as the surface's normal away from the corners.
+  const AcGeVector3d inside = pos.normal(AcGePoint2d(0.5 * (iu.lowerBound() + iu.upperBound()),
+                                                     0.5 * (iv.lowerBound() + iv.upperBound())));
+  if (inside.dotProduct(netNormal) < 0.0) netNormal = -netNormal;
+  normal = netNormal;
   return true;
 }
 
@@ -197,10 +250,15 @@ bool recogniseAnalyticSurface(AcGeSurface* surface, AcGeSurface*& result, Surfac
     const AcGeVector3d d2 = unit(S(0.0, v.at(fr[0])) - c2.centre);
     for (int j = 0; j < rt::kCircleSamples; ++j)
       if (!onCircle(S(0.0, v.at(j / 10.0)), c2)) return true;
-    // The larger circle turns about the axis, the smaller is the tube. The torus centre is
-    // the tube centre's foot on that axis, which is the turning circle's own centre only
-    // when the parameter 0 falls on the equator.
-    const bool firstTurns = c1.radius > c2.radius;
+    // Which circle turns about the axis and which is the tube: the circles of the family
+    // that turns share one axis, the tube circles do not. The radii cannot tell: the inner
+    // circles of a torus whose tube is wider than half its major radius are smaller than
+    // the tube. A third circle of the first family, at a v well away from 0, decides.
+    const double v3 = awayFromZero(v);
+    const Circle c3 = circleThrough(S(u.at(fr[0]), v3), S(u.at(fr[1]), v3), S(u.at(fr[2]), v3));
+    const bool firstTurns = shareAxis(c1, c3);
+    // The torus centre is the tube centre's foot on that axis, which is the turning
+    // circle's own centre only when the parameter 0 falls on the equator.
     const Circle& turning = firstTurns ? c1 : c2;
     const Circle& tube = firstTurns ? c2 : c1;
     const AcGeVector3d axis = unit(turning.normal);
@@ -233,6 +291,8 @@ bool recogniseAnalyticSurface(AcGeSurface* surface, AcGeSurface*& result, Surfac
   const double radiusLimit = turnsInV ? rt::kCylinderRadiusV : rt::kCylinderRadiusU;
 
   if (std::fabs(a.normal.dotProduct(c.normal)) < rt::kParallelNormals) return true;
+  // End circles about one centre give no direction from one end to the other: no axis.
+  if (b.centre.distanceTo(d.centre) <= rt::kOnCircle) return true;
   if (std::fabs(c.radius - a.radius) < radiusLimit) {
     result = make<AcGeCylinder>(a.radius, b.centre, unit(d.centre - b.centre));
     return true;

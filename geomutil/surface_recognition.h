@@ -71,13 +71,16 @@ struct SurfacePoleRecord {
 };
 
 // Looks for a plane, sphere, torus or cylinder behind a NURBS surface (written to result)
-// or the axis of a cone-like surface of revolution (written to axisRecord). Always true;
+// or the axis of a cone-like surface of revolution (written to axisRecord); end circles
+// about one centre give neither a cylinder nor an axis record. Always true;
 // nothing is written when no form is found, so the caller nulls both beforehand. The
 // outputs are new objects owned by the caller (null when memory runs out).
 bool recogniseAnalyticSurface(AcGeSurface* surface, AcGeSurface*& result, SurfaceAxisRecord*& axisRecord);
 
-// Every control point lies on the tangent plane at the lower corner of the envelope. The
-// point and normal there are written whatever the outcome.
+// Every control point lies on the tangent plane at the lower corner of the envelope, or,
+// where that plane is off (a pole at the corner), on the plane of the net's own widest
+// triangle. The corner point and normal are written whatever the outcome; when the net's
+// plane decides, its normal (facing as the surface's does) replaces the corner's.
 bool testPlanarNet(AcGeNurbSurface* surface, AcGePoint3d& point, AcGeVector3d& normal, AcGeTol tol);
 
 // The surface is a sphere through its two opposite corners (36 samples within 1e-4); then

@@ -55,12 +55,18 @@ std::unique_ptr<AcGeNurbSurface> revolved(ON_Curve* profile, const ON_3dPoint& c
   return hostForm(n);
 }
 
-// Torus about +Z through c; the tube starts on the outer equator.
+// Where the tube circle of a torus starts (its parameter 0).
+enum class TubeStart { outerEquator, top, innerEquator };
+
+// Torus about +Z through c; u turns about the axis, v runs round the tube.
 std::unique_ptr<AcGeNurbSurface> torusForm(const ON_3dPoint& c, double major, double minor,
                                            ON_Interval tubeDomain = {0, 2 * kPi},
-                                           ON_Interval angleDomain = {0, 2 * kPi}, bool tubeFromTop = false) {
-  const ON_Plane pl(c + ON_3dVector(major, 0, 0), tubeFromTop ? ON_3dVector(0, 0, 1) : ON_3dVector(1, 0, 0),
-                    tubeFromTop ? ON_3dVector(-1, 0, 0) : ON_3dVector(0, 0, 1));
+                                           ON_Interval angleDomain = {0, 2 * kPi},
+                                           TubeStart start = TubeStart::outerEquator) {
+  const ON_3dVector up(0, 0, 1), out(1, 0, 0);
+  ON_Plane pl(c + ON_3dVector(major, 0, 0), out, up);
+  if (start == TubeStart::top) pl = ON_Plane(c + ON_3dVector(major, 0, 0), up, -out);
+  if (start == TubeStart::innerEquator) pl = ON_Plane(c + ON_3dVector(major, 0, 0), -out, -up);
   return revolved(new ON_ArcCurve(ON_Circle(pl, minor), tubeDomain.Min(), tubeDomain.Max()), c, angleDomain);
 }
 
@@ -224,42 +230,132 @@ TEST(RecogniseAnalyticSurface, OpenConeWedgeWithAnApexAwayFromTheOrigin) {
   EXPECT_FALSE(r.axis->axisAlongU);
 }
 
+// The torus's own radii, centre and axis, and every sample of the surface on it.
+void expectTorus(const Recognised& r, const AcGeNurbSurface& s, double major, double minor, const AcGePoint3d& centre,
+                 const AcGeVector3d& axis) {
+  const AcGeTorus* t = r.as<AcGeTorus>(AcGe::kTorus);
+  ASSERT_NE(t, nullptr);
+  EXPECT_NEAR(t->majorRadius(), major, kTol);
+  EXPECT_NEAR(t->minorRadius(), minor, kTol);
+  expectPoint(t->center(), centre);
+  expectParallel(t->axisOfSymmetry(), axis);
+  expectSamplesOn(s, [&](const AcGePoint3d& p) {
+    const AcGeVector3d w = p - t->center();
+    const double h = w.dotProduct(t->axisOfSymmetry());
+    const double rho = (w - h * t->axisOfSymmetry()).length();
+    return std::hypot(rho - t->majorRadius(), h) - t->minorRadius();
+  });
+}
+
 TEST(RecogniseAnalyticSurface, TorusWithItsTubeAndAxis) {
   struct Case {
     const char* name;
     ON_Interval tube, angle;
-    bool tubeFromTop;
+    TubeStart start;
   };
   const Case cases[] = {
-      {"ranges from 0, tube from the outer equator", {0, 2 * kPi}, {0, 2 * kPi}, false},
+      {"ranges from 0, tube from the outer equator", {0, 2 * kPi}, {0, 2 * kPi}, TubeStart::outerEquator},
       // The circle at tube parameter 0 runs over the top, off the torus's middle plane.
-      {"tube from the top", {0, 2 * kPi}, {0, 2 * kPi}, true},
+      {"tube from the top", {0, 2 * kPi}, {0, 2 * kPi}, TubeStart::top},
       // Sampled at the parameter 0 all the same: the rational circles run on past their
       // ends along the same torus.
-      {"ranges not containing 0", {1, 1 + 2 * kPi}, {2, 2 + 2 * kPi}, false},
+      {"ranges not containing 0", {1, 1 + 2 * kPi}, {2, 2 + 2 * kPi}, TubeStart::outerEquator},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto s = torusForm(ON_3dPoint(1, 2, 3), 5.0, 1.5, c.tube, c.angle, c.tubeFromTop);
+    const auto s = torusForm(ON_3dPoint(1, 2, 3), 5.0, 1.5, c.tube, c.angle, c.start);
     ASSERT_TRUE(s->isClosedInU());
     ASSERT_TRUE(s->isClosedInV());
     const Recognised r(s.get());
+    expectTorus(r, *s, 5.0, 1.5, AcGePoint3d(1, 2, 3), AcGeVector3d::kZAxis);
     const AcGeTorus* t = r.as<AcGeTorus>(AcGe::kTorus);
     ASSERT_NE(t, nullptr);
-    EXPECT_NEAR(t->majorRadius(), 5.0, kTol);
-    EXPECT_NEAR(t->minorRadius(), 1.5, kTol);
-    expectPoint(t->center(), AcGePoint3d(1, 2, 3));
-    expectParallel(t->axisOfSymmetry(), AcGeVector3d::kZAxis);
     double a0, a1;
     t->getAnglesInU(a0, a1);
     EXPECT_EQ(a0, 0.0);
     EXPECT_EQ(a1, recognition_tol::kFullTurn);
-    expectSamplesOn(*s, [&](const AcGePoint3d& p) {
-      const AcGeVector3d w = p - t->center();
-      const double h = w.dotProduct(t->axisOfSymmetry());
-      const double rho = (w - h * t->axisOfSymmetry()).length();
-      return std::hypot(rho - t->majorRadius(), h) - t->minorRadius();
-    });
+  }
+}
+
+TEST(RecogniseAnalyticSurface, TorusWhoseCircleAtZeroIsSmallerThanItsTube) {
+  // Major radius 2, tube 1.5: the inner equator (radius 0.5) is smaller than the tube, so
+  // the larger of the two circles at parameter 0 is not always the one that turns about
+  // the axis. A third circle of the first family tells them apart.
+  struct Case {
+    const char* name;
+    TubeStart start;
+    bool swapped;
+    ON_Interval tube;
+  };
+  const Case cases[] = {
+      {"circle at v = 0 is the inner equator", TubeStart::innerEquator, false, {0, 2 * kPi}},
+      {"u and v swapped: the tube circle at v = 0 is the larger", TubeStart::innerEquator, true, {0, 2 * kPi}},
+      {"tube range just past 0: the circle at 0 lies beyond its start", TubeStart::innerEquator, false, {0.1, 0.1 + 2 * kPi}},
+      {"from the outer equator, u and v swapped", TubeStart::outerEquator, true, {0, 2 * kPi}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = torusForm(ON_3dPoint(1, 2, 3), 2.0, 1.5, c.tube, {0, 2 * kPi}, c.start);
+    if (c.swapped) s = transposed(*s);
+    const Recognised r(s.get());
+    expectTorus(r, *s, 2.0, 1.5, AcGePoint3d(1, 2, 3), AcGeVector3d::kZAxis);
+  }
+}
+
+TEST(RecogniseAnalyticSurface, FlatDiscInAGeneralPoseIsAPlane) {
+  // The normal at the pole is taken beside it and is off by rounding over the step: the
+  // rim lay 1e-9 off that plane and the disc went on to an axis record of length 1e-15.
+  const AcGePoint3d c(12.5, -7.25, 3.125);
+  const AcGeVector3d e1 = AcGeVector3d(1, 2, 2).normal();
+  const AcGeVector3d e2 = AcGeVector3d(-2, 2, -1).normal();  // perpendicular to e1
+  const AcGeVector3d n = e1.crossProduct(e2);
+  const Row pole{c, e1, e2, 0.0}, rim{c, e1, e2, 5.0};
+  struct Case {
+    const char* name;
+    std::unique_ptr<AcGeNurbSurface> s;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"pole at the first column", circleRows({pole, rim}, 4, 1, {0, 0, 1, 1})});
+  cases.push_back({"pole at the last column", circleRows({rim, pole}, 4, 1, {0, 0, 1, 1})});
+  cases.push_back({"pole at the first row", transposed(*circleRows({pole, rim}, 4, 1, {0, 0, 1, 1}))});
+  cases.push_back({"pole at the last row", transposed(*circleRows({rim, pole}, 4, 1, {0, 0, 1, 1}))});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Recognised r(k.s.get());
+    EXPECT_EQ(r.axis, nullptr);
+    const AcGePlane* pl = r.as<AcGePlane>(AcGe::kPlane);
+    ASSERT_NE(pl, nullptr);
+    expectParallel(pl->normal(), n);
+    EXPECT_NEAR(pl->signedDistanceTo(c), 0.0, kTol);
+    expectSamplesOn(*k.s, [&](const AcGePoint3d& p) { return pl->signedDistanceTo(p); });
+  }
+}
+
+TEST(RecogniseAnalyticSurface, EndCirclesWithOneCentreGiveNoAxis) {
+  // Surfaces of revolution whose end circles share their centre: no direction from one end
+  // to the other, so neither an axis record nor a cylinder.
+  const AcGePoint3d c(1, 2, 3);
+  const AcGeVector3d up(0, 0, 1);
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    int vDegree;
+    std::vector<double> vKnots;
+  };
+  const Case cases[] = {
+      {"dome from a pole to a rim at the pole's height",
+       {flatRow(c, 0.0), flatRow(c + 2 * up, 3.0), flatRow(c, 5.0)}, 2, {0, 0, 0, 1, 1, 1}},
+      // Rows at v = 0, 0.33, 0.77, 1: circles A and C alike make it a cylinder but for its axis.
+      {"circles A and C alike, both ends at one height",
+       {flatRow(c, 3.0), flatRow(c + up, 5.0), flatRow(c + 2 * up, 5.0), flatRow(c, 4.0)}, 1,
+       {0, 0, 0.33, 0.77, 1, 1}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto u = circleRows(k.rows, 4, k.vDegree, k.vKnots);
+    const auto v = transposed(*u);
+    EXPECT_TRUE(Recognised(u.get()).nothing());
+    EXPECT_TRUE(Recognised(v.get()).nothing());
   }
 }
 
