@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "flatten_constants.h"
-#include "geell2d.h"
 #include "gelnsg3d.h"
 #include "geometry_converters.h"
 #include "geplane.h"
+#include "section_measure.h"
 #include "surface_flattener.h"
 
 namespace {
@@ -23,13 +23,6 @@ AcGeMatrix3d worldToLocal(const AcGePoint3d& origin, const AcGeVector3d& x, cons
   AcGeMatrix3d cs;
   cs.setCoordSystem(origin, x, y, z);
   return cs.inverse();
-}
-
-// Length of the ellipse (radii a along +x, b along +y) from parameter 0 to phi.
-double ellipseLength(double a, double b, double phi) {
-  const AcGeEllipArc2d ellipse(AcGePoint2d(0.0, 0.0), AcGeVector2d::kXAxis, AcGeVector2d::kYAxis,
-                               a, b, 0.0, flat::kFullTurn);
-  return ellipse.length(0.0, phi);
 }
 
 }  // namespace
@@ -86,19 +79,20 @@ bool SurfaceFlattener::developPoint(const AcGePoint3d& point, const AcGePoint3d&
   }
   angles.push_back(t);
   const double R = baseRadius;
+  const double k = cone ? cone->ratio : 1.0;
+  const bool circular = std::fabs(k - 1.0) < 1e-12;
+  if (!circular) return developOnEllipse(point, t, developed, alternate);
   if (apexHeight <= flat::kApexTolerance) {
     developed.set(R * t, point.z, 0.0);
     return true;
   }
   const double h = apexHeight;
-  const double k = cone ? cone->ratio : 1.0;
   const double r = R * (h - point.z) / h;
-  if (r < flat::kApexTolerance || r * k < flat::kApexTolerance) {
+  if (r < flat::kApexTolerance) {
     developed.set(0.0, 0.0, 0.0);  // the apex
     return true;
   }
-  const bool circular = std::fabs(k - 1.0) < 1e-12;
-  const double C = circular ? r * flat::kFullTurn : ellipseLength(r, r * k, flat::kFullTurn);
+  const double C = r * flat::kFullTurn;
   const double L = std::sqrt((h - point.z) * (h - point.z) + r * r);
   double s = 0.0;
   double A = -1.0;  // alternate length, unset
@@ -107,16 +101,56 @@ bool SurfaceFlattener::developPoint(const AcGePoint3d& point, const AcGePoint3d&
     A = C;
   } else if (std::fabs(t - flat::kFullTurn) < flat::kSeamTolerance) {
     s = C;
-  } else if (circular) {
-    s = r * t;
   } else {
-    // Where the ray at polar angle t meets the ellipse: x = r cos phi, y = r k sin phi.
-    double phi = std::atan2(std::sin(t) / k, std::cos(t));
-    if (phi < 0.0) phi += 2.0 * ON_PI;
-    s = ellipseLength(r, r * k, phi);
+    s = r * t;
   }
   developed.set(L * std::cos(s / L), L * std::sin(s / L), 0.0);
   if (A > flat::kSeamTolerance) alternate.set(L * std::cos(A / L), L * std::sin(A / L), 0.0);
+  return true;
+}
+
+double SurfaceFlattener::seamAngleOnSection() const {
+  if (!cone) return 0.0;
+  const ON_3dVector n = toON3dVector(axisOf(*cone));
+  const ON_3dVector& a = cone->majorAxis;
+  return std::atan2(ON_CrossProduct(a, frameX) * n, a * frameX);
+}
+
+bool SurfaceFlattener::developOnEllipse(const AcGePoint3d& point, double t, AcGePoint3d& developed,
+                                        AcGePoint3d& alternate) const {
+  const double R = baseRadius;
+  const double k = cone->ratio;
+  const bool cylinder = apexHeight <= flat::kApexTolerance;
+  const double h = cylinder ? 0.0 : apexHeight;
+  const SectionMeasure measure(R, k, h);
+  // The local x axis (the seam) need not be the major axis once the seam was chosen: the
+  // point's direction is measured from the major axis, t clockwise from the seam.
+  const double seam = seamAngleOnSection();
+  const double thetaSeam = measure.parameterAt(seam);
+  const double theta = measure.parameterAt(seam - t);
+  const double s = measure.upTo(thetaSeam) - measure.upTo(theta);
+  if (cylinder) {
+    developed.set(s, point.z, 0.0);
+    return true;
+  }
+  const double r = R * (h - point.z) / h;
+  if (r < flat::kApexTolerance || r * k < flat::kApexTolerance) {
+    developed.set(0.0, 0.0, 0.0);  // the apex
+    return true;
+  }
+  // Distance from the apex along the ruling through the point, and the angle the rulings
+  // sweep from the seam to it on the surface.
+  const double rho = (h - point.z) / h * measure.rulingLength(theta);
+  const double full = measure.fullTurn();
+  double phi = s;
+  if (t < flat::kSeamTolerance) {
+    phi = 0.0;
+    if (full > flat::kSeamTolerance)
+      alternate.set(rho * std::cos(full), rho * std::sin(full), 0.0);
+  } else if (std::fabs(t - flat::kFullTurn) < flat::kSeamTolerance) {
+    phi = full;
+  }
+  developed.set(rho * std::cos(phi), rho * std::sin(phi), 0.0);
   return true;
 }
 

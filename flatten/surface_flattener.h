@@ -197,6 +197,12 @@ class SurfaceFlattener {
 
  private:
   void turnFrameToward(const AcGePoint3d& localPoint);
+  // The point rule for a section that is an ellipse (ratio not 1), with the development
+  // angle t already fixed by the continuity rule.
+  bool developOnEllipse(const AcGePoint3d& point, double t, AcGePoint3d& developed,
+                        AcGePoint3d& alternate) const;
+  // Polar angle of the local +x axis (the seam) from the description's major axis.
+  double seamAngleOnSection() const;
   // `flatten` without its final check; every false road has printed its line.
   bool classifyAndDevelop();
   // Kind 3: the reader's cone or cylinder, with the line that says why it failed.
