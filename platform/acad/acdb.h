@@ -8,6 +8,13 @@ enum OpenMode {
   kForNotify = 2,
 };
 
+// What an entity's getPlane finds.
+enum Planarity {
+  kNonPlanar = 0,
+  kPlanar = 1,
+  kLinear = 2,
+};
+
 enum Poly3dType {
   k3dSimplePoly = 0,
   k3dQuadSplinePoly = 1,

@@ -18,6 +18,7 @@
 #include "rxobject.h"
 
 class AcDbBlockTable;
+class AcGePlane;
 class AcDbLayerTable;
 class AcDbDictionary;
 
@@ -84,6 +85,9 @@ class AcDbEntity : public AcDbObject {
   // Moves the entity; kinds that cannot follow a transform answer eNotApplicable or
   // eCannotScaleNonUniformly and stay as they were.
   virtual Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
+
+  // The plane the entity lies in, if any; eNotApplicable for kinds that cannot tell.
+  virtual Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& type) const;
 
  private:
   std::wstring mLayer = L"0";

@@ -14,6 +14,9 @@ class AcDbSurface : public AcDbEntity {
   const std::string& satText() const { return mSat; }
   Acad::ErrorStatus setSatText(const std::string& satText);
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
+  // From the modeller data: the first spline surface's control net, or planes only.
+  // eNotApplicable when the data does not say.
+  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& type) const override;
 
  private:
   std::string mSat;

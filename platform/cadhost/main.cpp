@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,19 +20,24 @@
 
 #include "acadhost.h"
 #include "dbents.h"
+#include "geplane.h"
 #include "dbsurf.h"
 #include "dbsymtb.h"
 #include "drivemap.h"
 #include "dxf_writer.h"
+#include "leftovers.h"
 #include "textconv.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Exit codes: a user's mistake, and a fault of the program or the module.
-constexpr int kUsageError = 2;
+// Exit statuses, as --help lists them.
+constexpr int kDrawn = 0;
 constexpr int kInternalError = 1;
+constexpr int kUsageError = 2;
+constexpr int kNothingDrawn = 3;
+constexpr int kPlanarSurface = 4;
 
 const char kInstallFolder[] = "C/Program Files/Morvanta/Plenvar For AutoCAD";
 
@@ -39,7 +47,20 @@ const char kUsage[] =
     "  --command NAME     the command to type (default: plenvar)\n"
     "  --drive-root DIR   the folder that plays the drives (default: a fresh temporary one)\n"
     "  --point X,Y,Z      add a point to the drawing and pick it at the second prompt\n"
-    "  --pick-all         pick every entity but the surface at the second prompt\n";
+    "  --pick-all         pick every entity but the surface at the second prompt\n"
+    "\n"
+    "OUTPUT is replaced only when the command drew something. A link is followed to the\n"
+    "file it names; the input itself, a folder, a device, a FIFO, a read-only file and a\n"
+    "file in a read-only folder are refused.\n"
+    "\n"
+    "exit status:\n"
+    "  0  a pattern was drawn and OUTPUT written\n"
+    "  1  an internal fault\n"
+    "  2  a mistake in the command line or the input; nothing was run or written\n"
+    "  3  the command ran and drew nothing; OUTPUT was not written\n"
+    "  4  the surface is planar: there is nothing to develop; OUTPUT was not written\n"
+    "A run stopped by a signal (Ctrl-C, kill, a closed output pipe) leaves no file behind\n"
+    "and ends by that signal.\n";
 
 struct Options {
   std::string input, output, module, command = "plenvar", driveRoot;
@@ -130,42 +151,100 @@ std::string readInput(const std::string& path) {
   size_t i = sat.find_first_not_of(" \t\r\n");
   if (i == std::string::npos || !std::isdigit(static_cast<unsigned char>(sat[i])))
     throw UsageError{path + " is not SAT text"};
+  // SAT text is printable ASCII in lines; anything else would end up in the drawing's
+  // modeller data, which no reader could then decode.
+  for (size_t k = 0; k < sat.size(); ++k) {
+    unsigned char c = static_cast<unsigned char>(sat[k]);
+    if ((c >= 0x20 && c < 0x7f) || c == '\t' || c == '\r' || c == '\n') continue;
+    char where[80];
+    std::snprintf(where, sizeof where, ": byte 0x%02X at offset %zu is not text", c, k);
+    throw UsageError{path + " is not SAT text" + where};
+  }
   return sat;
 }
 
+std::string folderOf(const std::string& path) {
+  std::string dir = fs::path(path).parent_path().string();
+  return dir.empty() ? std::string(".") : dir;
+}
+
+// The file the drawing will replace: the output path, or the file a link there names.
+// Refuses what writing must not touch: the input, anything but a regular file, a file or
+// folder whose mode forbids writing (checked on the mode, since root may write anyway).
+std::string outputTarget(const std::string& output, const std::string& input) {
+  const std::string refused = "cannot write " + output + ": ";
+  std::string target = output;
+  struct stat st;
+  if (::lstat(output.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(output.c_str(), nullptr);
+    if (!real)
+      throw UsageError{refused + (errno == ENOENT ? std::string("it is a link to a missing file")
+                                                  : std::string(std::strerror(errno)))};
+    target = real;
+    std::free(real);
+  }
+  if (::stat(target.c_str(), &st) == 0) {
+    struct stat in;
+    if (::stat(input.c_str(), &in) == 0 && in.st_dev == st.st_dev && in.st_ino == st.st_ino)
+      throw UsageError{refused + "it is the input file"};
+    if (S_ISDIR(st.st_mode)) throw UsageError{refused + "is a directory"};
+    if (!S_ISREG(st.st_mode))
+      throw UsageError{refused + "it is not a regular file (a device, FIFO or socket)"};
+    if (!(st.st_mode & S_IWUSR)) throw UsageError{refused + "the file is read-only"};
+  } else if (errno != ENOENT) {
+    throw UsageError{refused + std::strerror(errno)};
+  }
+  const std::string dir = folderOf(target);
+  if (::stat(dir.c_str(), &st) != 0) throw UsageError{refused + std::strerror(errno)};
+  if (!S_ISDIR(st.st_mode)) throw UsageError{refused + dir + " is not a folder"};
+  if (!(st.st_mode & S_IWUSR)) throw UsageError{refused + "the folder " + dir + " is read-only"};
+  return target;
+}
+
 // The output is written beside its final place and renamed over it at the end, so that a
-// failed run leaves nothing half-written there.
+// failed or stopped run leaves nothing half-written there, and nothing beside it.
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path) : mPath(path) {
-    fs::path dir = fs::path(path).parent_path();
-    if (dir.empty()) dir = ".";
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) throw UsageError{"cannot write " + path + ": is a directory"};
-    std::string pattern = (dir / ("." + fs::path(path).filename().string() + ".XXXXXX")).string();
+  explicit OutputFile(const std::string& target, const std::string& shown) : mPath(target) {
+    std::string pattern = folderOf(target) + "/." + fs::path(target).filename().string() + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) throw UsageError{"cannot write " + path + ": " + std::strerror(errno)};
-    // mkstemp makes the file private; a drawing gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
+    if (fd < 0) throw UsageError{"cannot write " + shown + ": " + std::strerror(errno)};
     mTemp = name.data();
+    mSlot = addLeftover(mTemp, false);
+    // mkstemp makes the file private; a replaced drawing keeps its permissions, a new
+    // one gets the usual ones.
+    struct stat st;
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+      mode = st.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
   }
   ~OutputFile() {
     if (!mTemp.empty()) ::unlink(mTemp.c_str());
+    dropLeftover(mSlot);
   }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
   const std::string& tempPath() const { return mTemp; }
   bool commit() {
     if (::rename(mTemp.c_str(), mPath.c_str()) != 0) return false;
     mTemp.clear();
+    dropLeftover(mSlot);
+    mSlot = -1;
     return true;
   }
 
  private:
   std::string mPath, mTemp;
+  int mSlot = -1;
 };
 
 // The folder that plays the drives, with the module's install folder in it. A folder of
@@ -181,22 +260,37 @@ class DriveRoot {
         throw UsageError{std::string("cannot make a drive folder: ") + std::strerror(errno)};
       mRoot = name.data();
       mOwned = true;
+      mSlots.push_back(addLeftover(mRoot, true));
     } else {
       mRoot = given;
     }
     std::error_code ec;
     fs::create_directories(fs::path(mRoot) / kInstallFolder, ec);
     if (ec) throw UsageError{"cannot use drive root " + mRoot + ": " + ec.message()};
+    if (mOwned) {
+      // Each level of the install folder, then the hand-off file the module writes, so
+      // that a signal removes them innermost first.
+      fs::path level = mRoot;
+      for (const auto& part : fs::path(kInstallFolder)) {
+        level /= part;
+        mSlots.push_back(addLeftover(level.string(), true));
+      }
+      mSlots.push_back(addLeftover((level / "buffer.sat").string(), false));
+    }
   }
   ~DriveRoot() {
     std::error_code ec;
     if (mOwned) fs::remove_all(mRoot, ec);
+    for (int slot : mSlots) dropLeftover(slot);
   }
+  DriveRoot(const DriveRoot&) = delete;
+  DriveRoot& operator=(const DriveRoot&) = delete;
   const std::string& path() const { return mRoot; }
 
  private:
   std::string mRoot;
   bool mOwned = false;
+  std::vector<int> mSlots;
 };
 
 AcDbObjectId appendToModelSpace(AcDbDatabase* db, AcDbEntity* ent) {
@@ -212,9 +306,72 @@ AcDbObjectId appendToModelSpace(AcDbDatabase* db, AcDbEntity* ent) {
   return id;
 }
 
+std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* db) {
+  std::vector<AcDbObjectId> ids;
+  AcDbBlockTable* table = nullptr;
+  if (db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return ids;
+  AcDbBlockTableRecord* model = nullptr;
+  table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
+  table->close();
+  if (!model) return ids;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  model->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    ids.push_back(id);
+  }
+  delete it;
+  model->close();
+  return ids;
+}
+
+std::string counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What the command added to model space: curves, points and anything else.
+struct Drawn {
+  int curves = 0, points = 0, others = 0;
+  int total() const { return curves + points + others; }
+};
+
+Drawn drawnSince(AcDbDatabase* db, const std::vector<AcDbObjectId>& before) {
+  Drawn d;
+  std::vector<AcDbObjectId> old = before;
+  std::sort(old.begin(), old.end());
+  for (const AcDbObjectId& id : modelSpaceIds(db)) {
+    if (std::binary_search(old.begin(), old.end(), id)) continue;
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) {
+      ++d.others;
+      continue;
+    }
+    if (AcDbCurve::cast(ent))
+      ++d.curves;
+    else if (AcDbPoint::cast(ent))
+      ++d.points;
+    else
+      ++d.others;
+    ent->close();
+  }
+  return d;
+}
+
+bool isPlanar(AcDbObjectId surface) {
+  AcDbEntity* ent = nullptr;
+  if (acdbOpenAcDbEntity(ent, surface, AcDb::kForRead) != Acad::eOk) return false;
+  AcGePlane plane;
+  AcDb::Planarity type = AcDb::kNonPlanar;
+  const bool planar = ent->getPlane(plane, type) == Acad::eOk && type == AcDb::kPlanar;
+  ent->close();
+  return planar;
+}
+
 int run(const Options& o) {
+  const std::string target = outputTarget(o.output, o.input);
   std::string sat = readInput(o.input);
-  OutputFile output(o.output);
+  OutputFile output(target, o.output);
   DriveRoot drives(o.driveRoot);
   setHostDriveRoot(drives.path());
 
@@ -224,21 +381,10 @@ int run(const Options& o) {
   for (const AcGePoint3d& p : o.points) picks.push_back(appendToModelSpace(db, new AcDbPoint(p)));
   if (o.pickAll) {
     picks.clear();
-    AcDbBlockTable* table = nullptr;
-    db->getSymbolTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* model = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
-    table->close();
-    AcDbBlockTableRecordIterator* it = nullptr;
-    model->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbObjectId id;
-      it->getEntityId(id);
+    for (const AcDbObjectId& id : modelSpaceIds(db))
       if (id != surface) picks.push_back(id);
-    }
-    delete it;
-    model->close();
   }
+  const std::vector<AcDbObjectId> before = modelSpaceIds(db);
 
   // The user picks the surface, then the points and curves (or presses Enter).
   kvhost::queueSelection(kvhost::Selection::objects({surface}));
@@ -257,6 +403,20 @@ int run(const Options& o) {
   std::cout.flush();
   if (!known) throw UsageError{"Unknown command \"" + o.command + "\"."};
   if (!unloaded) std::cerr << "cadhost: " << unloadError << "\n";
+
+  // Only a drawing the command added to is saved: a run that drew nothing says so and
+  // leaves the output as it was.
+  const Drawn drawn = drawnSince(db, before);
+  if (drawn.total() == 0) {
+    if (isPlanar(surface)) {
+      std::cerr << "cadhost: the surface is planar: there is nothing to develop; no pattern was "
+                   "drawn and "
+                << o.output << " was not written\n";
+      return kPlanarSurface;
+    }
+    std::cerr << "cadhost: no pattern was drawn; " << o.output << " was not written\n";
+    return kNothingDrawn;
+  }
 
   int skipped = 0;
   {
@@ -278,12 +438,17 @@ int run(const Options& o) {
     return kUsageError;
   }
   kvhost::closeDrawing();
-  return 0;
+  std::string what = counted(drawn.curves, "curve", "curves") + " and " +
+                     counted(drawn.points, "point", "points");
+  if (drawn.others > 0) what += " and " + counted(drawn.others, "other entity", "other entities");
+  std::cout << "cadhost: drew " << what << "; wrote " << o.output << "\n";
+  return kDrawn;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  installLeftoverCleanup();
   try {
     Options o = parse(argc, argv);
     int rc = run(o);

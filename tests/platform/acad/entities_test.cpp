@@ -5,6 +5,12 @@
 #include "dbelipse.h"
 #include "dbents.h"
 #include "dbspline.h"
+#include "dbsurf.h"
+#include "geplane.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 // Evaluations of closed forms agree to rounding.
@@ -216,4 +222,83 @@ TEST(Polyline3d, ParameterCountsVertices) {
   EXPECT_EQ(t1, 3.0);
   closed.getPointAtParam(3.0, p);
   expectNear(p, AcGePoint3d(0, 0, 0));
+}
+
+namespace {
+// A version 7 spline surface record over the control net, u running fastest; bilinear
+// ("nubs" with weight 1, or "nurbs" with the weights given).
+std::string splineSurfaceText(const std::vector<AcGePoint3d>& net, bool rational) {
+  std::string t = "spline-surface $-1 -1 $-1 forward { exactsur full ";
+  t += rational ? "nurbs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1"
+                : "nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1";
+  for (const AcGePoint3d& p : net) {
+    char buf[120];
+    std::snprintf(buf, sizeof buf, " %.17g %.17g %.17g", p.x, p.y, p.z);
+    t += buf;
+    if (rational) t += " 0.5";
+  }
+  return "700 0 1 0\n@8 kelvarno 16 ACIS 7.0 Linux 0\n1 1e-06 1e-10\n" + t +
+         " } I I I I #\nEnd-of-ACIS-data\n";
+}
+}  // namespace
+
+TEST(Surface, PlanarityComesFromTheModellerData) {
+  // A tilted plane through the origin with normal n; points on it and one lifted by h.
+  const AcGeVector3d n = AcGeVector3d(1, -2, 2).normal();
+  const AcGeVector3d a = n.perpVector(), b = n.crossProduct(a);
+  auto on = [&](double s, double t, double h) {
+    return AcGePoint3d(0, 0, 0) + a * s + b * t + n * h;
+  };
+  const std::string plane =
+      "700 0 1 0\n@8 kelvarno 16 ACIS 7.0 Linux 0\n1 1e-06 1e-10\n"
+      "plane-surface $-1 -1 $-1 1 2 3 0 0 1 1 0 0 forward_v I I I I #\nEnd-of-ACIS-data\n";
+  const std::string cone =
+      "700 0 1 0\n@8 kelvarno 16 ACIS 7.0 Linux 0\n1 1e-06 1e-10\n"
+      "cone-surface $-1 -1 $-1 0 0 0 0 0 1 20 0 0 1 I I 0 1 20 forward I I I I #\n"
+      "plane-surface $-1 -1 $-1 1 2 3 0 0 1 1 0 0 forward_v I I I I #\nEnd-of-ACIS-data\n";
+  struct Case {
+    const char* name;
+    std::string sat;
+    Acad::ErrorStatus status;
+    AcDb::Planarity type;
+  };
+  const Case cases[] = {
+      {"net on a tilted plane", splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0), on(5, 4, 0)}, false),
+       Acad::eOk, AcDb::kPlanar},
+      {"rational net on the plane", splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0), on(5, 4, 0)}, true),
+       Acad::eOk, AcDb::kPlanar},
+      {"one point within the tolerance", splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0), on(5, 4, 1e-5)}, false),
+       Acad::eOk, AcDb::kPlanar},
+      {"one point off the plane", splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0), on(5, 4, 1e-3)}, false),
+       Acad::eOk, AcDb::kNonPlanar},
+      {"only planes", plane, Acad::eOk, AcDb::kPlanar},
+      {"a cone beside a plane", cone, Acad::eOk, AcDb::kNonPlanar},
+      {"a spline layout this host does not read",
+       "700 0 1 0\n1 1e-06 1e-10\nspline-surface $-1 -1 $-1 forward { ref 3 } I I I I #\n",
+       Acad::eNotApplicable, AcDb::kNonPlanar},
+      {"a net cut short", splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0)}, false),
+       Acad::eNotApplicable, AcDb::kNonPlanar},
+      {"no surface at all", "700 0 1 0\n1 1e-06 1e-10\nEnd-of-ACIS-data\n", Acad::eNotApplicable,
+       AcDb::kNonPlanar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcDbSurface surface(c.sat);
+    AcGePlane found;
+    AcDb::Planarity type = AcDb::kNonPlanar;
+    ASSERT_EQ(surface.getPlane(found, type), c.status);
+    if (c.status != Acad::eOk) continue;
+    EXPECT_EQ(type, c.type);
+  }
+  // The plane found is the net's, or the plane record's.
+  AcGePlane found;
+  AcDb::Planarity type;
+  AcDbSurface tilted(splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0), on(5, 4, 0)}, false));
+  ASSERT_EQ(tilted.getPlane(found, type), Acad::eOk);
+  EXPECT_NEAR(std::fabs(found.normal().dotProduct(n)), 1.0, kTol);
+  EXPECT_NEAR(found.normal().dotProduct(found.pointOnPlane().asVector()), 0.0, kTol);
+  AcDbSurface planar(plane);
+  ASSERT_EQ(planar.getPlane(found, type), Acad::eOk);
+  EXPECT_NEAR(found.normal().z, 1.0, kTol);
+  EXPECT_NEAR(found.pointOnPlane().z, 3.0, kTol);
 }

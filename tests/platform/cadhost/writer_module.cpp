@@ -3,6 +3,7 @@
 // exports the picked surface through the drive mapping, and records every entity of
 // model space as JSON (to the file named by KV_EXPECT_JSON) for the reader's check.
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -223,12 +224,32 @@ void writeEverything() {
   out << "]\n";
 }
 
+// Picks and exports like kvwrite, then stops the program by the signal whose number
+// KV_SIGNAL gives, as a user's Ctrl-C or kill would in the middle of a run.
+void stopMidway() {
+  AcDbObjectIdArray surface, picks;
+  pick(ACRX_T("\n Pick the surface:"), ACRX_T(":S"), surface);
+  pick(ACRX_T("\n Pick points (<Enter> to end):"), ACRX_T(":E"), picks);
+  AcDbEntity* ent = nullptr;
+  if (!surface.isEmpty() && acdbOpenAcDbEntity(ent, surface.last(), AcDb::kForRead) == Acad::eOk) {
+    AcDbVoidPtrArray list;
+    list.append(ent);
+    AcDbBody::acisOut(ACRX_T("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat"),
+                      list);
+    ent->close();
+  }
+  append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  const char* sig = std::getenv("KV_SIGNAL");
+  if (sig) std::raise(std::atoi(sig));
+}
+
 HINSTANCE gInstance = nullptr;
 const AcRxCommandEntry kCommands[] = {
     {ACRX_T("KVTEST"), ACRX_T("kvwrite"), ACRX_T("kvwrite"), ACRX_CMD_MODAL, writeEverything,
      nullptr, -1},
+    {ACRX_T("KVTEST"), ACRX_T("kvstop"), ACRX_T("kvstop"), ACRX_CMD_MODAL, stopMidway, nullptr, -1},
 };
-const AcRxAppTables kTables = {&gInstance, kCommands, 1, nullptr, 0, nullptr, 0};
+const AcRxAppTables kTables = {&gInstance, kCommands, 2, nullptr, 0, nullptr, 0};
 
 class WriterApp : public AcRxArxApp {
  public:
