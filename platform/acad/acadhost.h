@@ -3,6 +3,7 @@
 // application) and what it shows (the command line), for the host program and tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct Selection {
   Kind kind = kEnter;
   std::vector<AcDbObjectId> ids;
   int result = RTNORM;  // what acedSSGet answers
+  // Runs once the set is made, before the prompt returns: what else happens to the
+  // drawing between the pick and the command's use of it (an entity erased, opened).
+  std::function<void()> afterPick;
 
   static Selection objects(const std::vector<AcDbObjectId>& ids);
   static Selection empty();
@@ -42,7 +46,8 @@ struct Selection {
   static Selection cancel();
   static Selection error(int code = RTERROR);
 };
-// With nothing queued a prompt is answered with Enter.
+// With nothing queued a prompt is answered with Enter. Picks hand over every entity of
+// the working database that is not erased, whether or not it can be opened now.
 void queueSelection(const Selection& answer);
 void clearSelections();
 int pendingSelections();
@@ -80,6 +85,9 @@ void resetTransactionCounts();
 
 // LISP functions defined through acedDefun and not undefined.
 int definedLispFunctions();
+
+// Whether the id stands for an entity (erased or not), whatever its open state.
+bool isEntity(const AcDbObjectId& id);
 
 // The x and y axes that the drawing exchange format derives from a unit normal (its
 // arbitrary-axis rule); circles, arcs and their angles are measured in this frame.

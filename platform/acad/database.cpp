@@ -5,6 +5,7 @@
 #include <new>
 
 #include "AcString.h"
+#include "acadhost.h"
 #include "dbapserv.h"
 #include "dbcolor.h"
 #include "dbdict.h"
@@ -113,6 +114,10 @@ bool AcDbObjectId::isValid() const { return mStub && mStub->object; }
 bool AcDbObjectId::isErased() const { return mStub && mStub->erased; }
 AcDbDatabase* AcDbObjectId::database() const { return mStub ? mStub->db : nullptr; }
 Adesk::UInt64 AcDbObjectId::handle() const { return mStub ? mStub->handle : 0; }
+
+bool kvhost::isEntity(const AcDbObjectId& id) {
+  return id.stub() && id.stub()->object && id.stub()->object->isKindOf(AcDbEntity::desc());
+}
 
 ACRX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 ACRX_DEFINE_MEMBERS(AcDbEntity, AcDbObject)

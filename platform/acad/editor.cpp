@@ -156,14 +156,13 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct r
     ed.answers.pop_front();
   }
   if (answer.kind == kvhost::Selection::kObjects || answer.kind == kvhost::Selection::kEmpty) {
-    // Only entities of the working database that are not erased can be picked.
+    // Only entities of the working database that are not erased can be picked. An
+    // entity open for writing elsewhere is picked all the same: the host selects what it
+    // sees, and whoever opens the pick learns that it cannot be opened.
     std::vector<AcDbObjectId> picked;
     AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
     for (const AcDbObjectId& id : answer.ids) {
-      if (id.isNull() || id.database() != db || id.isErased()) continue;
-      AcDbEntity* ent = nullptr;
-      if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
-      ent->close();
+      if (!kvhost::isEntity(id) || id.database() != db || id.isErased()) continue;
       picked.push_back(id);
     }
     // A pick that finds nothing is the same as pressing Enter.
@@ -172,6 +171,7 @@ int acedSSGet(const ACHAR* str, const void* pt1, const void* pt2, const struct r
     ed.sets[name] = picked;
     ss[0] = name;
     ss[1] = kSetTag;
+    if (answer.afterPick) answer.afterPick();
     return RTNORM;
   }
   return answer.result == RTNORM ? RTERROR : answer.result;

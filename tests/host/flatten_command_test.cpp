@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "acadhost.h"
+#include "acdocman.h"
+#include "dbtrans.h"
 #include "dbents.h"
 #include "dbspline.h"
 #include "dbsurf.h"
@@ -287,6 +289,45 @@ TEST_F(FlattenCommandTest, PlanarSplineSurfaceWritesNothing) {
   flattenCommand();
   EXPECT_EQ(kvhost::transcript(), kFirst + kSecond);
   EXPECT_EQ(modelSpace().size(), 2u);
+}
+
+TEST_F(FlattenCommandTest, APickThatCannotBeOpenedAbortsTheTransaction) {
+  struct Case {
+    const char* name;
+    bool eraseAfterPick;  // else: open for writing by someone else while the command runs
+  };
+  const Case cases[] = {{"erased after the pick", true}, {"open for writing", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvhost::clearTranscript();
+    kvhost::resetTransactionCounts();
+    std::ofstream(folder / "buffer.sat") << "earlier\n";
+    AcDbObjectId surface = add(new AcDbSurface(cylinderText()));
+    const size_t before = modelSpace().size();
+    AcDbObject* busy = nullptr;
+    kvhost::Selection pick = kvhost::Selection::objects({surface});
+    pick.afterPick = [&] {
+      ASSERT_EQ(acdbOpenAcDbObject(busy, surface, AcDb::kForWrite), Acad::eOk);
+      if (c.eraseAfterPick) {
+        busy->erase();
+        busy->close();
+        busy = nullptr;
+      }
+    };
+    kvhost::queueSelection(pick);
+    flattenCommand();
+    if (busy) busy->close();
+    EXPECT_EQ(kvhost::transcript(), kFirst + L"\n Error in open the selected entity ");
+    const kvhost::TransactionCounts counts = kvhost::transactionCounts();
+    EXPECT_EQ(counts.started, 1);
+    EXPECT_EQ(counts.aborted, 1);
+    EXPECT_EQ(counts.ended, 0);
+    EXPECT_EQ(acDocManagerPtr()->curDocument()->transactionManager()->numActiveTransactions(), 0);
+    // Nothing written, nothing exported; the surface is closed again.
+    EXPECT_EQ(modelSpace().size(), before - (c.eraseAfterPick ? 1 : 0));
+    EXPECT_EQ(buffer(), "earlier\n");
+    EXPECT_EQ(db->numOpenObjects(), 0);
+  }
 }
 
 TEST_F(FlattenCommandTest, MissingInstallFolderSaysTheBoundaryCannotBeRead) {

@@ -97,6 +97,24 @@ TEST_F(EditorTest, ErasedEntitiesCannotBePicked) {
   EXPECT_EQ(a.ids, std::vector<AcDbObjectId>{point});
 }
 
+TEST_F(EditorTest, APickIsHandedOverEvenWhenItCannotBeOpenedNow) {
+  AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+  AcDbObjectId point = append(new AcDbPoint(AcGePoint3d(2, 0, 0)));
+  AcDbObject* busy = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(busy, line, AcDb::kForWrite), Acad::eOk);
+  // A table record is not an entity, so it is never picked.
+  AcDbObjectId layerTable = acdbHostApplicationServices()->workingDatabase()->layerTableId();
+  Selection pick = Selection::objects({line, layerTable, point});
+  bool ran = false;
+  pick.afterPick = [&] { ran = true; };
+  kvhost::queueSelection(pick);
+  Answer a = ask(ACRX_T(":S"));
+  busy->close();
+  EXPECT_EQ(a.result, RTNORM);
+  EXPECT_EQ(a.ids, (std::vector<AcDbObjectId>{line, point}));
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(EditorTest, EntityNamesOfAnotherDrawingAreRefused) {
   AcDbObjectId line = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
   ads_name name;
