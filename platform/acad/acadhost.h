@@ -89,6 +89,9 @@ int definedLispFunctions();
 // Whether the id stands for an entity (erased or not), whatever its open state.
 bool isEntity(const AcDbObjectId& id);
 
+// The SAT text of a surface, solid, region or body; null for any other object.
+const std::string* modellerText(const AcRxObject* obj);
+
 // The x and y axes that the drawing exchange format derives from a unit normal (its
 // arbitrary-axis rule); circles, arcs and their angles are measured in this frame.
 void arbitraryAxes(const AcGeVector3d& normal, AcGeVector3d& xAxis, AcGeVector3d& yAxis);

@@ -14,7 +14,7 @@ class AcDbBody : public AcDbEntity {
   Acad::ErrorStatus setSatText(const std::string& satText);
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
-  // Writes the SAT text of the entities (surfaces or bodies) to the file. Windows drive
+  // Writes the SAT text of the entities (surfaces, solids, regions or bodies) to the file. Windows drive
   // paths go through the platform's drive mapping; a folder that does not exist gives
   // eFileAccessErr and no file. Only one entity per file is supported here
   // (eNotImplementedYet for more).

@@ -8,6 +8,8 @@
 #include "dbbody.h"
 #include "dbelipse.h"
 #include "dbents.h"
+#include "dbregion.h"
+#include "dbsol3d.h"
 #include "dbspline.h"
 #include "dbsurf.h"
 #include "drivemap.h"
@@ -76,6 +78,8 @@ ACRX_DEFINE_MEMBERS(AcDbEllipse, AcDbCurve)
 ACRX_DEFINE_MEMBERS(AcDbSpline, AcDbCurve)
 ACRX_DEFINE_MEMBERS(AcDbSurface, AcDbEntity)
 ACRX_DEFINE_MEMBERS(AcDbBody, AcDbEntity)
+ACRX_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity)
+ACRX_DEFINE_MEMBERS(AcDbRegion, AcDbEntity)
 
 // ---------------------------------------------------------------------------------------
 // Curves in general
@@ -618,13 +622,34 @@ Acad::ErrorStatus AcDbBody::setSatText(const std::string& satText) {
 
 Acad::ErrorStatus AcDbBody::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
 
+Acad::ErrorStatus AcDb3dSolid::setSatText(const std::string& satText) {
+  if (!canModify()) return Acad::eNotOpenForWrite;
+  mSat = satText;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
+
+Acad::ErrorStatus AcDbRegion::setSatText(const std::string& satText) {
+  if (!canModify()) return Acad::eNotOpenForWrite;
+  mSat = satText;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRegion::transformBy(const AcGeMatrix3d&) { return Acad::eNotApplicable; }
+
+const std::string* kvhost::modellerText(const AcRxObject* obj) {
+  if (const AcDbSurface* s = AcDbSurface::cast(obj)) return &s->satText();
+  if (const AcDbBody* b = AcDbBody::cast(obj)) return &b->satText();
+  if (const AcDb3dSolid* d = AcDb3dSolid::cast(obj)) return &d->satText();
+  if (const AcDbRegion* r = AcDbRegion::cast(obj)) return &r->satText();
+  return nullptr;
+}
+
 Acad::ErrorStatus AcDbBody::acisOut(const ACHAR* fileName, const AcDbVoidPtrArray& ents) {
   if (!fileName || ents.isEmpty()) return Acad::eInvalidInput;
   if (ents.length() > 1) return Acad::eNotImplementedYet;
-  auto* obj = static_cast<AcRxObject*>(ents[0]);
-  const std::string* text = nullptr;
-  if (AcDbSurface* s = AcDbSurface::cast(obj)) text = &s->satText();
-  if (AcDbBody* b = AcDbBody::cast(obj)) text = &b->satText();
+  const std::string* text = kvhost::modellerText(static_cast<AcRxObject*>(ents[0]));
   if (!text) return Acad::eInvalidInput;
   std::string path = hostFilePath(fileName);
   if (path.empty()) return Acad::eFileAccessErr;

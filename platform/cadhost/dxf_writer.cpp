@@ -9,6 +9,8 @@
 
 #include "acadhost.h"
 #include "dbbody.h"
+#include "dbregion.h"
+#include "dbsol3d.h"
 #include "dbelipse.h"
 #include "dbents.h"
 #include "dbspline.h"
@@ -186,11 +188,10 @@ bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
     entityHead(dxf, "SEQEND", handle, *pl);
     return true;
   }
-  const std::string* sat = nullptr;
-  if (AcDbSurface* sf = AcDbSurface::cast(ent)) sat = &sf->satText();
-  if (AcDbBody* b = AcDbBody::cast(ent)) sat = &b->satText();
-  if (sat) {
-    entityHead(dxf, "BODY", owner, *ent);
+  if (const std::string* sat = kvhost::modellerText(ent)) {
+    // Release 2000 has no surface entity: a surface is saved as a body.
+    const char* type = AcDb3dSolid::cast(ent) ? "3DSOLID" : AcDbRegion::cast(ent) ? "REGION" : "BODY";
+    entityHead(dxf, type, owner, *ent);
     dxf.group(100, "AcDbModelerGeometry");
     dxf.group(70, 1);
     std::istringstream lines(*sat);

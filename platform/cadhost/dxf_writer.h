@@ -7,8 +7,8 @@
 #include "dbmain.h"
 
 // Writes the layers and the model space of the drawing: points, lines, circles, arcs,
-// ellipses, splines, 3D polylines, and surfaces and bodies as BODY entities with their
-// SAT text. Other kinds of entity are left out; their count is returned through
+// ellipses, splines, 3D polylines, solids and regions, and surfaces and bodies as BODY
+// entities, each with its SAT text. Other kinds of entity are left out; their count is returned through
 // `skipped`. False when the stream failed.
 bool writeDxf(AcDbDatabase* db, std::ostream& out, int& skipped);
 

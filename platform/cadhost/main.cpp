@@ -24,6 +24,7 @@
 #include "dbsurf.h"
 #include "dbsymtb.h"
 #include "drivemap.h"
+#include "dxf_reader.h"
 #include "dxf_writer.h"
 #include "leftovers.h"
 #include "textconv.h"
@@ -43,6 +44,14 @@ const char kInstallFolder[] = "C/Program Files/Morvanta/Plenvar For AutoCAD";
 
 const char kUsage[] =
     "usage: cadhost INPUT.sat -o OUTPUT.dxf [options]\n"
+    "       cadhost DRAWING.dxf -o OUTPUT.dxf [options]\n"
+    "A SAT file becomes a surface entity of a new drawing. A DXF drawing (ASCII, release\n"
+    "2000 to 2010) is opened as it is: its model space's lines, arcs, circles, ellipses,\n"
+    "splines, polylines, points, surfaces, solids, regions and bodies; other entities are\n"
+    "named on the error stream and left out of the output.\n"
+    "  --surface HANDLE   the drawing's entity picked at the first prompt (default: its\n"
+    "                     first surface)\n"
+    "  --pick HANDLE      pick the drawing's entity at the second prompt (repeatable)\n"
     "  --module PATH      the application to load (default: kelvarno.arx beside cadhost)\n"
     "  --command NAME     the command to type (default: plenvar)\n"
     "  --drive-root DIR   the folder that plays the drives (default: a fresh temporary one)\n"
@@ -66,6 +75,8 @@ struct Options {
   std::string input, output, module, command = "plenvar", driveRoot;
   std::vector<AcGePoint3d> points;
   bool pickAll = false;
+  std::string surfaceHandle;
+  std::vector<std::string> pickHandles;
 };
 
 // One clear message for a user's mistake.
@@ -116,6 +127,10 @@ Options parse(int argc, char** argv) {
       o.points.push_back(p);
     } else if (a == "--pick-all") {
       o.pickAll = true;
+    } else if (a == "--surface") {
+      o.surfaceHandle = value(i);
+    } else if (a == "--pick") {
+      o.pickHandles.push_back(value(i));
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -134,11 +149,13 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-std::string readInput(const std::string& path) {
+std::string extensionOf(const std::string& path) {
   std::string ext = fs::path(path).extension().string();
   for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == ".dxf" || ext == ".dwg")
-    throw UsageError{path + ": drawings cannot be read yet; give a SAT file"};
+  return ext;
+}
+
+std::string readFile(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw UsageError{"cannot read " + path + ": is a directory"};
   std::ifstream in(path, std::ios::binary);
@@ -146,7 +163,11 @@ std::string readInput(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   if (in.bad()) throw UsageError{"cannot read " + path};
-  std::string sat = text.str();
+  return text.str();
+}
+
+std::string readSat(const std::string& path) {
+  std::string sat = readFile(path);
   // The first line of SAT text starts with its version number.
   size_t i = sat.find_first_not_of(" \t\r\n");
   if (i == std::string::npos || !std::isdigit(static_cast<unsigned char>(sat[i])))
@@ -293,19 +314,6 @@ class DriveRoot {
   std::vector<int> mSlots;
 };
 
-AcDbObjectId appendToModelSpace(AcDbDatabase* db, AcDbEntity* ent) {
-  AcDbBlockTable* table = nullptr;
-  db->getSymbolTable(table, AcDb::kForRead);
-  AcDbBlockTableRecord* model = nullptr;
-  table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForWrite);
-  table->close();
-  AcDbObjectId id;
-  model->appendAcDbEntity(id, ent);
-  model->close();
-  ent->close();
-  return id;
-}
-
 std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* db) {
   std::vector<AcDbObjectId> ids;
   AcDbBlockTable* table = nullptr;
@@ -368,22 +376,72 @@ bool isPlanar(AcDbObjectId surface) {
   return planar;
 }
 
-int run(const Options& o) {
-  const std::string target = outputTarget(o.output, o.input);
-  std::string sat = readInput(o.input);
-  OutputFile output(target, o.output);
-  DriveRoot drives(o.driveRoot);
-  setHostDriveRoot(drives.path());
+// The entity of a drawing named by a handle on the command line.
+AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
+                      const std::string& input) {
+  const std::string h = normalHandle(handle);
+  auto found = drawing.entities.find(h);
+  if (found != drawing.entities.end()) return found->second;
+  auto skipped = drawing.skipped.find(h);
+  if (skipped != drawing.skipped.end())
+    throw UsageError{"entity " + handle + " of " + input + " is a " + skipped->second +
+                     ", which cadhost leaves out"};
+  throw UsageError{"no model-space entity with handle " + handle + " in " + input};
+}
 
+// The surface and the picks: a new drawing with the SAT file's surface, or the drawing
+// as it was saved. Picks are handed to the second prompt in the order given.
+AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
+  const std::string ext = extensionOf(o.input);
+  if (ext == ".dwg")
+    throw UsageError{o.input + ": DWG drawings cannot be read; save the drawing as DXF (2000 to 2010)"};
   AcDbDatabase* db = kvhost::newDrawing(kvUtf8ToWide(fs::path(o.input).filename().string()).c_str());
-  AcDbObjectId surface = appendToModelSpace(db, new AcDbSurface(sat));
-  std::vector<AcDbObjectId> picks;
+  AcDbObjectId surface;
+  if (ext != ".dxf") {
+    if (!o.surfaceHandle.empty() || !o.pickHandles.empty())
+      throw UsageError{"--surface and --pick name entities of a drawing, and " + o.input +
+                       " is a SAT file"};
+    surface = appendToModelSpace(db, new AcDbSurface(readSat(o.input)));
+  } else {
+    DxfDrawing drawing;
+    std::string error;
+    if (!readDxf(readFile(o.input), db, drawing, error))
+      throw UsageError{"cannot read the drawing " + o.input + ": " + error};
+    if (!o.surfaceHandle.empty()) {
+      surface = entityOf(drawing, o.surfaceHandle, o.input);
+    } else if (drawing.firstSurface.isNull()) {
+      throw UsageError{o.input + " holds no surface entity in model space; name the entity "
+                                 "to develop with --surface HANDLE"};
+    } else {
+      surface = drawing.firstSurface;
+    }
+    for (const std::string& h : o.pickHandles) picks.push_back(entityOf(drawing, h, o.input));
+    // Nothing of the drawing is lost in silence.
+    if (!drawing.skippedKinds.empty()) {
+      std::string list;
+      for (const auto& k : drawing.skippedKinds)
+        list += (list.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
+      std::cerr << "cadhost: left out of the drawing: " << list << "\n";
+    }
+  }
   for (const AcGePoint3d& p : o.points) picks.push_back(appendToModelSpace(db, new AcDbPoint(p)));
   if (o.pickAll) {
     picks.clear();
     for (const AcDbObjectId& id : modelSpaceIds(db))
       if (id != surface) picks.push_back(id);
   }
+  return surface;
+}
+
+int run(const Options& o) {
+  const std::string target = outputTarget(o.output, o.input);
+  std::vector<AcDbObjectId> picks;
+  AcDbObjectId surface = openInput(o, picks);
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  OutputFile output(target, o.output);
+  DriveRoot drives(o.driveRoot);
+  setHostDriveRoot(drives.path());
+
   const std::vector<AcDbObjectId> before = modelSpaceIds(db);
 
   // The user picks the surface, then the points and curves (or presses Enter).

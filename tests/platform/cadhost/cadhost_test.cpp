@@ -1,23 +1,12 @@
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "host_run.h"
 
 namespace {
 
-// A small SAT text: the host program stores it as it stands and does not read it.
+// A small SAT text with one planar face; the host program stores it as it stands.
 const char kSat[] =
     "700 0 1 0\n"
     "@33 Kelvarno host program test fixture 12 ACIS 7.0 NT 24 Mon Dec 14 06:00:00 2026\n"
@@ -34,111 +23,14 @@ const char kSat[] =
     "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA #\n"
     "End-of-ACIS-data\n";
 
-struct Result {
-  int code = -1;    // the exit status, -1 when a signal ended the program
-  int signal = 0;   // the signal that ended it
-  std::string out, err;
-};
+using namespace hostrun;
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// What a folder holds: for each path its kind, mode and content (or link target).
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-  std::map<std::string, std::string> out;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
-    struct stat st;
-    ::lstat(it->path().c_str(), &st);
-    std::string what = std::to_string(st.st_mode) + ":";
-    if (S_ISLNK(st.st_mode))
-      what += fs::read_symlink(it->path()).string();
-    else if (S_ISREG(st.st_mode))
-      what += slurp(it->path());
-    out[fs::relative(it->path(), root).string()] = what;
-  }
-  return out;
-}
-
-class CadhostTest : public ::testing::Test {
+class CadhostTest : public HostTest {
  protected:
   void SetUp() override {
-    const std::string name = "kv-cadhost-" + std::to_string(::getpid()) + "-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = fs::temp_directory_path() / name;
-    io = fs::temp_directory_path() / (name + "-io");
-    for (const fs::path& p : {dir, io}) {
-      fs::remove_all(p);
-      fs::create_directories(p);
-    }
-    // The host program's own temporary folders go here, where the tests can see them.
-    tmp = io / "tmp";
-    fs::create_directories(tmp);
+    HostTest::SetUp();
     input = dir / "surface.sat";
     std::ofstream(input) << kSat;
-  }
-  void TearDown() override {
-    // Folders a test made read-only must be writable again to be removed.
-    for (auto& e : fs::recursive_directory_iterator(dir))
-      if (e.is_directory() && !e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
-    fs::remove_all(io);
-  }
-
-  // Runs the host program with the arguments and the extra environment ("NAME=value").
-  // With closedStdout its standard output is a pipe nobody reads any more.
-  Result run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-             bool closedStdout = false) {
-    const fs::path outFile = io / "stdout", errFile = io / "stderr";
-    int pipeEnds[2] = {-1, -1};
-    if (closedStdout && ::pipe(pipeEnds) != 0) return Result();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setenv("TMPDIR", tmp.c_str(), 1);
-      for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-      int out = closedStdout ? pipeEnds[1] : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (closedStdout) ::close(pipeEnds[0]);
-      int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(KV_CADHOST));
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(KV_CADHOST, argv.data());
-      ::_exit(127);
-    }
-    if (closedStdout) {
-      ::close(pipeEnds[0]);
-      ::close(pipeEnds[1]);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Result r;
-    if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-    r.out = closedStdout ? std::string() : slurp(outFile);
-    r.err = slurp(errFile);
-    return r;
-  }
-
-  // Temporary files beside outputs (hidden names) and temporary folders of the host.
-  std::vector<std::string> leftovers() const {
-    std::vector<std::string> found;
-    for (auto& e : fs::recursive_directory_iterator(dir))
-      if (e.path().filename().string().rfind(".", 0) == 0) found.push_back(e.path().string());
-    for (auto& e : fs::directory_iterator(tmp)) found.push_back(e.path().string());
-    return found;
   }
 
   // The independent reader's verdict: empty when the file is sound (and matches the
@@ -154,7 +46,7 @@ class CadhostTest : public ::testing::Test {
     return "";
   }
 
-  fs::path dir, io, tmp, input;
+  fs::path input;
 };
 
 }  // namespace
@@ -314,14 +206,7 @@ TEST_F(CadhostTest, UserMistakesAndHostilePathsGiveOneMessageAndTouchNothing) {
   const auto files = snapshot(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Result r = run(c.args);
-    EXPECT_EQ(r.code, c.status);
-    // One line, the host program's, that says what went wrong.
-    EXPECT_EQ(r.err.rfind("cadhost: ", 0), 0u) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_TRUE(snapshot(dir) == files);
-    EXPECT_TRUE(leftovers().empty());
+    expectRefusal(run(c.args), c.status, c.message, files);
   }
   struct stat st;
   ASSERT_EQ(::stat("/dev/null", &st), 0);

@@ -1,0 +1,279 @@
+// Drawings as the host program's input: written by an independent DXF library (ezdxf),
+// opened, developed, saved, and read back by that library.
+#include <cmath>
+#include <sstream>
+
+#include "host_run.h"
+#include "sat_fixtures.h"
+
+namespace {
+
+using namespace hostrun;
+
+const double kPi = std::acos(-1.0);
+// Mapped curves keep their lengths to this fraction; the engine develops a cylinder
+// exactly, the rest is the refit through collinear samples and the quadrature.
+constexpr double kLengthTol = 1e-6;
+
+// A quarter of a cylinder of radius R about the z axis, between the heights 0 and H:
+// the bottom arc, the ruling at a quarter turn, the top arc and the ruling at angle 0.
+constexpr double R = 20.0, H = 60.0;
+std::string cylinderPatch() {
+  return satfix::faceText(
+      satfix::coneSurface(R, 0, 1),
+      {{satfix::Edge(satfix::ellipse(0, 0, 0, 0, 0, 1, R, 0, 0, 1), 0, kPi / 2),
+        satfix::Edge(satfix::straight(0, R, 0, 0, 0, 1), 0, H),
+        satfix::Edge(satfix::ellipse(0, 0, H, 0, 0, 1, R, 0, 0, 1), 0, kPi / 2),
+        satfix::Edge(satfix::straight(R, 0, H, 0, 0, -1), 0, H)}});
+}
+
+std::string num(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+std::string xyz(double x, double y, double z) {
+  return "[" + num(x) + "," + num(y) + "," + num(z) + "]";
+}
+
+// One model-space entity as read_drawing.py prints it.
+struct Seen {
+  std::string kind, handle;
+  std::vector<double> values;
+};
+std::vector<Seen> parseDrawing(const std::string& text, int& auditErrors) {
+  std::vector<Seen> out;
+  std::istringstream in(text);
+  std::string line;
+  auditErrors = -1;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    Seen s;
+    words >> s.kind;
+    if (s.kind == "audit") {
+      words >> auditErrors;
+      continue;
+    }
+    if (s.kind == "audit-error") continue;
+    words >> s.handle;
+    for (double v; words >> v;) s.values.push_back(v);
+    out.push_back(s);
+  }
+  return out;
+}
+
+class DrawingInputTest : public HostTest {
+ protected:
+  // Writes the drawing with ezdxf from JSON entities; the handles, in order.
+  std::vector<std::string> makeDrawing(const fs::path& dxf, const std::string& entities,
+                                       const char* version = "R2010") {
+    const fs::path spec = io / "spec.json";
+    std::ofstream(spec) << "{\"version\":\"" << version << "\",\"entities\":[" << entities
+                        << "]}";
+    std::istringstream out(python(KV_MAKE_DRAWING, {spec.string(), dxf.string()}));
+    std::vector<std::string> handles;
+    for (std::string h; out >> h;) handles.push_back(h);
+    return handles;
+  }
+  std::vector<Seen> readDrawing(const fs::path& dxf, int& auditErrors) {
+    return parseDrawing(python(KV_READ_DRAWING, {dxf.string()}), auditErrors);
+  }
+};
+
+TEST_F(DrawingInputTest, APatchWithCurvesOnItIsDevelopedAndThePicksKeepTheirLengths) {
+  const fs::path sat = io / "patch.sat", drawing = dir / "patch.dxf", out = dir / "pattern.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  // A ruling at an eighth of a turn from z = 10 to 50; an arc at z = 30 from 0.1 to 1.2
+  // radians as a rational quadratic spline; a point on the ruling at z = 30.
+  const double phi = kPi / 4, a0 = 0.1, a1 = 1.2, half = (a1 - a0) / 2, mid = (a0 + a1) / 2;
+  const double far = R / std::cos(half);
+  const std::string entities =
+      "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}," +
+      "{\"type\":\"TEXT\",\"text\":\"a note\"}," +
+      "{\"type\":\"LINE\",\"start\":" + xyz(R * std::cos(phi), R * std::sin(phi), 10) +
+      ",\"end\":" + xyz(R * std::cos(phi), R * std::sin(phi), 50) + "}," +
+      "{\"type\":\"SPLINE\",\"degree\":2,\"knots\":[0,0,0,1,1,1],\"weights\":[1," +
+      num(std::cos(half)) + ",1],\"control_points\":[" + xyz(R * std::cos(a0), R * std::sin(a0), 30) +
+      "," + xyz(far * std::cos(mid), far * std::sin(mid), 30) + "," +
+      xyz(R * std::cos(a1), R * std::sin(a1), 30) + "]}," +
+      "{\"type\":\"POINT\",\"location\":" + xyz(R * std::cos(phi), R * std::sin(phi), 30) + "}," +
+      "{\"type\":\"3DSOLID\",\"sat_file\":\"" + sat.string() + "\"}," +
+      "{\"type\":\"REGION\",\"sat_file\":\"" + sat.string() + "\"}";
+  const std::vector<std::string> handles = makeDrawing(drawing, entities);
+  ASSERT_EQ(handles.size(), 7u);
+
+  Result r = run({drawing.string(), "-o", out.string(), "--pick", handles[2], "--pick",
+                  handles[3], "--pick", handles[4]});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "cadhost: left out of the drawing: 1 TEXT (a kind cadhost does not read)\n");
+  EXPECT_NE(r.out.find("and 1 point; wrote " + out.string() + "\n"), std::string::npos) << r.out;
+
+  int auditErrors = 0;
+  const std::vector<Seen> seen = readDrawing(out, auditErrors);
+  EXPECT_EQ(auditErrors, 0);
+  // The drawing's own entities first, as they were; then the outline and the three
+  // mapped picks, in pick order.
+  ASSERT_GE(seen.size(), 6u + 3u);
+  EXPECT_EQ(seen[0].kind, "BODY");  // release 2000 has no surface entity
+  EXPECT_EQ(seen[1].kind, "LINE");
+  EXPECT_EQ(seen[2].kind, "SPLINE");
+  EXPECT_EQ(seen[3].kind, "POINT");
+  EXPECT_EQ(seen[4].kind, "3DSOLID");
+  EXPECT_EQ(seen[5].kind, "REGION");
+  ASSERT_EQ(seen[1].values.size(), 7u);
+  EXPECT_NEAR(seen[1].values[6], 40.0, 1e-12);
+  const Seen& ruling = seen[seen.size() - 3];
+  const Seen& arc = seen[seen.size() - 2];
+  const Seen& point = seen.back();
+  ASSERT_EQ(ruling.values.size(), 7u);
+  ASSERT_EQ(arc.values.size(), 7u);
+  ASSERT_EQ(point.kind, "POINT");
+  ASSERT_EQ(point.values.size(), 3u);
+  EXPECT_NEAR(ruling.values[6], 40.0, kLengthTol * 40.0);
+  EXPECT_NEAR(arc.values[6], R * (a1 - a0), kLengthTol * R * (a1 - a0));
+  // The point was on the ruling halfway: so is its image, in the plane z = 0.
+  for (int end = 0; end < 2; ++end) {
+    const double* p = &ruling.values[static_cast<size_t>(3 * end)];
+    EXPECT_NEAR(std::hypot(p[0] - point.values[0], p[1] - point.values[1]), 20.0, 1e-6);
+    EXPECT_NEAR(p[2], 0.0, 1e-9);
+  }
+  EXPECT_NEAR(point.values[2], 0.0, 1e-9);
+  EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(DrawingInputTest, EveryKindReadIsSavedAgainWithItsGeometryAndTheRestIsNamed) {
+  const fs::path in = dir / "kinds.dxf", out = dir / "saved.dxf";
+  std::istringstream leftOut(python(
+      KV_COMPARE_DRAWINGS, {"write", in.string(), std::string(KV_SOURCE_DIR) + "/examples/cylinder.sat"}));
+  std::vector<std::string> handles;
+  for (std::string h; leftOut >> h;) handles.push_back(h);
+  ASSERT_EQ(handles.size(), 2u);
+  Result r = run({in.string(), "-o", out.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "cadhost: left out of the drawing: 1 LWPOLYLINE (it has arc segments), 1 TEXT (a kind "
+            "cadhost does not read)\n");
+  EXPECT_EQ(python(KV_COMPARE_DRAWINGS, {"compare", in.string(), out.string()}), "");
+}
+
+TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
+  const fs::path sat = io / "patch.sat";
+  std::ofstream(sat) << cylinderPatch();
+  const std::string patch = "\"sat_file\":\"" + sat.string() + "\"";
+  const fs::path empty = dir / "empty.dxf", lines = dir / "lines.dxf", kinds = dir / "kinds.dxf",
+                 newer = dir / "r2013.dxf", older = dir / "r12.dxf";
+  makeDrawing(empty, "");
+  makeDrawing(lines, "{\"type\":\"LINE\",\"start\":[0,0,0],\"end\":[1,0,0]}");
+  const std::vector<std::string> h = makeDrawing(
+      kinds, "{\"type\":\"3DSOLID\"," + patch + "},{\"type\":\"REGION\"," + patch +
+                 "},{\"type\":\"SURFACE\"," + patch + "}");
+  const fs::path noted = dir / "noted.dxf";
+  const std::vector<std::string> n =
+      makeDrawing(noted, "{\"type\":\"TEXT\",\"text\":\"x\"},{\"type\":\"SURFACE\"," + patch + "}");
+  makeDrawing(newer, "{\"type\":\"SURFACE\"," + patch + "}", "R2013");
+  makeDrawing(older, "{\"type\":\"LINE\",\"start\":[0,0,0],\"end\":[1,0,0]}", "R12");
+  const std::string whole = slurp(kinds);
+  std::ofstream(dir / "cut.dxf") << whole.substr(0, whole.find('\n', whole.size() / 2) + 1);
+  {
+    std::ofstream b(dir / "binary.dxf", std::ios::binary);
+    b << "AutoCAD Binary DXF\r\n\x1a";
+    b.put('\0');
+  }
+  std::ofstream(dir / "garbled.dxf") << "  0\nSECTION\n  2\nENTITIES\nLINE\n 10\n";
+  std::string control = whole;
+  control[whole.find("AcDbEntity")] = '\x01';
+  std::ofstream(dir / "control.dxf") << control;
+  std::ofstream(dir / "old.dwg") << "AC1015";
+  const fs::path out = dir / "keep.dxf";
+  std::ofstream(out) << "an earlier drawing\n";
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+    const char* transcript;  // what the command line shows, when it matters
+  };
+  const std::string o = out.string(), d = dir.string();
+  const std::vector<Case> cases = {
+      {"empty drawing", {empty.string(), "-o", o}, 2, "holds no surface entity", ""},
+      {"drawing without a surface", {lines.string(), "-o", o}, 2, "holds no surface entity", ""},
+      {"a solid as the surface", {kinds.string(), "-o", o, "--surface", h[0]}, 3,
+       "no pattern was drawn", "error: You must select surface entity!"},
+      {"a region as the surface", {kinds.string(), "-o", o, "--surface", h[1]}, 3,
+       "no pattern was drawn", "error: You must select surface entity!"},
+      {"an entity left out as the surface", {noted.string(), "-o", o, "--surface", n[0]}, 2,
+       "is a TEXT (a kind cadhost does not read)", ""},
+      {"a handle the drawing lacks", {kinds.string(), "-o", o, "--pick", "FFFF"}, 2,
+       "no model-space entity with handle FFFF", ""},
+      {"a handle for a SAT input", {sat.string(), "-o", o, "--surface", "2F"}, 2,
+       "name entities of a drawing", ""},
+      {"truncated drawing", {d + "/cut.dxf", "-o", o}, 2, "cut short", ""},
+      {"binary drawing", {d + "/binary.dxf", "-o", o}, 2, "binary DXF", ""},
+      {"garbled group code", {d + "/garbled.dxf", "-o", o}, 2, "should hold a group code", ""},
+      {"control byte in the text", {d + "/control.dxf", "-o", o}, 2, "is not text", ""},
+      {"release 2013", {newer.string(), "-o", o}, 2, "keeps modeller data in binary form", ""},
+      {"release 12", {older.string(), "-o", o}, 2, "before 2000", ""},
+      {"DWG drawing", {d + "/old.dwg", "-o", o}, 2, "DWG drawings cannot be read", ""},
+  };
+  const auto files = snapshot(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = run(c.args);
+    expectRefusal(r, c.status, c.message, files);
+    EXPECT_NE(r.out.find(c.transcript), std::string::npos) << r.out;
+  }
+}
+
+// The pattern drawn for each SAT file, and for the same text inside a drawing: the
+// entities after the surface, with handles and owners left out.
+class SameFromSatOrDrawing : public DrawingInputTest {
+ protected:
+  static std::string patternOf(const std::string& dxf) {
+    size_t at = dxf.find("\nENTITIES\n");
+    size_t end = dxf.find("\nENDSEC\n", at);
+    if (at == std::string::npos || end == std::string::npos) return "no entities";
+    std::istringstream in(dxf.substr(at, end - at));
+    std::string code, value, out;
+    int entities = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+      if (code == "0") ++entities;
+      if (entities < 2 || code == "5" || code == "330") continue;
+      out += code + " " + value + "\n";
+    }
+    return out;
+  }
+  void compare(const fs::path& satFile) {
+    SCOPED_TRACE(satFile.string());
+    const fs::path fromSat = dir / "from-sat.dxf", fromDrawing = dir / "from-drawing.dxf",
+                   drawing = dir / "drawing.dxf";
+    fs::remove(fromSat);
+    fs::remove(fromDrawing);
+    makeDrawing(drawing, "{\"type\":\"SURFACE\",\"sat_file\":\"" + satFile.string() + "\"}");
+    Result a = run({satFile.string(), "-o", fromSat.string()});
+    Result b = run({drawing.string(), "-o", fromDrawing.string()});
+    EXPECT_EQ(a.code, b.code) << a.err << b.err;
+    EXPECT_EQ(a.err.empty(), b.err.empty()) << a.err << b.err;
+    if (a.code != 0 || b.code != 0) return;
+    EXPECT_EQ(patternOf(slurp(fromSat)), patternOf(slurp(fromDrawing)));
+  }
+};
+
+TEST_F(SameFromSatOrDrawing, Examples) {
+  for (const char* name : {"cone-frustum", "cylinder", "bspline-saddle"})
+    compare(std::string(KV_SOURCE_DIR) + "/examples/" + name + ".sat");
+}
+
+TEST_F(SameFromSatOrDrawing, RealSatFiles) {
+  const fs::path real = std::string(KV_SOURCE_DIR) + "/../shared/realsat";
+  if (!fs::is_directory(real)) GTEST_SKIP() << "skipped: " << real << " is absent";
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(real))
+    if (e.path().extension() == ".sat") {
+      compare(e.path());
+      ++files;
+    }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
