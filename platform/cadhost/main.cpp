@@ -407,22 +407,21 @@ AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
     std::string error;
     if (!readDxf(readFile(o.input), db, drawing, error))
       throw UsageError{"cannot read the drawing " + o.input + ": " + error};
+    std::string leftOut;
+    for (const auto& k : drawing.skippedKinds)
+      leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
     if (!o.surfaceHandle.empty()) {
       surface = entityOf(drawing, o.surfaceHandle, o.input);
     } else if (drawing.firstSurface.isNull()) {
-      throw UsageError{o.input + " holds no surface entity in model space; name the entity "
-                                 "to develop with --surface HANDLE"};
+      throw UsageError{o.input + " holds no surface entity in model space" +
+                       (leftOut.empty() ? std::string() : " that cadhost reads (left out: " + leftOut + ")") +
+                       "; name the entity to develop with --surface HANDLE"};
     } else {
       surface = drawing.firstSurface;
     }
     for (const std::string& h : o.pickHandles) picks.push_back(entityOf(drawing, h, o.input));
     // Nothing of the drawing is lost in silence.
-    if (!drawing.skippedKinds.empty()) {
-      std::string list;
-      for (const auto& k : drawing.skippedKinds)
-        list += (list.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
-      std::cerr << "cadhost: left out of the drawing: " << list << "\n";
-    }
+    if (!leftOut.empty()) std::cerr << "cadhost: left out of the drawing: " << leftOut << "\n";
   }
   for (const AcGePoint3d& p : o.points) picks.push_back(appendToModelSpace(db, new AcDbPoint(p)));
   if (o.pickAll) {

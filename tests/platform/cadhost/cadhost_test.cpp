@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host_run.h"
+#include "sat_fixtures.h"
 
 namespace {
 
@@ -97,7 +98,6 @@ TEST_F(CadhostTest, TabsAndWindowsLineEndsInTheSatTextStillGiveAReadableDrawing)
   EXPECT_EQ(checkDxf(out), "");
 }
 
-#ifdef KV_DEFAULT_MODULE
 TEST_F(CadhostTest, APatternDrawnIsSavedAndNamedInTheLastLine) {
   fs::path out = dir / "pattern.dxf";
   Result r = run({std::string(KV_SOURCE_DIR) + "/examples/cylinder.sat", "-o", out.string()});
@@ -111,7 +111,6 @@ TEST_F(CadhostTest, APatternDrawnIsSavedAndNamedInTheLastLine) {
   EXPECT_NE(slurp(out).find("\nBODY\n"), std::string::npos);
   EXPECT_TRUE(leftovers().empty());
 }
-#endif
 
 TEST_F(CadhostTest, ALinkIsFollowedToTheFileItNames) {
   fs::path real = dir / "real.dxf", link = dir / "link.dxf";
@@ -159,6 +158,9 @@ TEST_F(CadhostTest, UserMistakesAndHostilePathsGiveOneMessageAndTouchNothing) {
   std::ofstream(dir / "header.sat") << headerOnly;
   std::string cylinder = slurp(std::string(KV_SOURCE_DIR) + "/examples/cylinder.sat");
   std::ofstream(dir / "truncated.sat") << cylinder.substr(0, cylinder.find("coedge") + 20);
+  std::ofstream(dir / "torus.sat") << satfix::faceText(
+      "torus-surface $-1 -1 $-1 0 0 0 0 0 1 10 2 1 0 0 forward_v I I I I",
+      {{satfix::Edge(satfix::ellipse(0, 0, 0, 0, 0, 1, 12, 0, 0, 1), 0, 2 * std::acos(-1.0))}});
   fs::permissions(lockedFolder, fs::perms::owner_read | fs::perms::owner_exec);
 
   struct Case {
@@ -197,11 +199,10 @@ TEST_F(CadhostTest, UserMistakesAndHostilePathsGiveOneMessageAndTouchNothing) {
        "Unknown command \"nope\"."},
       {"bad point", {in, "-o", o, "--point", "1,2"}, 2, "--point takes X,Y,Z"},
       {"unknown option", {in, "-o", o, "--fast"}, 2, "unknown option --fast"},
-#ifdef KV_DEFAULT_MODULE
       {"header-only SAT", {d + "/header.sat", "-o", o}, 3, "no pattern was drawn"},
       {"truncated SAT", {d + "/truncated.sat", "-o", o}, 3, "no pattern was drawn"},
+      {"torus", {d + "/torus.sat", "-o", o}, 3, "no pattern was drawn"},
       {"planar surface", {in, "-o", o}, 4, "the surface is planar"},
-#endif
   };
   const auto files = snapshot(dir);
   for (const Case& c : cases) {

@@ -183,6 +183,13 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
   std::string control = whole;
   control[whole.find("AcDbEntity")] = '\x01';
   std::ofstream(dir / "control.dxf") << control;
+  // A surface whose modeller data decodes to a byte outside SAT text: 0xA0, a byte a
+  // drawing's text may hold, stands for none.
+  std::string undecodable = slurp(noted);
+  const size_t data = undecodable.find("\n  1\n", undecodable.find("AcDbModelerGeometry"));
+  ASSERT_NE(data, std::string::npos);
+  undecodable.insert(data + 6, "\xa0");
+  std::ofstream(dir / "undecodable.dxf") << undecodable;
   std::ofstream(dir / "old.dwg") << "AC1015";
   const fs::path out = dir / "keep.dxf";
   std::ofstream(out) << "an earlier drawing\n";
@@ -208,6 +215,10 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
        "no model-space entity with handle FFFF", ""},
       {"a handle for a SAT input", {sat.string(), "-o", o, "--surface", "2F"}, 2,
        "name entities of a drawing", ""},
+      {"modeller data that is not SAT text", {d + "/undecodable.dxf", "-o", o}, 2,
+       "left out: 1 TEXT (a kind cadhost does not read), 1 SURFACE (its modeller data does not "
+       "decode to SAT text)",
+       ""},
       {"truncated drawing", {d + "/cut.dxf", "-o", o}, 2, "cut short", ""},
       {"binary drawing", {d + "/binary.dxf", "-o", o}, 2, "binary DXF", ""},
       {"garbled group code", {d + "/garbled.dxf", "-o", o}, 2, "should hold a group code", ""},
