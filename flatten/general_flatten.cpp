@@ -35,33 +35,35 @@ void SurfaceFlattener::buildFlatGrid() {
     errorCode = kErrorParamBox;
     return;
   }
-  std::vector<PointGrid> layouts;
-  std::vector<ON_3dPoint> starts;
-  std::vector<ON_3dPoint> nodes;
-  for (int type = 0; type <= 7; ++type) {
-    PointGrid grid;
-    const int code = layoutGrid(uIntervals, vIntervals, tolerance, flatOrigin, uMin, uMax, vMin,
-                                vMax, *surfaceHolder->surface, uParams, vParams, grid,
-                                gridStartPoint, type, nodes, surfaceGrid);
-    if (code != kLayoutOk) continue;
-    layouts.push_back(std::move(grid));
-    starts.push_back(gridStartPoint);
+  // The first attempt samples the grid, which all share. Each attempt lays its nodes out
+  // in flatGrid itself and only the best start type is remembered; unless the best was
+  // also the last to write there, it is laid out again, which gives the same nodes. Of
+  // equal scores the earlier start wins.
+  const bool sampled = sampleSurfaceGrid(uIntervals, vIntervals, uMin, uMax, vMin, vMax,
+                                         *surfaceHolder->surface, uParams, vParams, nullptr,
+                                         surfaceGrid) == kLayoutOk;
+  GridLayoutWork work;
+  double bestScore = 0.0;
+  int bestType = -1, typeInGrid = -1;
+  auto attempt = [&](int type) {
+    const int code = layoutGridNodes(uIntervals, vIntervals, tolerance, flatOrigin, gridStartPoint,
+                                     type, nullptr, surfaceGrid, flatGrid, work);
+    typeInGrid = code == kLayoutOk ? type : -1;
+    return code;
+  };
+  for (int type = 0; type <= 7 && sampled; ++type) {
+    if (attempt(type) != kLayoutOk) continue;
+    const double score = gridScore(flatGrid);
+    if (bestType >= 0 && !(score > bestScore)) continue;
+    bestScore = score;
+    bestType = type;
   }
-  if (layouts.empty()) {
+  if (bestType < 0) {
+    flatGrid.clear();
     errorCode = kErrorNoLayout;
     return;
   }
-  std::vector<std::pair<double, int>> scores;
-  for (size_t k = 0; k < layouts.size(); ++k)
-    scores.emplace_back(gridScore(layouts[k]), static_cast<int>(k));
-  // Equal scores keep list order: the lower start type wins.
-  std::stable_sort(scores.begin(), scores.end(),
-                   [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-                     return a.first > b.first;
-                   });
-  const int best = scores.front().second;
-  flatGrid = layouts[static_cast<size_t>(best)];
-  gridStartPoint = starts[static_cast<size_t>(best)];
+  if (typeInGrid != bestType) attempt(bestType);
 
   const ON_3dPoint centre = flatGrid[static_cast<size_t>(uIntervals * 0.5)]
                                     [static_cast<size_t>(vIntervals * 0.5)];

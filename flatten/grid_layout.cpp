@@ -37,6 +37,52 @@ inline ON_3dVector diff(const ON_3dPoint& a, const ON_3dPoint& b) {
   return ON_3dVector(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
+// Squared distances whose ratio is above this have square roots at least 5e-15 apart in
+// ratio, many units in the last place: comparing the squares orders them as the roots would.
+constexpr double kDistinctSquares = 1.00000000000001;
+// Below this (`<=`) a square may be subnormal and the ratio test above no longer holds.
+constexpr double kSmallestSquare = 1e-290;
+// Quadrant rows laid out side by side, so that the arithmetic of their nodes overlaps.
+constexpr int kPlacementLanes = 4;
+
+// Puts the farther of p and q from the reference in `farther`, exactly as comparing the
+// two distances would; false when they are equal. The squared distances decide unless
+// they lie so close together that their square roots might round to one value.
+bool orderByDistance(const ON_3dPoint& p, const ON_3dPoint& q, const ON_3dPoint& reference,
+                     ON_3dPoint& farther, ON_3dPoint& nearer) {
+  const ON_3dVector fp = diff(p, reference), fq = diff(q, reference);
+  double dp = dot(fp, fp), dq = dot(fq, fq);
+  const double lo = std::min(dp, dq), hi = std::max(dp, dq);
+  // A NaN fails the test and goes to the roots as well.
+  if (!(hi > lo * kDistinctSquares && (lo == 0.0 || lo > kSmallestSquare))) {
+    dp = std::sqrt(dp);
+    dq = std::sqrt(dq);
+  }
+  if (dp == dq) return false;
+  farther = dp > dq ? p : q;
+  nearer = dp > dq ? q : p;
+  return true;
+}
+
+// Places the nodes of a quadrant: `rows` rows from firstRow on by rowStep, `columns`
+// columns from firstColumn on by columnStep; node (i, j) comes from the node one row back
+// in its column and the one a column back in its row. Taken `lanes` rows at a time along
+// the anti-diagonals, the nodes of one step depend on none of each other, so their
+// arithmetic overlaps; one lane is the plain order, row by row.
+template <class Place>
+void placeQuadrant(int firstRow, int rowStep, int rows, int firstColumn, int columnStep,
+                   int columns, int lanes, Place place) {
+  for (int first = 0; first < rows; first += lanes) {
+    const int band = std::min(lanes, rows - first);
+    for (int step = 0; step < columns + band - 1; ++step)
+      for (int k = 0; k < band; ++k) {
+        const int column = step - k;
+        if (column < 0 || column >= columns) continue;
+        place(firstRow + (first + k) * rowStep, firstColumn + column * columnStep);
+      }
+  }
+}
+
 }  // namespace
 
 bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& c,
@@ -97,11 +143,8 @@ int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoin
     const double root = std::sqrt(delta);
     const ON_3dPoint p = toPoint((-L + root) / (2.0 * K));
     const ON_3dPoint q = toPoint((-L - root) / (2.0 * K));
-    const double dp = norm(diff(p, reference)), dq = norm(diff(q, reference));
-    if (dp == dq) return kLayoutTie;
+    if (!orderByDistance(p, q, reference, chosen, nearer)) return kLayoutTie;
     count = 2;
-    chosen = dp > dq ? p : q;
-    nearer = dp > dq ? q : p;
     return kLayoutOk;
   }
   if (touchOutside || touchInside || delta >= flat::kNearMiss) {
@@ -136,47 +179,101 @@ bool startNode(int type, int N, int M, int& r, int& c) {
   return true;
 }
 
+// Row and column edge lengths of N rows of M nodes, row i starting at rows[i]; false when
+// an edge cannot be measured.
+bool measureGridLines(const std::vector<const ON_3dPoint*>& rows, int N, int M, double tolerance,
+                      std::vector<double>& rowLengths, std::vector<double>& columnLengths) {
+  auto P = [&](int i, int j) -> const ON_3dPoint& { return rows[static_cast<size_t>(i)][j]; };
+  rowLengths.assign(static_cast<size_t>(N) * (M - 1), 0.0);
+  columnLengths.assign(static_cast<size_t>(M) * (N - 1), 0.0);
+  // Each edge forwards, with the next node beyond its far end; the last one of a line
+  // backwards from the line's last node.
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j <= M - 2; ++j) {
+      double& len = rowLengths[static_cast<size_t>(i) * (M - 1) + j];
+      const bool ok = j <= M - 3
+                          ? gridEdgeLength(P(i, j), P(i, j + 1), P(i, j + 2), tolerance, len)
+                          : gridEdgeLength(P(i, M - 1), P(i, M - 2), P(i, M - 3), tolerance, len);
+      if (!ok) return false;
+    }
+  for (int j = 0; j < M; ++j)
+    for (int i = 0; i <= N - 2; ++i) {
+      double& len = columnLengths[static_cast<size_t>(j) * (N - 1) + i];
+      const bool ok = i <= N - 3
+                          ? gridEdgeLength(P(i, j), P(i + 1, j), P(i + 2, j), tolerance, len)
+                          : gridEdgeLength(P(N - 1, j), P(N - 2, j), P(N - 3, j), tolerance, len);
+      if (!ok) return false;
+    }
+  return true;
+}
+
 }  // namespace
 
-int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
-               double uMin, double uMax, double vMin, double vMax, const ON_NurbsSurface& surface,
-               std::vector<double>& uParams, std::vector<double>& vParams, PointGrid& resultGrid,
-               ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
-               PointGrid& surfaceGrid) {
+int sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax, double vMin,
+                      double vMax, const ON_NurbsSurface& surface, std::vector<double>& uParams,
+                      std::vector<double>& vParams, std::vector<ON_3dPoint>* nodes,
+                      PointGrid& surfaceGrid) {
+  // Fewer than 4 intervals leave start cells and measuring nodes outside the grid.
+  if (uIntervals < 4 || vIntervals < 4) return kLayoutStartType;
+  const int N = uIntervals + 1, M = vIntervals + 1;
+  const double du = (uMax - uMin) / uIntervals, dv = (vMax - vMin) / vIntervals;
+  if (nodes) nodes->reserve(static_cast<size_t>(N) * M);
+  for (int i = 0; i < N; ++i) {
+    const double u = uMin + i * du;
+    uParams.push_back(u);
+    std::vector<ON_3dPoint> row;
+    row.reserve(static_cast<size_t>(M));
+    for (int j = 0; j < M; ++j) {
+      const double v = vMin + j * dv;
+      if (i == 0) vParams.push_back(v);
+      ON_3dPoint p;
+      if (evalSurfacePoint(surface, u, v, p) != kLayoutOk) return kLayoutEvaluation;
+      if (nodes) nodes->push_back(p);
+      row.push_back(p);
+    }
+    surfaceGrid.push_back(std::move(row));
+  }
+  return kLayoutOk;
+}
+
+int layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
+                    const ON_3dPoint& flatOrigin, ON_3dPoint& gridStartPoint, int startType,
+                    const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid,
+                    PointGrid& flatGrid, GridLayoutWork& work) {
   const int N = uIntervals + 1, M = vIntervals + 1;
   int r = 0, c = 0;
   if (!startNode(startType, N, M, r, c)) return kLayoutStartType;
-  // Fewer than 4 intervals leave start cells and measuring nodes outside the grid.
   if (uIntervals < 4 || vIntervals < 4) return kLayoutStartType;
 
-  if (startType == 0) {
-    const double du = (uMax - uMin) / uIntervals, dv = (vMax - vMin) / vIntervals;
-    nodes.reserve(static_cast<size_t>(N) * M);
-    for (int i = 0; i < N; ++i) {
-      const double u = uMin + i * du;
-      uParams.push_back(u);
-      std::vector<ON_3dPoint> row;
-      row.reserve(static_cast<size_t>(M));
-      for (int j = 0; j < M; ++j) {
-        const double v = vMin + j * dv;
-        if (i == 0) vParams.push_back(v);
-        ON_3dPoint p;
-        if (evalSurfacePoint(surface, u, v, p) != kLayoutOk) return kLayoutEvaluation;
-        nodes.push_back(p);
-        row.push_back(p);
-      }
-      surfaceGrid.push_back(std::move(row));
+  // The sampled grid: the caller's list when it keeps one, else the rows of surfaceGrid.
+  std::vector<const ON_3dPoint*>& sampled = work.sampledRows;
+  sampled.clear();
+  if (nodes) {
+    if (nodes->size() != static_cast<size_t>(N) * M) return kLayoutEvaluation;
+    for (int i = 0; i < N; ++i) sampled.push_back(nodes->data() + static_cast<size_t>(i) * M);
+  } else {
+    if (surfaceGrid.size() != static_cast<size_t>(N)) return kLayoutEvaluation;
+    for (const auto& gridRow : surfaceGrid) {
+      if (gridRow.size() != static_cast<size_t>(M)) return kLayoutEvaluation;
+      sampled.push_back(gridRow.data());
     }
   }
-  if (nodes.size() != static_cast<size_t>(N) * M) return kLayoutEvaluation;
 
-  auto P = [&](int i, int j) -> const ON_3dPoint& { return nodes[static_cast<size_t>(i) * M + j]; };
+  auto P = [&](int i, int j) -> const ON_3dPoint& { return sampled[static_cast<size_t>(i)][j]; };
   gridStartPoint = P(r, c);
   const double theta = angleBetween(P(r, c + 1) - P(r, c), P(r + 1, c) - P(r, c));
 
   // ---- Edge lengths, all before any node is placed ----
-  std::vector<double> rowLen(static_cast<size_t>(N) * (M - 1));
-  std::vector<double> colLen(static_cast<size_t>(M) * (N - 1));
+  // Row and column edges are measured through the same nodes whatever the start: once
+  // for all attempts.
+  if (!work.linesMeasured) {
+    work.linesValid =
+        measureGridLines(sampled, N, M, tolerance, work.rowLengths, work.columnLengths);
+    work.linesMeasured = true;
+  }
+  if (!work.linesValid) return kLayoutEdgeLength;
+  const std::vector<double>& rowLen = work.rowLengths;
+  const std::vector<double>& colLen = work.columnLengths;
   std::vector<double> right, left, down, up;
   bool measured = true;
   auto measure = [&](const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& cc) {
@@ -184,16 +281,6 @@ int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoin
     if (measured && !gridEdgeLength(a, b, cc, tolerance, len)) measured = false;
     return len;
   };
-  for (int i = 0; i < N && measured; ++i)
-    for (int j = 0; j <= M - 2; ++j)
-      rowLen[static_cast<size_t>(i) * (M - 1) + j] =
-          j <= M - 3 ? measure(P(i, j), P(i, j + 1), P(i, j + 2))
-                     : measure(P(i, M - 1), P(i, M - 2), P(i, M - 3));
-  for (int j = 0; j < M && measured; ++j)
-    for (int i = 0; i <= N - 2; ++i)
-      colLen[static_cast<size_t>(j) * (N - 1) + i] =
-          i <= N - 3 ? measure(P(i, j), P(i + 1, j), P(i + 2, j))
-                     : measure(P(N - 1, j), P(N - 2, j), P(N - 3, j));
   if (c <= M - 3)
     for (int j = c + 1; j <= M - 2; ++j) {
       if (r <= N - 3)
@@ -236,90 +323,116 @@ int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoin
   auto col = [&](int i, int j) { return colLen[static_cast<size_t>(j) * (N - 1) + i]; };
 
   // ---- Placement ----
-  std::vector<ON_3dPoint> F(static_cast<size_t>(N) * M);
-  auto at = [&](int i, int j) -> ON_3dPoint& { return F[static_cast<size_t>(i) * M + j]; };
+  // Written in place into `flatGrid`, shaped N x M first.
+  flatGrid.resize(static_cast<size_t>(N));
+  for (auto& gridRow : flatGrid) gridRow.resize(static_cast<size_t>(M));
+  auto at = [&](int i, int j) -> ON_3dPoint& { return flatGrid[static_cast<size_t>(i)][j]; };
   int code = kLayoutOk;
-  // Node x from a (length la) and b (length lb), away from ref.
-  auto place = [&](int xi, int xj, int ai, int aj, double la, int bi, int bj, double lb, int ri,
-                   int rj) {
-    if (code != kLayoutOk) return;
-    int count = 0;
-    ON_3dPoint chosen, nearer;
-    code = intersectCircles(la, at(ai, aj), lb, at(bi, bj), at(ri, rj), count, chosen, nearer);
-    if (code == kLayoutOk) at(xi, xj) = chosen;
+  // All nodes in the order below, the quadrants `lanes` rows at a time (see placeQuadrant).
+  auto layOut = [&](int lanes) {
+    code = kLayoutOk;
+    // Node x from a (length la) and b (length lb), away from ref.
+    auto place = [&](int xi, int xj, int ai, int aj, double la, int bi, int bj, double lb, int ri,
+                     int rj) {
+      if (code != kLayoutOk) return;
+      int count = 0;
+      ON_3dPoint chosen, nearer;
+      code = intersectCircles(la, at(ai, aj), lb, at(bi, bj), at(ri, rj), count, chosen, nearer);
+      if (code == kLayoutOk) at(xi, xj) = chosen;
+    };
+
+    at(r, c) = flatOrigin;
+    at(r, c + 1) = flatOrigin + ON_3dVector(row(r, c), 0.0, 0.0);
+    at(r + 1, c) = flatOrigin + ON_3dVector(std::cos(theta), std::sin(theta), 0.0) * col(r, c);
+
+    // Right strip.
+    const bool lastRowStart = (r == N - 2 && c <= M - 3);
+    for (int j = c; j <= M - 2; ++j) {
+      if (lastRowStart && j == M - 2) {
+        place(r, M - 1, r, M - 2, row(r, M - 2), r + 1, M - 1, col(r, M - 1), r + 1, M - 2);
+      } else {
+        place(r + 1, j + 1, r, j + 1, col(r, j + 1), r + 1, j, row(r + 1, j), r, j);
+      }
+      if (j <= M - 3) {
+        if (lastRowStart && j == M - 3)
+          place(r + 1, M - 1, r + 1, M - 2, row(r + 1, M - 2), r, M - 2,
+                right[static_cast<size_t>(M - 2 - (c + 1))], r, M - 3);
+        else
+          place(r, j + 2, r + 1, j + 1, right[static_cast<size_t>(j - c)], r, j + 1, row(r, j + 1),
+                r, j);
+      }
+    }
+    // Left strip.
+    for (int j = c - 1; j >= 0; --j) {
+      const double diag = left[static_cast<size_t>(c - 1 - j)];
+      if (r == 0 && j == 0) {
+        place(0, 0, 0, 1, row(0, 0), 1, 1, diag, 1, 2);
+        place(1, 0, 1, 1, row(1, 0), 0, 0, col(0, 0), 0, 1);
+      } else {
+        place(r + 1, j, r, j + 1, diag, r + 1, j + 1, row(r + 1, j), r + 1, j + 2);
+        place(r, j, r + 1, j, col(r, j), r, j + 1, row(r, j), r + 1, j + 1);
+      }
+    }
+    // Down strip.
+    for (int i = r + 1; i <= N - 2; ++i) {
+      const double diag = down[static_cast<size_t>(i - (r + 1))];
+      if (c == 0 && i == N - 2) {
+        place(N - 1, 0, N - 2, 0, col(N - 2, 0), N - 2, 1, diag, N - 3, 1);
+        place(N - 1, 1, N - 1, 0, row(N - 1, 0), N - 2, 1, col(N - 2, 1), N - 2, 0);
+      } else {
+        place(i + 1, c + 1, i, c, diag, i, c + 1, col(i, c + 1), i - 1, c + 1);
+        place(i + 1, c, i, c, col(i, c), i + 1, c + 1, row(i + 1, c), i, c + 1);
+      }
+    }
+    // Up strip.
+    for (int i = r - 1; i >= 0; --i) {
+      const double diag = up[static_cast<size_t>(r - 1 - i)];
+      if (c == M - 2 && i == 0) {
+        place(0, c + 1, 1, c + 1, col(0, c + 1), 1, c, diag, 2, c);
+        place(0, c, 0, c + 1, row(0, c), 1, c, col(0, c), 1, c + 1);
+      } else {
+        place(i, c, i + 1, c + 1, diag, i + 1, c, col(i, c), i + 2, c);
+        place(i, c + 1, i + 1, c + 1, col(i, c + 1), i, c, row(i, c), i + 1, c);
+      }
+    }
+    // The four quadrants, each node from its two neighbours on the start's side.
+    auto quadrant = [&](int firstRow, int rowStep, int rows, int firstColumn, int columnStep,
+                        int columns) {
+      placeQuadrant(firstRow, rowStep, rows, firstColumn, columnStep, columns, lanes,
+                    [&](int i, int j) {
+                      const int pi = i - rowStep, pj = j - columnStep;
+                      place(i, j, pi, j, col(std::min(i, pi), j), i, pj, row(i, std::min(j, pj)),
+                            pi, pj);
+                    });
+    };
+    quadrant(r + 2, 1, N - r - 2, c + 2, 1, M - c - 2);
+    quadrant(r + 2, 1, N - r - 2, c - 1, -1, c);
+    quadrant(r - 1, -1, r, c - 1, -1, c);
+    quadrant(r - 1, -1, r, c + 2, 1, M - c - 2);
   };
+  // Every node gets the same inputs in either order, so the interleaved order gives the
+  // same grid; a failure is looked up again in the plain order for the first failing node.
+  layOut(kPlacementLanes);
+  if (code != kLayoutOk) layOut(1);
+  return code;
+}
 
-  at(r, c) = flatOrigin;
-  at(r, c + 1) = flatOrigin + ON_3dVector(row(r, c), 0.0, 0.0);
-  at(r + 1, c) = flatOrigin + ON_3dVector(std::cos(theta), std::sin(theta), 0.0) * col(r, c);
-
-  // Right strip.
-  const bool lastRowStart = (r == N - 2 && c <= M - 3);
-  for (int j = c; j <= M - 2; ++j) {
-    if (lastRowStart && j == M - 2) {
-      place(r, M - 1, r, M - 2, row(r, M - 2), r + 1, M - 1, col(r, M - 1), r + 1, M - 2);
-    } else {
-      place(r + 1, j + 1, r, j + 1, col(r, j + 1), r + 1, j, row(r + 1, j), r, j);
-    }
-    if (j <= M - 3) {
-      if (lastRowStart && j == M - 3)
-        place(r + 1, M - 1, r + 1, M - 2, row(r + 1, M - 2), r, M - 2,
-              right[static_cast<size_t>(M - 2 - (c + 1))], r, M - 3);
-      else
-        place(r, j + 2, r + 1, j + 1, right[static_cast<size_t>(j - c)], r, j + 1, row(r, j + 1),
-              r, j);
-    }
+int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
+               double uMin, double uMax, double vMin, double vMax, const ON_NurbsSurface& surface,
+               std::vector<double>& uParams, std::vector<double>& vParams, PointGrid& resultGrid,
+               ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
+               PointGrid& surfaceGrid) {
+  int r = 0, c = 0;
+  if (!startNode(startType, uIntervals + 1, vIntervals + 1, r, c)) return kLayoutStartType;
+  if (startType == 0) {
+    const int code = sampleSurfaceGrid(uIntervals, vIntervals, uMin, uMax, vMin, vMax, surface,
+                                       uParams, vParams, &nodes, surfaceGrid);
+    if (code != kLayoutOk) return code;
   }
-  // Left strip.
-  for (int j = c - 1; j >= 0; --j) {
-    const double diag = left[static_cast<size_t>(c - 1 - j)];
-    if (r == 0 && j == 0) {
-      place(0, 0, 0, 1, row(0, 0), 1, 1, diag, 1, 2);
-      place(1, 0, 1, 1, row(1, 0), 0, 0, col(0, 0), 0, 1);
-    } else {
-      place(r + 1, j, r, j + 1, diag, r + 1, j + 1, row(r + 1, j), r + 1, j + 2);
-      place(r, j, r + 1, j, col(r, j), r, j + 1, row(r, j), r + 1, j + 1);
-    }
-  }
-  // Down strip.
-  for (int i = r + 1; i <= N - 2; ++i) {
-    const double diag = down[static_cast<size_t>(i - (r + 1))];
-    if (c == 0 && i == N - 2) {
-      place(N - 1, 0, N - 2, 0, col(N - 2, 0), N - 2, 1, diag, N - 3, 1);
-      place(N - 1, 1, N - 1, 0, row(N - 1, 0), N - 2, 1, col(N - 2, 1), N - 2, 0);
-    } else {
-      place(i + 1, c + 1, i, c, diag, i, c + 1, col(i, c + 1), i - 1, c + 1);
-      place(i + 1, c, i, c, col(i, c), i + 1, c + 1, row(i + 1, c), i, c + 1);
-    }
-  }
-  // Up strip.
-  for (int i = r - 1; i >= 0; --i) {
-    const double diag = up[static_cast<size_t>(r - 1 - i)];
-    if (c == M - 2 && i == 0) {
-      place(0, c + 1, 1, c + 1, col(0, c + 1), 1, c, diag, 2, c);
-      place(0, c, 0, c + 1, row(0, c), 1, c, col(0, c), 1, c + 1);
-    } else {
-      place(i, c, i + 1, c + 1, diag, i + 1, c, col(i, c), i + 2, c);
-      place(i, c + 1, i + 1, c + 1, col(i, c + 1), i, c, row(i, c), i + 1, c);
-    }
-  }
-  // The four quadrants, each node from its two neighbours on the start's side.
-  for (int i = r + 2; i <= N - 1; ++i)
-    for (int j = c + 2; j <= M - 1; ++j)
-      place(i, j, i - 1, j, col(i - 1, j), i, j - 1, row(i, j - 1), i - 1, j - 1);
-  for (int i = r + 2; i <= N - 1; ++i)
-    for (int j = c - 1; j >= 0; --j)
-      place(i, j, i - 1, j, col(i - 1, j), i, j + 1, row(i, j), i - 1, j + 1);
-  for (int i = r - 1; i >= 0; --i)
-    for (int j = c - 1; j >= 0; --j)
-      place(i, j, i + 1, j, col(i, j), i, j + 1, row(i, j), i + 1, j + 1);
-  for (int i = r - 1; i >= 0; --i)
-    for (int j = c + 2; j <= M - 1; ++j)
-      place(i, j, i + 1, j, col(i, j), i, j - 1, row(i, j - 1), i + 1, j - 1);
-  if (code != kLayoutOk) return code;
-
-  resultGrid.assign(static_cast<size_t>(N), std::vector<ON_3dPoint>());
-  for (int i = 0; i < N; ++i) resultGrid[i].assign(F.begin() + static_cast<long>(i) * M,
-                                                   F.begin() + static_cast<long>(i + 1) * M);
-  return kLayoutOk;
+  GridLayoutWork work;
+  PointGrid flat;
+  const int code = layoutGridNodes(uIntervals, vIntervals, tolerance, flatOrigin, gridStartPoint,
+                                   startType, &nodes, surfaceGrid, flat, work);
+  if (code == kLayoutOk) resultGrid = std::move(flat);
+  return code;
 }

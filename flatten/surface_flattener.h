@@ -215,7 +215,36 @@ class SurfaceFlattener {
 // and `curve` is null. False on a failed split.
 bool splitAtFullKnots(ON_NurbsCurve*& curve, std::vector<ON_Curve*>& pieces);
 
+// What the layout attempts of one sampled grid share: the row and column edge lengths,
+// which do not depend on the start. One per sampled grid.
+struct GridLayoutWork {
+  bool linesMeasured = false;  // the two tables below are filled
+  bool linesValid = false;     // every row and column edge could be measured
+  std::vector<double> rowLengths;     // row edge (i, j) at i * (M - 1) + j
+  std::vector<double> columnLengths;  // column edge (i, j) at j * (N - 1) + i
+  std::vector<const ON_3dPoint*> sampledRows;  // first sampled node of each row
+};
+
+// Samples the surface on the grid of (uIntervals + 1) x (vIntervals + 1) parameters of the
+// box, appending to uParams, vParams, surfaceGrid and, when given, to `nodes` (row by
+// row); a LayoutCode: 5 when an evaluation fails, 8 for fewer than 4 intervals.
+int sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax, double vMin,
+                      double vMax, const ON_NurbsSurface& surface, std::vector<double>& uParams,
+                      std::vector<double>& vParams, std::vector<ON_3dPoint>* nodes,
+                      PointGrid& surfaceGrid);
+
+// One layout attempt of the sampled grid from start type 0..8, without sampling; a
+// LayoutCode. The sampled nodes are read from `nodes` when given, else from the rows of
+// `surfaceGrid`. Writes the flat nodes into `flatGrid` (made N rows of M); a failed
+// attempt leaves it partly written.
+int layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
+                    const ON_3dPoint& flatOrigin, ON_3dPoint& gridStartPoint, int startType,
+                    const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid,
+                    PointGrid& flatGrid, GridLayoutWork& work);
+
 // One layout attempt of the sampled surface grid from start type 0..8; a LayoutCode.
+// Start type 0 samples the grid first (sampleSurfaceGrid); the nodes go into
+// `resultGrid` on success.
 int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
                double uMin, double uMax, double vMin, double vMax, const ON_NurbsSurface& surface,
                std::vector<double>& uParams, std::vector<double>& vParams, PointGrid& resultGrid,

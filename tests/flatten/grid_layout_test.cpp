@@ -163,6 +163,62 @@ TEST(GridLayout, StartCellAngleComesFromTheSurface) {
   EXPECT_NEAR(grid[0][1].y, 0.0, 1e-12);
 }
 
+// The attempts of one flattening share the sampled grid and its row and column lengths;
+// each must still give exactly the grid of an attempt of its own, and the flattener keeps
+// the grid of the best-scoring start (the earlier one of equal scores), centred.
+TEST(GridLayout, SharedAttemptsGiveEachStartsOwnGridAndTheBestIsKept) {
+  struct Case {
+    const char* name;
+    double (*z)(double, double);
+  };
+  const Case cases[] = {
+      {"saddle", [](double x, double y) { return (x * x - y * y) / 7.5; }},
+      {"bowl", [](double x, double y) { return (x * x + y * y) / 3.0; }},
+      {"twisted dome",
+       [](double x, double y) { return 0.04 * (x * x - 0.5 * y * y) + 0.02 * x * y; }},
+  };
+  const int n = 24, N = n + 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    flatfix::Face face(flatfix::bezierPatch(10.0, c.z));
+    std::vector<double> u, v;
+    std::vector<ON_3dPoint> nodes;
+    PointGrid sampled;
+    std::vector<PointGrid> own(8);
+    std::vector<ON_3dPoint> starts(8);
+    for (int type = 0; type <= 7; ++type)
+      ASSERT_EQ(layoutGrid(n, n, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *face.surface, u, v,
+                           own[type], starts[type], type, nodes, sampled),
+                0);
+    // Every start in one shared work area, from the rows of the sampled grid.
+    GridLayoutWork work;
+    for (int type = 0; type <= 7; ++type) {
+      SCOPED_TRACE(type);
+      PointGrid grid;
+      ON_3dPoint start;
+      ASSERT_EQ(layoutGridNodes(n, n, 1e-6, ON_3dPoint::Origin, start, type, nullptr, sampled,
+                                grid, work),
+                0);
+      EXPECT_TRUE(start == starts[type]);
+      for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j) ASSERT_TRUE(grid[i][j] == own[type][i][j]) << i << " " << j;
+    }
+    int best = 0;
+    for (int type = 1; type <= 7; ++type)
+      if (gridScore(own[type]) > gridScore(own[best])) best = type;
+    auto f = face.flattener(n);
+    ASSERT_TRUE(f->flatten());
+    ASSERT_EQ(f->flatGrid.size(), static_cast<size_t>(N));
+    EXPECT_TRUE(f->gridStartPoint == starts[best]);
+    const ON_3dPoint centre = own[best][n / 2][n / 2];
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j) {
+        const ON_3dPoint expected(own[best][i][j].x - centre.x, own[best][i][j].y - centre.y, 0.0);
+        ASSERT_LT(f->flatGrid[i][j].DistanceTo(expected), 1e-12) << i << " " << j;
+      }
+  }
+}
+
 TEST(GridLayout, ScoreIsTheSharpestBorderTurn) {
   PointGrid straight(5, std::vector<ON_3dPoint>(5));
   for (int i = 0; i < 5; ++i)
