@@ -252,6 +252,7 @@ constexpr int16_t kMaxBasisDegree = 28;
 
 // Parameters u[0..n] of points[0..n], from 0 to 1. 1 for an unknown point type or
 // kind, and when all points coincide (u[1..n-1] are then given uniform values).
+// Allocates nothing: the chord lengths are gathered in u itself.
 int16_t N_FITCPA(const void* points, int32_t n, int16_t pointType, int16_t kind,
                  double* u);
 // Clamped knots U[0..n+k0+k1+p+1] by averaging p consecutive parameters.
@@ -300,7 +301,10 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
 
 // Curve of degree p through Q[0..n] with k0 start and k1 end derivatives
 // (D0[1..k0], D1[1..k1]); control points, degree and clamped knots go into
-// `curve`, allocated in `storage`. 0 on success, 1 on failure.
+// `curve`, allocated in `storage`. 0 on success, 1 on failure. Besides the curve it
+// allocates one work area of n + p + 2 + (m + 1)(2p - 1) doubles for the parameters,
+// basis values and banded matrix (m = n + k0 + k1), and the derivative rows when end
+// derivatives are asked for; the system is solved in the curve's own control points.
 uint8_t N_FITGCH(const Point3* Q, int32_t n, int16_t p, const Point3* D0,
                  int32_t k0, const Point3* D1, int32_t k1, int16_t kind,
                  CurveRecord* curve, StorageRecord* storage);

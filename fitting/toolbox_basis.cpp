@@ -24,36 +24,30 @@ int16_t N_FITCPA(const void* points, int32_t n, int16_t pointType, int16_t kind,
     if (kind != kParamChord && kind != kParamCentripetal) return 1;
     if (pointType != kPointType3 && pointType != kPointTypePlanar4) return 1;
 
-    StorageRecord scratch;
-    initStorage(&scratch);
-    double* d = S_GETR1D(n, &scratch);
-    if (d == nullptr) {
-        freeStorage(&scratch);
-        return 1;
-    }
+    // The chord lengths wait in u[1..n-1] until their total is known; the last one
+    // is only summed, since u[n] already holds 1.
     double total = 0.0;
     for (int32_t i = 1; i <= n; ++i) {
+        double d;
         if (pointType == kPointType3) {
             const auto* q = static_cast<const Point3*>(points);
-            d[i] = pointDistance(&q[i - 1], &q[i]);
+            d = pointDistance(&q[i - 1], &q[i]);
         } else {
             const auto* q = static_cast<const Point4*>(points);
-            d[i] = planarDistance4(&q[i - 1], &q[i]);
+            d = planarDistance4(&q[i - 1], &q[i]);
         }
-        if (kind == kParamCentripetal) d[i] = std::sqrt(d[i]);
-        total += d[i];
+        if (kind == kParamCentripetal) d = std::sqrt(d);
+        total += d;
+        if (i < n) u[i] = d;
     }
-    int16_t result = 0;
     if (total > toolboxTolerances.zeroChordLength) {
-        for (int32_t i = 1; i < n; ++i) u[i] = u[i - 1] + d[i] / total;
-    } else {
-        // All points coincide: there is no curve to parameterise. The parameters
-        // still get values so that no reader sees garbage.
-        for (int32_t i = 1; i < n; ++i) u[i] = double(i) / n;
-        result = 1;
+        for (int32_t i = 1; i < n; ++i) u[i] = u[i - 1] + u[i] / total;
+        return 0;
     }
-    freeStorage(&scratch);
-    return result;
+    // All points coincide: there is no curve to parameterise. The parameters still
+    // get values so that no reader sees garbage.
+    for (int32_t i = 1; i < n; ++i) u[i] = double(i) / n;
+    return 1;
 }
 
 // ---------------------------------------------------------------------------

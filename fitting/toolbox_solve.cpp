@@ -7,42 +7,55 @@
 
 namespace {
 
+// Rows of a table through its array of row pointers (a MatrixRecord's).
+struct RowPointers {
+    double** a;
+    double* row(int32_t i) const { return a[i]; }
+};
+
+// Rows of a table held one after the other in one block, `stride` doubles apart.
+struct PackedRows {
+    double* base;
+    int32_t stride;
+    double* row(int32_t i) const { return base + int64_t(i) * stride; }
+};
+
 // Full-matrix element (i, j) of a full or banded table. For the banded kind the
 // diagonal is column `half` of every row; callers keep |i - j| <= half.
+template <class Rows>
 struct MatrixView {
-    double** a;
+    Rows rows;
     int32_t n;       // last row index
     int32_t reach;   // how far from the diagonal elements may be non-zero
     int32_t shift;   // banded: half band; full: 0
     int32_t banded;  // 1 for the banded kind
 
-    double& at(int32_t i, int32_t j) const { return a[i][j - banded * i + shift]; }
+    double& at(int32_t i, int32_t j) const { return rows.row(i)[j - banded * i + shift]; }
 };
 
 // 1 when the record is not a square matrix of a known kind. A banded table
 // holds `band` columns with the diagonal in the middle, so the band must be odd
 // for every element within the half band to have a place.
-int16_t viewOf(const MatrixRecord* matrix, MatrixView* view) {
+int16_t viewOf(const MatrixRecord* matrix, MatrixView<RowPointers>* view) {
     int32_t rows, cols, kind, band;
     double** a;
     getMatrixFields(matrix, &rows, &cols, &a, &kind, &band);
     if (rows != cols) return 1;
     if (kind == kMatrixFull) {
-        *view = {a, rows, rows, 0, 0};
+        *view = {{a}, rows, rows, 0, 0};
         return 0;
     }
     if (kind == kMatrixBanded && band >= 1 && band % 2 == 1) {
-        *view = {a, rows, band / 2, band / 2, 1};
+        *view = {{a}, rows, band / 2, band / 2, 1};
         return 0;
     }
     return 1;
 }
 
-}  // namespace
-
-int16_t M_LUDCMP(MatrixRecord* matrix) {
-    MatrixView A;
-    if (viewOf(matrix, &A) != 0) return 1;
+// Doolittle decomposition in place, without pivoting; 1 at a pivot below the
+// tolerance.
+template <class Rows>
+int16_t decompose(const MatrixView<Rows>& A) {
     const int32_t n = A.n;
     const double tol = toolboxTolerances.smallestPivot;
     for (int32_t k = 0; k <= n; ++k) {
@@ -65,9 +78,53 @@ int16_t M_LUDCMP(MatrixRecord* matrix) {
     return 0;
 }
 
+// Forward and backward substitution of point right-hand sides through a
+// decomposed matrix: y[i] = b[i] - sum of L(i, s) y[s], then x[i] = (y[i] - sum of
+// U(i, s) x[s]) / U(i, i), written out as (x, 1). `rhs(i)` is read before y[i] is
+// written, y[i] before x[i], so the three may share one array.
+template <class Rows, class Rhs, class GetY, class SetY, class GetX, class SetX>
+void substitute(const MatrixView<Rows>& A, Rhs rhs, GetY getY, SetY setY, GetX getX, SetX setX) {
+    const int32_t n = A.n;
+    for (int32_t i = 0; i <= n; ++i) {
+        Point3 sum;
+        setPoint3(&sum, 0.0, 0.0, 0.0);
+        for (int32_t s = std::max(0, i - A.reach); s < i; ++s) {
+            const Point3 ys = getY(s);
+            scaledAdd(&sum, A.at(i, s), &ys);
+        }
+        const Point3 b = rhs(i);
+        Point3 y;
+        pointDifference(&y, &b, &sum);
+        setY(i, y);
+    }
+    for (int32_t i = n; i >= 0; --i) {
+        divisionCheck(A.at(i, i));
+        const double inv = 1.0 / A.at(i, i);
+        Point3 sum;
+        setPoint3(&sum, 0.0, 0.0, 0.0);
+        const int32_t last = std::min(n, i + A.reach);
+        for (int32_t s = i + 1; s <= last; ++s) {
+            const Point3 xs = getX(s);
+            scaledAdd(&sum, A.at(i, s), &xs);
+        }
+        const Point3 y = getY(i);
+        Point3 x;
+        linearCombination(&x, inv, &y, -inv, &sum);
+        setX(i, x);
+    }
+}
+
+}  // namespace
+
+int16_t M_LUDCMP(MatrixRecord* matrix) {
+    MatrixView<RowPointers> A;
+    if (viewOf(matrix, &A) != 0) return 1;
+    return decompose(A);
+}
+
 int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
                  Point4* out, StorageRecord* storage) {
-    MatrixView A;
+    MatrixView<RowPointers> A;
     if (viewOf(matrix, &A) != 0) return 1;
     const int32_t n = A.n;
     if (n < 0 || n > (INT32_MAX - 1) / 2) return 1;  // scratch of 2 (n + 1) entries
@@ -78,22 +135,13 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
         if (scratch == nullptr) return 1;
         Point3* y = scratch;
         Point3* x = scratch + (n + 1);
-        for (int32_t i = 0; i <= n; ++i) {
-            Point3 sum;
-            setPoint3(&sum, 0.0, 0.0, 0.0);
-            for (int32_t s = std::max(0, i - A.reach); s < i; ++s) scaledAdd(&sum, A.at(i, s), &y[s]);
-            pointDifference(&y[i], &b[i], &sum);
-        }
-        for (int32_t i = n; i >= 0; --i) {
-            divisionCheck(A.at(i, i));
-            const double inv = 1.0 / A.at(i, i);
-            Point3 sum;
-            setPoint3(&sum, 0.0, 0.0, 0.0);
-            const int32_t last = std::min(n, i + A.reach);
-            for (int32_t s = i + 1; s <= last; ++s) scaledAdd(&sum, A.at(i, s), &x[s]);
-            linearCombination(&x[i], inv, &y[i], -inv, &sum);
-            setPoint4(&out[i], x[i].x, x[i].y, x[i].z, 1.0);
-        }
+        substitute(
+            A, [b](int32_t i) { return b[i]; }, [y](int32_t i) { return y[i]; },
+            [y](int32_t i, const Point3& v) { y[i] = v; }, [x](int32_t i) { return x[i]; },
+            [x, out](int32_t i, const Point3& v) {
+                x[i] = v;
+                setPoint4(&out[i], v.x, v.y, v.z, 1.0);
+            });
         freePoint3Array(scratch, storage);
         return 0;
     }
@@ -142,30 +190,38 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
 
 namespace {
 
-// Builds and solves the system once the curve's arrays are in place; every
-// scratch block goes into `scratch`, which the caller releases.
+// Builds and solves the system once the curve's arrays are in place. One work area
+// holds the parameters, the basis values and the banded matrix, stored row after row
+// without row pointers; the right-hand side is written into Pw, which the
+// substitution turns into the solution where it stands. Every scratch block goes
+// into `scratch`, which the caller releases.
 uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* D0,
                            int32_t k0, const Point3* D1, int32_t k1, int16_t kind,
                            Point4* Pw, KnotRecord* knt, StorageRecord* scratch) {
     const int32_t m = n + k0 + k1;
+    const int32_t band = 2 * p - 1;
+    const int64_t entries = (int64_t(n) + 1) + (int64_t(p) + 1) + (int64_t(m) + 1) * band;
+    if (entries - 1 > INT32_MAX) return 1;  // beyond what one block can be asked for
+    double* work = S_GETR1D(int32_t(entries - 1), scratch);
+    if (work == nullptr) return 1;
+    double* u = work;
+    double* N = u + (n + 1);
+    double* bandRows = N + (p + 1);
 
-    double* u = S_GETR1D(n, scratch);
-    if (u == nullptr) return 1;
     if (N_FITCPA(Q, n, kPointType3, kind, u) != 0) return 1;
     averageKnots(u, n, p, k0, k1, knt);
 
-    double* N = S_GETR1D(p, scratch);
-    double** ders = S_GETR2D(std::max(k0, k1), p, scratch);
-    MatrixRecord A;
-    const int32_t band = 2 * p - 1;
-    if (N == nullptr || ders == nullptr ||
-        getMatrixRecord(&A, m, m, kMatrixBanded, band, scratch) != 0)
-        return 1;
+    // Derivative rows only when end derivatives are asked for.
+    double** ders = nullptr;
+    if (k0 > 0 || k1 > 0) {
+        ders = S_GETR2D(std::max(k0, k1), p, scratch);
+        if (ders == nullptr) return 1;
+    }
     const int32_t h = band / 2;
-    for (int32_t r = 0; r <= m; ++r)
-        for (int32_t c = 0; c < band; ++c) A.a[r][c] = 0.0;
+    const MatrixView<PackedRows> A = {{bandRows, band}, m, h, h, 1};
+    for (int64_t e = 0; e < (int64_t(m) + 1) * band; ++e) bandRows[e] = 0.0;
     // Element (r, c) of the full system, at its place in the band.
-    auto at = [&](int32_t r, int32_t c) -> double& { return A.a[r][c - r + h]; };
+    auto at = [&](int32_t r, int32_t c) -> double& { return A.at(r, c); };
 
     at(0, 0) = 1.0;  // the curve starts at Q[0]
     int32_t span = 0;
@@ -197,17 +253,20 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
     }
     at(m, m) = 1.0;  // the curve ends at Q[n]
 
-    if (M_LUDCMP(&A) != 0) return 1;
+    if (decompose(A) != 0) return 1;
 
-    Point3* R = getPoint3Array(m, scratch);
-    if (R == nullptr) return 1;
-    R[0] = Q[0];
-    for (int32_t j = 1; j <= k0; ++j) R[j] = D0[j];
-    for (int32_t k = 1; k < n; ++k) R[k0 + k] = Q[k];
-    for (int32_t k = k1; k >= 1; --k) R[m - k] = D1[k];
-    R[m] = Q[n];
+    // The right-hand side in row order, in Pw: the data points, the start
+    // derivatives after the first point, the end derivatives before the last.
+    auto setRow = [Pw](int32_t r, const Point3& v) { setPoint4(&Pw[r], v.x, v.y, v.z, 1.0); };
+    setRow(0, Q[0]);
+    for (int32_t j = 1; j <= k0; ++j) setRow(j, D0[j]);
+    for (int32_t k = 1; k < n; ++k) setRow(k0 + k, Q[k]);
+    for (int32_t k = k1; k >= 1; --k) setRow(m - k, D1[k]);
+    setRow(m, Q[n]);
 
-    return M_FORBAC(&A, R, kRhsPoint3, Pw, scratch) == 0 ? 0 : 1;
+    auto get = [Pw](int32_t i) { return Point3{Pw[i].x, Pw[i].y, Pw[i].z}; };
+    substitute(A, get, get, setRow, get, setRow);
+    return 0;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Global interpolation of long point lists: the banded system keeps it linear.
 #include "curve_toolbox.h"
 
+#include "allocation_counter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -10,6 +12,13 @@
 #include <vector>
 
 namespace {
+
+// Point counts of the fits, 20k and 200k among them: a tenfold count should cost
+// tenfold time.
+void pointCounts(benchmark::internal::Benchmark* b) {
+    for (int count : {10000, 20000, 100000, 200000, 1000000}) b->Arg(count);
+    b->Unit(benchmark::kMillisecond);
+}
 
 std::vector<Point3> spiral(int count) {
     std::vector<Point3> Q(count);
@@ -33,12 +42,23 @@ uint8_t fitOnce(const std::vector<Point3>& Q) {
     return result;
 }
 
+// What one fit allocates, per data point and in blocks, beside its time.
+void countAllocations(benchmark::State& state, const std::vector<Point3>& Q) {
+    AllocationCounter counter;
+    benchmark::DoNotOptimize(fitOnce(Q));
+    const AllocationCount count = counter.finish();
+    if (!count.counted) return;
+    state.counters["bytes_per_point"] = double(count.bytes) / double(Q.size());
+    state.counters["allocations"] = double(count.blocks);
+}
+
 void BM_GlobalInterpolation(benchmark::State& state) {
     const std::vector<Point3> Q = spiral(int(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(fitOnce(Q));
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    countAllocations(state, Q);
 }
-BENCHMARK(BM_GlobalInterpolation)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalInterpolation)->Apply(pointCounts);
 
 // The same once the process heap keeps its pages between fits, as a long-running
 // host's does: the fit's own cost, without the first touch of fresh pages. Runs
@@ -55,10 +75,6 @@ void BM_GlobalInterpolationRetainedHeap(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(fitOnce(Q));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_GlobalInterpolationRetainedHeap)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalInterpolationRetainedHeap)->Apply(pointCounts);
 
 }  // namespace

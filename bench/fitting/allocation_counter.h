@@ -1,0 +1,23 @@
+// Counts the bytes and blocks the process allocates while a counter is open, by standing
+// in for the C allocator (every C++ allocation goes through it too). Without the stand-in
+// (a sanitizer build brings its own allocator) nothing is counted.
+#pragma once
+
+#include <cstddef>
+
+struct AllocationCount {
+  size_t bytes = 0;   // requested, a reallocation counting its new size
+  size_t blocks = 0;  // calls that handed out memory
+  bool counted = false;
+};
+
+// Counts from construction to finish().
+class AllocationCounter {
+ public:
+  AllocationCounter();
+  AllocationCount finish();
+  ~AllocationCounter();
+
+ private:
+  bool open_ = true;
+};
