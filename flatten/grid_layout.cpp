@@ -118,45 +118,62 @@ int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoin
   count = 0;
   const double d = norm(diff(c1, c2));
   if (d < flat::kCircleTolerance) return kLayoutCoincidentCentres;
-  double x1 = c1.x, y1 = c1.y, x2 = c2.x, y2 = c2.y;
-  // With the centres level in y the line of intersection is x = const: swap the roles.
-  const bool swapped = std::fabs(y2 - y1) <= flat::kCircleTolerance;
-  if (swapped) y2 = y1;
-  const double a1 = swapped ? y1 : x1, b1 = swapped ? x1 : y1;
-  const double a2 = swapped ? y2 : x2, b2 = swapped ? x2 : y2;
+
+  // The coordinates in which the circles' quadratic is taken below: (a, b) = (x, y),
+  // or (y, x) with y2 taken as y1 when the centres are level in y within the tolerance.
+  const double ex = c2.x - c1.x, ey = c2.y - c1.y;
+  const bool swapped = std::fabs(ey) <= flat::kCircleTolerance;
+  const double db = swapped ? ex : ey;  // b2 - b1
   // Centres level in both roles lie within the tolerance of each other in the plane; the
   // 3D distance above already refused that, so this only guards a division by zero.
-  if (b2 == b1) return kLayoutCoincidentCentres;
-  const double D = (a1 - a2) / (b2 - b1);
-  const double J = (r1 * r1 - r2 * r2 + a2 * a2 - a1 * a1 + b2 * b2 - b1 * b1) / (2.0 * (b2 - b1));
-  const double K = 1.0 + D * D;
-  const double L = 2.0 * D * J - 2.0 * a1 - 2.0 * b1 * D;
-  const double Q = a1 * a1 + b1 * b1 + J * J - 2.0 * b1 * J - r1 * r1;
-  const double delta = L * L - 4.0 * K * Q;
-  auto toPoint = [&](double a) {
-    const double b = D * a + J;
-    return swapped ? ON_3dPoint(b, a, c1.z) : ON_3dPoint(a, b, c1.z);
-  };
+  if (db == 0.0) return kLayoutCoincidentCentres;
+
+  // Along the line of centres in the plane (length e > 0, unit u), the foot of the line
+  // through the solutions lies t = (e^2 + r1^2 - r2^2) / (2 e) from C1, the solutions
+  // h = sqrt(r1^2 - t^2) across it either way.
+  const double e = std::sqrt(ex * ex + ey * ey);
+  const double t = 0.5 * (e + (r1 - r2) * (r1 + r2) / e);
+
+  // How many solutions: the discriminant L^2 - 4 K Q of the quadratic K a^2 + L a + Q
+  // that the first circle gives along the line b = D a + J through the solutions. It
+  // equals 4 (e / (b2 - b1))^2 (r1^2 - t^2), with e and t of the centres in those
+  // coordinates, and is computed so: L^2 and 4 K Q grow as 1 / (b2 - b1)^2 and cancel,
+  // which left the decision to rounding with centres near level.
+  const double eRoles = swapped ? std::fabs(ex) : e;
+  const double tRoles = swapped ? 0.5 * (eRoles + (r1 - r2) * (r1 + r2) / eRoles) : t;
+  const double stretch = eRoles / db;
+  const double delta = 4.0 * stretch * stretch * (r1 - tRoles) * (r1 + tRoles);
   const bool touchOutside = std::fabs(d - r1 - r2) <= flat::kCircleTolerance;
   const bool touchInside = std::fabs(d - std::fabs(r1 - r2)) <= flat::kCircleTolerance;
-  if (!touchOutside && !touchInside && delta > flat::kCircleTolerance) {
-    const double root = std::sqrt(delta);
-    const ON_3dPoint p = toPoint((-L + root) / (2.0 * K));
-    const ON_3dPoint q = toPoint((-L - root) / (2.0 * K));
-    if (!orderByDistance(p, q, reference, chosen, nearer)) return kLayoutTie;
-    count = 2;
+  const bool two = !touchOutside && !touchInside && delta > flat::kCircleTolerance;
+  if (!two && !touchOutside && !touchInside && delta < flat::kNearMiss) {
+    // The circles miss each other: the middle of the gap on the line of centres.
+    ON_3dVector dir = c1 - c2;
+    dir.Unitize();
+    chosen = c2 + dir * (r2 + (d - r1 - r2) / 2.0);
     return kLayoutOk;
   }
-  if (touchOutside || touchInside || delta >= flat::kNearMiss) {
-    chosen = toPoint(-L / (2.0 * K));
+
+  // Where: the foot and the two points across from it. Each lies on both circles to
+  // within a few units in the last place of the largest of the coordinates, e, r1 and r2
+  // (on the second circle, of that times (e + r1) / r2); solving the quadratic for a
+  // divided by b2 - b1 and missed the circles by up to 6e-6 with centres 1.4e-4 from
+  // level.
+  const double ux = ex / e, uy = ey / e;
+  const double hh = (r1 - t) * (r1 + t);
+  const ON_3dPoint foot(c1.x + t * ux, c1.y + t * uy, c1.z);
+  // Rounding may leave no chord where the discriminant saw two solutions: the foot is
+  // then the one solution.
+  if (!two || !(hh > 0.0)) {
+    chosen = foot;
     count = 1;
     return kLayoutOk;
   }
-  // The circles miss each other: the middle of the gap on the line of centres.
-  ON_3dVector dir = c1 - c2;
-  dir.Unitize();
-  chosen = c2 + dir * (r2 + (d - r1 - r2) / 2.0);
-  count = 0;
+  const double h = std::sqrt(hh);
+  const ON_3dPoint p(foot.x - h * uy, foot.y + h * ux, c1.z);
+  const ON_3dPoint q(foot.x + h * uy, foot.y - h * ux, c1.z);
+  if (!orderByDistance(p, q, reference, chosen, nearer)) return kLayoutTie;
+  count = 2;
   return kLayoutOk;
 }
 

@@ -260,7 +260,9 @@ bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& 
 double angleBetween(const ON_3dVector& u, const ON_3dVector& v);
 
 // Circles in a plane parallel to xy; the solution farther from `reference` in `chosen`,
-// the other in `nearer`. A LayoutCode (0, 3 or 4).
+// the other in `nearer`. A LayoutCode (0, 3 or 4). The solutions are found along and
+// across the line of centres and lie on both circles to within a few units in the last
+// place of the largest of the coordinates, the centres' distance and the radii.
 int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
                      const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
                      ON_3dPoint& nearer);

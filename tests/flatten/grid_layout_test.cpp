@@ -2,7 +2,11 @@
 // and the score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
 
 #include "flatten_fixtures.h"
 
@@ -216,6 +220,157 @@ TEST(GridLayout, SharedAttemptsGiveEachStartsOwnGridAndTheBestIsKept) {
         const ON_3dPoint expected(own[best][i][j].x - centre.x, own[best][i][j].y - centre.y, 0.0);
         ASSERT_LT(f->flatGrid[i][j].DistanceTo(expected), 1e-12) << i << " " << j;
       }
+  }
+}
+
+// Seeded properties of the circle meet, over circles that cross at 15 degrees or more:
+// both solutions lie on both circles, the chosen one is the farther from the reference,
+// and they are the two crossings the circles were built through.
+TEST(GridLayout, CircleMeetsLieOnBothCirclesAndTheFartherIsChosen) {
+  struct Case {
+    const char* name;
+    double origin;    // distance of the first centre from (0, 0)
+    double spacing;   // distance of the centres
+    double level;     // > 0: the centres' y differ by at most this
+    double radii;     // spread of the first radius about the spacing
+  };
+  const Case cases[] = {
+      {"general", 5.0, 3.0, 0.0, 0.8},
+      {"grid cells far from the origin", 200.0, 1.4, 0.0, 0.5},
+      {"centres within 1e-6 of level", 10.0, 1.0, 1e-6, 0.5},
+      {"centres 1.4e-4 from level", 10.0, 1.0, 1.4e-4, 0.5},
+      {"centres within 1e-3 of level", 50.0, 2.0, 1e-3, 0.5},
+      {"small first circle", 1.0, 1.0, 0.0, 0.95},
+  };
+  const int kCasesEach = 2000;  // 12,000 in all
+  const double eps = std::numeric_limits<double>::epsilon();
+  std::mt19937 rng(20261214);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double worstOnCircle = 0.0, worstPosition = 0.0;
+    int wrongCount = 0, notFarther = 0;
+    for (int k = 0; k < kCasesEach; ++k) {
+      const double turn = 2 * kPi * unit(rng), z = 10 * unit(rng) - 5;
+      const ON_3dPoint c1(c.origin * std::cos(turn), c.origin * std::sin(turn), z);
+      double dx, dy;
+      if (c.level > 0) {
+        dy = c.level * (2 * unit(rng) - 1);
+        dx = (unit(rng) < 0.5 ? -1 : 1) * std::sqrt(c.spacing * c.spacing - dy * dy);
+      } else {
+        const double a = 2 * kPi * unit(rng);
+        dx = c.spacing * std::cos(a);
+        dy = c.spacing * std::sin(a);
+      }
+      const ON_3dPoint c2(c1.x + dx, c1.y + dy, z);
+      // A crossing X on the first circle, the second circle through it; X' its mirror in
+      // the line of centres.
+      const double r1 = c.spacing * (1 - c.radii + 2 * c.radii * unit(rng));
+      const double a = 2 * kPi * unit(rng);
+      const ON_3dPoint x(c1.x + r1 * std::cos(a), c1.y + r1 * std::sin(a), z);
+      const double r2 = x.DistanceTo(c2);
+      const ON_3dVector toX = x - c1, toC2 = (c2 - c1) * (1.0 / c1.DistanceTo(c2));
+      const double along = toX * toC2;
+      const ON_3dPoint mirror = c1 + toC2 * (2 * along) - toX;
+      const ON_3dVector radius1 = x - c1, radius2 = x - c2;
+      const double crossing = ON_CrossProduct(radius1, radius2).Length() / (r1 * r2);
+      if (crossing < std::sin(kPi / 12) || r2 < 1e-3) {
+        --k;  // near tangency the crossings are ill-conditioned: draw again
+        continue;
+      }
+      // The reference lies nearer one of the two crossings.
+      const bool nearMirror = unit(rng) < 0.5;
+      const ON_3dPoint& side = nearMirror ? mirror : x;
+      const double apart = x.DistanceTo(mirror);
+      const ON_3dPoint reference(side.x + 0.4 * apart * (unit(rng) - 0.5),
+                                 side.y + 0.4 * apart * (unit(rng) - 0.5), z);
+      const ON_3dPoint& expected = nearMirror ? x : mirror;
+      int count = -1;
+      ON_3dPoint chosen, nearer;
+      const int code = intersectCircles(r1, c1, r2, c2, reference, count, chosen, nearer);
+      if (code != 0 || count != 2) {
+        ++wrongCount;
+        continue;
+      }
+      const double scale = std::max({std::fabs(c1.x), std::fabs(c1.y), std::fabs(c2.x),
+                                     std::fabs(c2.y), c.spacing, r1, r2});
+      for (const ON_3dPoint* p : {&chosen, &nearer}) {
+        const double off = std::max(std::fabs(p->DistanceTo(c1) - r1),
+                                    std::fabs(p->DistanceTo(c2) - r2) * r2 / (c.spacing + r1));
+        worstOnCircle = std::max(worstOnCircle, off / (eps * scale));
+        EXPECT_EQ(p->z, z);
+      }
+      if (!(chosen.DistanceTo(reference) > nearer.DistanceTo(reference))) ++notFarther;
+      worstPosition = std::max(worstPosition, chosen.DistanceTo(expected) / scale);
+    }
+    EXPECT_EQ(wrongCount, 0);
+    EXPECT_EQ(notFarther, 0);
+    // A few units in the last place of the problem's size.
+    EXPECT_LE(worstOnCircle, 16.0);
+    EXPECT_LT(worstPosition, 1e-12);
+  }
+}
+
+// An exact rational quarter cylinder: the length of a grid edge measured through three
+// nodes on its circle is the arc, radius times the angle between them (taken from the
+// nodes' positions), whichever way the edge is measured.
+TEST(GridLayout, EdgeLengthIsTheExactArcOnARationalCylinder) {
+  struct Case {
+    const char* name;
+    double radius;
+    ON_3dPoint centre;
+    double smallestStep, largestStep;  // parameter steps between the nodes
+  };
+  const Case cases[] = {
+      {"unit radius, the command's grid", 1.0, {0, 0, 0}, 1.0 / 88, 1.0 / 88},
+      {"radius 10, uneven steps", 10.0, {3, -4, 7}, 0.002, 0.05},
+      {"radius 250 far from the origin", 250.0, {1500, 1200, -80}, 0.005, 0.02},
+      {"radius 0.05", 0.05, {0.2, 0.1, 0}, 0.01, 0.08},
+      {"coarse steps", 4.0, {0, 0, 0}, 0.1, 0.3},
+  };
+  const int kCasesEach = 2000;  // 10,000 in all
+  std::mt19937 rng(1307);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double w = std::sqrt(0.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double R = c.radius;
+    auto* s = ON_NurbsSurface::New(3, true, 3, 2, 3, 2);
+    const double knots0[4] = {0, 0, 1, 1}, knots1[2] = {0, 1};
+    for (int k = 0; k < 4; ++k) s->SetKnot(0, k, knots0[k]);
+    for (int k = 0; k < 2; ++k) s->SetKnot(1, k, knots1[k]);
+    for (int j = 0; j < 2; ++j) {
+      const double z = c.centre.z + 25.0 * j;
+      const ON_3dPoint corner[3] = {{c.centre.x + R, c.centre.y, z},
+                                    {c.centre.x + R, c.centre.y + R, z},
+                                    {c.centre.x, c.centre.y + R, z}};
+      for (int i = 0; i < 3; ++i) {
+        const double wi = i == 1 ? w : 1.0;
+        s->SetCV(i, j, ON_4dPoint(corner[i].x * wi, corner[i].y * wi, corner[i].z * wi, wi));
+      }
+    }
+    std::unique_ptr<ON_NurbsSurface> surface(s);
+    double worst = 0.0;
+    for (int k = 0; k < kCasesEach; ++k) {
+      const double step1 = c.smallestStep + (c.largestStep - c.smallestStep) * unit(rng);
+      const double step2 = c.smallestStep + (c.largestStep - c.smallestStep) * unit(rng);
+      const double u0 = (1 - step1 - step2) * unit(rng), v = unit(rng);
+      const ON_3dPoint n0 = surface->PointAt(u0, v), n1 = surface->PointAt(u0 + step1, v),
+                       n2 = surface->PointAt(u0 + step1 + step2, v);
+      auto angle = [&](const ON_3dPoint& p) {
+        return std::atan2(p.y - c.centre.y, p.x - c.centre.x);
+      };
+      // Forwards with the next node beyond the far end, or, as at the end of a grid line,
+      // backwards from the last node.
+      const bool forwards = k % 2 == 0;
+      double length = -1;
+      ASSERT_TRUE(forwards ? gridEdgeLength(n0, n1, n2, 1e-6, length)
+                           : gridEdgeLength(n2, n1, n0, 1e-6, length));
+      const double arc =
+          R * (forwards ? std::fabs(angle(n1) - angle(n0)) : std::fabs(angle(n2) - angle(n1)));
+      worst = std::max(worst, std::fabs(length - arc) / R);
+    }
+    EXPECT_LT(worst, 1e-11);
   }
 }
 
