@@ -1,4 +1,5 @@
 // Which development fits the surface, and the dispatch to it.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -106,6 +107,63 @@ bool SurfaceFlattener::buildConeFromBoundaries() {
 
 namespace {
 
+// The straight rulings of a ruled surface, each from its end on `boundaryB` (P) to its end
+// on `boundaryA` (Q), sampled eight times per knot span across them and at the last knot.
+struct Rulings {
+  std::vector<ON_3dPoint> P, Q;
+};
+
+Rulings sampleRulings(const ON_NurbsSurface& s, int rulingClass) {
+  // Class 3: the iso-curves of direction 0 (u varies) are the rulings, spread along v.
+  const int along = rulingClass == kRulingDir0 ? 0 : 1;
+  const int across = 1 - along;
+  const ON_Interval ends = s.Domain(along);
+  const int spans = s.SpanCount(across);
+  std::vector<double> knots(static_cast<size_t>(spans > 0 ? spans + 1 : 0));
+  Rulings r;
+  if (spans <= 0 || !s.GetSpanVector(across, knots.data())) return r;
+  auto add = [&](double c) {
+    r.P.push_back(along == 0 ? s.PointAt(ends[0], c) : s.PointAt(c, ends[0]));
+    r.Q.push_back(along == 0 ? s.PointAt(ends[1], c) : s.PointAt(c, ends[1]));
+  };
+  for (int i = 0; i < spans; ++i)
+    for (int j = 0; j < 8; ++j) add(knots[i] + j * (knots[i + 1] - knots[i]) / 8.0);
+  add(knots.back());
+  return r;
+}
+
+// The part of v across the unit direction n.
+ON_3dVector across(const ON_3dVector& v, const ON_3dVector& n) { return v - (v * n) * n; }
+
+// Every ruling runs along the unit direction n: its part across n is shorter than tol.
+bool rulingsAlong(const Rulings& r, const ON_3dVector& n, double tol) {
+  if (r.P.empty()) return false;
+  for (size_t i = 0; i < r.P.size(); ++i)
+    if (!(across(r.Q[i] - r.P[i], n).Length() < tol)) return false;
+  return true;
+}
+
+// Every ruling lies in a half-plane bounded by the axis through c along the unit
+// direction n, as the rulings of a cone about that axis do: seen along the axis, the ruling's
+// nearer end strays less than tol from the line through the axis and its farther end.
+bool rulingsMeetAxis(const Rulings& r, const ON_3dPoint& c, const ON_3dVector& n, double tol) {
+  if (r.P.empty()) return false;
+  for (size_t i = 0; i < r.P.size(); ++i) {
+    const ON_3dVector p = across(r.P[i] - c, n), q = across(r.Q[i] - c, n);
+    const double near = std::min(p.Length(), q.Length()), far = std::max(p.Length(), q.Length());
+    if (far < tol) continue;  // both ends on the axis
+    // Both ends off the axis on opposite sides: the ruling crosses the axis.
+    if (near >= tol && p * q < 0.0) return false;
+    if (!(std::fabs(ON_CrossProduct(p, q) * n) / far < tol)) return false;
+  }
+  return true;
+}
+
+// Distance of the point x from the line through c along the unit direction n.
+double offAxis(const ON_3dPoint& x, const ON_3dPoint& c, const ON_3dVector& n) {
+  return across(x - c, n).Length();
+}
+
 size_t outlineCurveCount(const std::vector<std::vector<AcGeEntity3d*>>& loops) {
   size_t n = 0;
   for (const auto& row : loops) n += row.size();
@@ -168,23 +226,43 @@ bool SurfaceFlattener::classifyAndDevelop() {
     const bool bB = boundaryB->IsArc(nullptr, &arcB, tol);
     collapsedB = isCollapsedCurve(*boundaryB);
     collapsedA = isCollapsedCurve(*boundaryA);
+    // The exact developments hold only for right cylinders, cones about the arcs' common
+    // axis and extrusions perpendicular to their profiles; a loft between the same
+    // boundaries that is twisted or oblique goes to the general method.
+    const Rulings rulings = sampleRulings(s, rulingClass);
+    ON_3dVector nA = arcA.Normal(), nB = arcB.Normal();
+    nA.Unitize();
+    nB.Unitize();
     if (bA && bB) {
       if (std::fabs(arcB.Radius() - arcA.Radius()) < tol) {
-        surfaceKind = kKindCylinderFromArcs;
-        if (developCylinder()) return true;
+        if (rulingsAlong(rulings, nA, tol)) {
+          surfaceKind = kKindCylinderFromArcs;
+          if (developCylinder()) return true;
+        }
       } else {
+        const bool coaxial = offAxis(arcB.Center(), arcA.Center(), nA) < tol &&
+                             ON_CrossProduct(nA, nB).Length() * arcB.Radius() < tol;
+        if (coaxial && rulingsMeetAxis(rulings, arcA.Center(), nA, tol)) {
+          surfaceKind = kKindConeFromBoundaries;
+          if (buildConeFromBoundaries()) return true;
+        }
+      }
+    } else if ((collapsedB && bA) || (collapsedA && bB)) {
+      const ON_Arc& arc = collapsedB ? arcA : arcB;
+      const ON_3dVector& n = collapsedB ? nA : nB;
+      const ON_3dPoint apex = (collapsedB ? boundaryB : boundaryA)->PointAtStart();
+      if (offAxis(apex, arc.Center(), n) < tol && rulingsMeetAxis(rulings, arc.Center(), n, tol)) {
         surfaceKind = kKindConeFromBoundaries;
         if (buildConeFromBoundaries()) return true;
       }
-    } else if ((collapsedB && bA) || (collapsedA && bB)) {
-      surfaceKind = kKindConeFromBoundaries;
-      if (buildConeFromBoundaries()) return true;
     } else if (!bA && !bB && !collapsedA && !collapsedB) {
       ON_Plane pB, pA;
       const bool planarB = boundaryB->IsPlanar(&pB, tol);
       const bool planarA = boundaryA->IsPlanar(&pA, tol);
       if (planarB && planarA &&
-          std::fabs(pB.Normal() * pA.Normal()) > flat::kParallelPlanes && developExtrusion()) {
+          std::fabs(pB.Normal() * pA.Normal()) > flat::kParallelPlanes &&
+          rulingsAlong(rulings, pB.Normal(), tol) && rulingsAlong(rulings, pA.Normal(), tol) &&
+          developExtrusion()) {
         surfaceKind = kKindExtrusion;
         return true;
       }

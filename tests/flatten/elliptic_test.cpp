@@ -266,12 +266,7 @@ double outlineArea(const SurfaceFlattener& f, int n = 1000) {
   return 0.5 * twice;
 }
 
-double curveLength(const AcGeEntity3d* e) {
-  const auto pts = flatfix::samples(e, 1000);
-  double len = 0.0;
-  for (size_t i = 1; i < pts.size(); ++i) len += pts[i - 1].distanceTo(pts[i]);
-  return len;
-}
+double curveLength(const AcGeEntity3d* e) { return flatfix::sampledLength(e, 1000); }
 
 TEST(EllipticCone, PatchKeepsEdgeLengthsAndArea) {
   struct Case {

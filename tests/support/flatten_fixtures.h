@@ -117,6 +117,15 @@ inline std::vector<AcGePoint3d> samples(const AcGeEntity3d* e, int n = 50) {
   return out;
 }
 
+// Length of a host curve measured along n + 1 samples of it (the chords fall short of a
+// curve of radius r by about (L / n)^2 / (24 r^2) of its length L).
+inline double sampledLength(const AcGeEntity3d* e, int n) {
+  const std::vector<AcGePoint3d> pts = samples(e, n);
+  double len = 0.0;
+  for (size_t i = 1; i < pts.size(); ++i) len += pts[i - 1].distanceTo(pts[i]);
+  return len;
+}
+
 struct Box {
   double x0 = 1e300, y0 = 1e300, z0 = 1e300, x1 = -1e300, y1 = -1e300, z1 = -1e300;
   void add(const AcGePoint3d& p) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sat_reader.h"
@@ -77,6 +78,75 @@ inline std::string coneSurface(double radius, double sine, double cosine) {
   std::ostringstream s;
   s << "cone-surface $-1 -1 $-1 0 0 0 0 0 1 " << radius << " 0 0 1 I I " << sine << " " << cosine
     << " " << radius << " forward I I I I";
+  return s.str();
+}
+
+// Distinct knot values with their multiplicities, as a SAT data block lists them.
+inline std::string knotPairs(const std::vector<double>& knots) {
+  std::vector<std::pair<double, int>> pairs;
+  for (double k : knots)
+    if (!pairs.empty() && pairs.back().first == k)
+      ++pairs.back().second;
+    else
+      pairs.emplace_back(k, 1);
+  std::ostringstream s;
+  s.precision(17);
+  s << pairs.size();
+  for (const auto& p : pairs) s << " " << p.first << " " << p.second;
+  return s.str();
+}
+
+// One control point as x y z w (Euclidean coordinates and weight).
+inline void writePoint(std::ostringstream& s, const ON_4dPoint& h) {
+  s << " " << h.x / h.w << " " << h.y / h.w << " " << h.z / h.w << " " << h.w;
+}
+
+// A spline-surface record holding the surface as rational data.
+inline std::string splineSurface(const ON_NurbsSurface& surface) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "spline-surface $-1 -1 $-1 forward { exactsur full nurbs " << surface.Degree(0) << " "
+    << surface.Degree(1) << " both open open none none ";
+  std::vector<double> knots[2];
+  for (int dir = 0; dir < 2; ++dir)
+    for (int k = 0; k < surface.KnotCount(dir); ++k) knots[dir].push_back(surface.Knot(dir, k));
+  const std::string u = knotPairs(knots[0]), v = knotPairs(knots[1]);
+  // Both counts first, then the pairs of each direction.
+  s << u.substr(0, u.find(' ')) << " " << v.substr(0, v.find(' ')) << u.substr(u.find(' '))
+    << v.substr(v.find(' '));
+  for (int j = 0; j < surface.CVCount(1); ++j)
+    for (int i = 0; i < surface.CVCount(0); ++i) {
+      ON_4dPoint h;
+      surface.GetCV(i, j, h);
+      writePoint(s, h);
+    }
+  s << " } I I I I";
+  return s.str();
+}
+
+// An intcurve-curve record holding the curve as rational data.
+inline std::string intcurve(const ON_NurbsCurve& curve) {
+  std::ostringstream s;
+  s.precision(17);
+  std::vector<double> knots;
+  for (int k = 0; k < curve.KnotCount(); ++k) knots.push_back(curve.Knot(k));
+  s << "intcurve-curve $-1 -1 $-1 forward { exactcur full nurbs " << curve.Degree() << " open "
+    << knotPairs(knots);
+  for (int j = 0; j < curve.CVCount(); ++j) {
+    ON_4dPoint h;
+    curve.GetCV(j, h);
+    writePoint(s, h);
+  }
+  s << " } I I I I";
+  return s.str();
+}
+
+// A pcurve record: the straight line from (u0, v0) to (u1, v1) in the surface's parameters.
+inline std::string pcurveLine(double u0, double v0, double u1, double v1) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "pcurve $-1 -1 $-1 0 forward { exppc nubs 1 open 2 0 1 1 1 " << u0 << " " << v0 << " "
+    << u1 << " " << v1 << " } 0 0";
   return s.str();
 }
 
