@@ -247,10 +247,11 @@ bool SurfaceFlattener::developExtrusion() {
   if (errorCode != 0 || !prepareExtrusion()) return false;
   for (const auto& loop : edgeLoops) {
     std::vector<AcGeEntity3d*> row;
+    // Every edge of the boundary, whatever its curve: arcs and ellipses come as ellipses.
     for (const CurveHolder* holder : loop) {
-      AcGeNurbCurve3d* copy = holder ? toAcGeNurbCurve3d(holder->nurbs) : nullptr;
-      if (AcGeCurve3d* c = developCurveExtrusion(copy)) row.push_back(c);
-      delete copy;
+      PointList samples;
+      if (!sampleEdge(holder, samples)) continue;
+      if (AcGeCurve3d* c = mapPointsExtrusion(samples)) row.push_back(c);
     }
     outlineLoops.push_back(std::move(row));
   }

@@ -159,4 +159,89 @@ TEST(RuledFaces, OnlyRightAndCoaxialFacesDevelopExactlyAndEveryEdgeKeepsItsLengt
 }
 
 
+// An arc of radius R about `centre` from angle a0 to a1 as an ellipse-curve record whose
+// major axis points at angle `axis`; `backwards` stores it clockwise, from a1 to a0.
+Edge arcEdge(const ON_3dPoint& centre, double R, double a0, double a1, double axis,
+             bool backwards) {
+  const std::string text = satfix::ellipse(centre.x, centre.y, centre.z, 0, 0, backwards ? -1 : 1,
+                                           R * std::cos(axis), R * std::sin(axis), 0, 1);
+  return backwards ? Edge(text, axis - a1, axis - a0) : Edge(text, a0 - axis, a1 - axis);
+}
+
+TEST(RuledFaces, ExtrusionWhoseLoopHoldsArcEdges) {
+  const double a = 4.0, R = 3.0, b = 5.0, H = 7.0;
+  const double L = a + R * kPi / 2 + b;
+  std::unique_ptr<ON_NurbsCurve> bottom(profile(a, R, b));
+  std::unique_ptr<ON_NurbsCurve> top(moved(profile(a, R, b), {0, 0, H}));
+  std::unique_ptr<ON_NurbsSurface> surface(flatfix::ruledSurface(*bottom, *top));
+  struct Storage {
+    const char* name;
+    double axis;     // where the arcs' parameter ranges begin
+    bool backwards;  // arcs stored clockwise
+    int start;       // loop rotation
+  };
+  const Storage storages[] = {{"arcs ranged from their circle's +x", 0.0, false, 0},
+                              {"arcs ranged from 1 rad", 1.0, false, 0},
+                              {"arcs stored clockwise", 0.0, true, 0},
+                              {"arcs ranged from pi, clockwise, loop from the top", kPi, true, 4},
+                              {"loop from the second ruling", 2.0, false, 7}};
+  for (const Storage& s : storages) {
+    SCOPED_TRACE(s.name);
+    std::vector<Edge> loop;
+    std::vector<double> lengths;
+    auto lineEdge = [&](const ON_3dPoint& p, const ON_3dPoint& q) {
+      double len = 0.0;
+      const std::string text = line(p, q, len);
+      loop.push_back(Edge(text, 0.0, len));
+      lengths.push_back(len);
+    };
+    // Bottom profile forward, ruling up at its end, top profile back, ruling down.
+    const ON_3dVector up(0, 0, H);
+    const ON_3dPoint p0(0, 0, 0), p1(a, 0, 0), p2(a + R, R, 0), p3(a + R, R + b, 0);
+    lineEdge(p0, p1);
+    loop.push_back(arcEdge({a, R, 0}, R, -kPi / 2, 0.0, s.axis, s.backwards));
+    lengths.push_back(R * kPi / 2);
+    lineEdge(p2, p3);
+    lineEdge(p3, p3 + up);
+    lineEdge(p3 + up, p2 + up);
+    loop.push_back(arcEdge({a, R, H}, R, -kPi / 2, 0.0, s.axis, s.backwards));
+    lengths.push_back(R * kPi / 2);
+    lineEdge(p1 + up, p0 + up);
+    lineEdge(p0 + up, p0);
+    // Pcurves along the loop: v runs 0..3 over the three pieces, u from bottom to top.
+    const double pc[8][4] = {{0, 0, 0, 1}, {0, 1, 0, 2}, {0, 2, 0, 3}, {0, 3, 1, 3},
+                             {1, 3, 1, 2}, {1, 2, 1, 1}, {1, 1, 1, 0}, {1, 0, 0, 0}};
+    for (int k = 0; k < 8; ++k)
+      loop[k].pcurve = satfix::pcurveLine(pc[k][0], pc[k][1], pc[k][2], pc[k][3]);
+    std::rotate(loop.begin(), loop.begin() + s.start, loop.end());
+    std::rotate(lengths.begin(), lengths.begin() + s.start, lengths.end());
+
+    SatRun run(satfix::faceText(satfix::splineSurface(*surface), {loop}));
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.f->getSurfaceKind(), kKindExtrusion);
+    const auto& row = run.f->outline()[0];
+    ASSERT_EQ(row.size(), 8u);
+    const flatfix::Box box = flatfix::outlineBox(run.f->outline());
+    EXPECT_NEAR(box.x1 - box.x0, L, 1e-6 * L);
+    EXPECT_NEAR(box.y1 - box.y0, H, 1e-6 * H);
+    for (size_t k = 0; k < 8; ++k) {
+      EXPECT_NEAR(flatLength(row[k]), lengths[k], 1e-6 * lengths[k]) << k;
+      // Each curve lies on the rectangle's border: the arcs along the bottom and the top.
+      for (const AcGePoint3d& p : flatfix::samples(row[k], 40)) {
+        const double d = std::min(std::min(std::fabs(p.x - box.x0), std::fabs(p.x - box.x1)),
+                                  std::min(std::fabs(p.y - box.y0), std::fabs(p.y - box.y1)));
+        EXPECT_LT(d, 1e-6 * L) << k;
+      }
+      // Every end meets the end of another curve: the outline has no gap.
+      for (const AcGePoint3d& end : flatfix::samples(row[k], 1)) {
+        int meets = 0;
+        for (size_t j = 0; j < 8; ++j)
+          for (const AcGePoint3d& other : flatfix::samples(row[j], 1))
+            if (j != k && end.distanceTo(other) < 1e-6 * L) ++meets;
+        EXPECT_EQ(meets, 1) << k;
+      }
+    }
+  }
+}
+
 }  // namespace
