@@ -15,6 +15,9 @@ inline const ACHAR* const kUnreadableSpline =
 // The cone record gives no cone or cylinder (no axis, no radius, |sine| above 1, not a number).
 inline const ACHAR* const kBadCone =
     ACRX_T("\n error: The cone record of the selected surface describes no cone or cylinder, it can not be unfolded!");
+// The face lies on a cone or cylinder whose record could not be read.
+inline const ACHAR* const kUnreadableCone =
+    ACRX_T("\n error: The cone record of the selected surface can not be read, it can not be unfolded!");
 // The face's boundary could not be read at all.
 inline const ACHAR* const kUnreadableBoundary =
     ACRX_T("\n error: The boundary of the selected surface can not be read, it can not be unfolded!");

@@ -131,7 +131,7 @@ bool flattenAndDraw(AcDbEntity* surface) {
       return false;
     }
     if (face && face->subtype == acis_surface::kCone) {
-      acutPrintf(flatmsg::kBadCone);
+      acutPrintf(flatmsg::kUnreadableCone);
       return false;
     }
   }

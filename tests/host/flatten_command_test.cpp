@@ -242,7 +242,8 @@ TEST_F(FlattenCommandTest, FacesThatCannotBeDevelopedSayWhyAndDrawNothing) {
       {"a cone value that is no number",
        satfix::faceText("cone-surface $-1 -1 $-1 0 0 0 0 0 1 10 0 0 1 I I nan 1 10 forward I I I I",
                         {circles}),
-       badCone},
+       L"\n error: The cone record of the selected surface can not be read, it can not be "
+       L"unfolded!"},
       {"spline block that ends early",
        satfix::faceText("spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none "
                         "none 2 2 0 1 1 1 0 1 1 1 0 0 0 4 0 0 0 4 0 4 4 } I I I I",
