@@ -277,16 +277,19 @@ TEST(EllipticCone, PatchKeepsEdgeLengthsAndArea) {
       {"quarter of a 10 x 6 cone", 10.0, 0.6, -0.4, 6.0, 0.0, kPi / 2},
       {"across the major axis", 10.0, 0.6, -0.4, 6.0, -0.8, 0.9},
       {"wide flat cone across the minor axis", 8.0, 0.3, -0.7, 2.0, 1.2, 2.6},
+      {"widening along its normal: apex below the base", 10.0, 0.5, 0.35, 5.0, -0.3, 1.4},
   };
   for (const Case& c : cases) {
     const double h = c.R * std::sqrt(1 - c.sine * c.sine) / std::fabs(c.sine);
-    const double lambda = (h - c.H) / h;  // the top's share of the ruling from the apex
+    // A negative sine narrows the cone along the record's normal (+z): apex above the base.
+    const ON_3dPoint apex(0, 0, c.sine < 0 ? h : -h);
+    const double lambda = (apex.z - c.H) / apex.z;  // the top's share of the ruling
     const std::vector<Side> sides = patchSides(c.R, lambda * c.R, c.k, c.H, c.t0, c.t1);
     // Lengths of the four edges in 3D and the face's area, from the closed forms.
     const double base = ellipseArc(c.R, c.R * c.k, c.t0, c.t1);
     const double lengths[] = {base, sides[1].a.DistanceTo(sides[1].b), lambda * base,
                               sides[3].a.DistanceTo(sides[3].b)};
-    const double area = 0.5 * (1 - lambda * lambda) *
+    const double area = 0.5 * std::fabs(1 - lambda * lambda) *
                         simpson([&](double t) { return sweptArea(c.R, c.k, h, t); }, c.t0, c.t1);
     for (const Storage& s : storageVariants(sides)) {
       SCOPED_TRACE(std::string(c.name) + ": " + s.name);
@@ -304,8 +307,8 @@ TEST(EllipticCone, PatchKeepsEdgeLengthsAndArea) {
       for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(flat[i], want[i], 1e-6 * want[i]) << i;
       EXPECT_NEAR(std::fabs(outlineArea(*run.f)), area, 1e-6 * area);
       // A surface point keeps its distance from the apex, whose image is the origin.
-      const ON_3dPoint apex(0, 0, h);
-      const ON_3dPoint p = apex + 0.8 * (onEllipse(0, c.R, c.k, 0.5 * (c.t0 + c.t1)) - apex);
+      const ON_3dPoint p =
+          apex + 0.5 * (1 + lambda) * (onEllipse(0, c.R, c.k, 0.5 * (c.t0 + c.t1)) - apex);
       AcGePoint3d f;
       ASSERT_TRUE(run.f->mapPoint(toAcGePoint3d(p), f));
       EXPECT_NEAR(std::hypot(f.x, f.y), p.DistanceTo(apex), 1e-9 * h);
