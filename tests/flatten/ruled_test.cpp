@@ -54,13 +54,33 @@ std::string line(const ON_3dPoint& a, const ON_3dPoint& b, double& length) {
   return satfix::straight(a.x, a.y, a.z, d.x, d.y, d.z);
 }
 
-// The face of the ruled surface between `bottom` (u = 0) and `top` (u = 1), bounded by its
-// four iso-curves: the ruling at the first v, the top, the ruling at the last v, the bottom.
-// `start` rotates the loop; `backwards` stores every 3D curve against the loop.
+// The ruled surface with its rulings along v: u runs along the curves, v from `bottom`
+// (v = 0) to `top` (v = 1).
+ON_NurbsSurface* ruledAlongV(const ON_NurbsCurve& bottom, const ON_NurbsCurve& top) {
+  auto* s = ON_NurbsSurface::New(3, true, bottom.Order(), 2, bottom.CVCount(), 2);
+  for (int k = 0; k < bottom.KnotCount(); ++k) s->SetKnot(0, k, bottom.Knot(k));
+  s->SetKnot(1, 0, 0.0);
+  s->SetKnot(1, 1, 1.0);
+  for (int j = 0; j < bottom.CVCount(); ++j) {
+    ON_4dPoint p, q;
+    bottom.GetCV(j, p);
+    top.GetCV(j, q);
+    s->SetCV(j, 0, p);
+    s->SetCV(j, 1, q);
+  }
+  return s;
+}
+
+// The face of the ruled surface between `bottom` and `top`, bounded by its four iso-curves:
+// the ruling at the curves' start, the top, the ruling at their end, the bottom. `start`
+// rotates the loop; `backwards` stores every 3D curve against the loop; `alongV` gives the
+// surface its rulings along v instead of u.
 std::string ruledFace(const ON_NurbsCurve& bottom, const ON_NurbsCurve& top, int start,
-                      bool backwards) {
-  std::unique_ptr<ON_NurbsSurface> s(flatfix::ruledSurface(bottom, top));
-  const ON_Interval v = s->Domain(1);
+                      bool backwards, bool alongV) {
+  std::unique_ptr<ON_NurbsSurface> s(alongV ? ruledAlongV(bottom, top)
+                                            : flatfix::ruledSurface(bottom, top));
+  // w: the parameter along the curves; the ruling parameter runs from 0 to 1.
+  const ON_Interval v = s->Domain(alongV ? 0 : 1);
   const ON_3dPoint b0 = bottom.PointAtStart(), b1 = bottom.PointAtEnd();
   const ON_3dPoint t0 = top.PointAtStart(), t1 = top.PointAtEnd();
   auto curve = [&](const ON_NurbsCurve& c, bool reverse) {
@@ -80,7 +100,9 @@ std::string ruledFace(const ON_NurbsCurve& bottom, const ON_NurbsCurve& top, int
                            {"1", "v1", "0", "v1"}, {"0", "v1", "0", "v0"}};
   for (int k = 0; k < 4; ++k) {
     auto at = [&](const char* w) { return w[0] == 'v' ? (w[1] == '0' ? v[0] : v[1]) : std::atof(w); };
-    loop[k].pcurve = satfix::pcurveLine(at(pcs[k][0]), at(pcs[k][1]), at(pcs[k][2]), at(pcs[k][3]));
+    const int u0 = alongV ? 1 : 0, v0 = alongV ? 0 : 1;  // (u, v) of each end
+    loop[k].pcurve = satfix::pcurveLine(at(pcs[k][u0]), at(pcs[k][v0]), at(pcs[k][u0 + 2]),
+                                        at(pcs[k][v0 + 2]));
   }
   std::rotate(loop.begin(), loop.begin() + start, loop.end());
   return satfix::faceText(satfix::splineSurface(*s), {loop});
@@ -138,15 +160,18 @@ TEST(RuledFaces, OnlyRightAndCoaxialFacesDevelopExactlyAndEveryEdgeKeepsItsLengt
       const char* name;
       int start;
       bool backwards;
+      bool alongV;
     };
-    const Storage storages[] = {{"as drawn", 0, false},
-                                {"starting at the top", 1, false},
-                                {"starting at the bottom, curves against the loop", 3, true}};
+    const Storage storages[] = {{"as drawn", 0, false, false},
+                                {"starting at the top", 1, false, false},
+                                {"starting at the bottom, curves against the loop", 3, true, false},
+                                {"rulings along v", 2, false, true}};
     for (const Storage& s : storages) {
       SCOPED_TRACE(std::string(c.name) + ", " + s.name);
-      SatRun run(ruledFace(*c.bottom, *c.top, s.start, s.backwards));
+      SatRun run(ruledFace(*c.bottom, *c.top, s.start, s.backwards, s.alongV));
       ASSERT_TRUE(run.ok);
       EXPECT_EQ(run.f->getSurfaceKind(), c.kind);
+      EXPECT_EQ(run.f->getRulingClass(), s.alongV ? kRulingDir1 : kRulingDir0);
       const auto& out = run.f->outline();
       ASSERT_EQ(out.size(), 1u);
       ASSERT_EQ(out[0].size(), 4u);
