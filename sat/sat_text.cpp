@@ -1,5 +1,6 @@
 #include "sat_text.h"
 
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -91,8 +92,11 @@ bool realRule(const std::string& text, double& value) {
   const char* first = text.c_str();
   bool hit =
       sp::parse(first, first + text.size(), *blank >> iges_real_p[var(d) = arg1]).hit;
-  if (hit) value = d;
-  return hit;
+  // An exponent too large for a double gives infinity (or NaN for a zero mantissa): no
+  // coordinate or parameter can be read from that.
+  if (!hit || !std::isfinite(d)) return false;
+  value = d;
+  return true;
 }
 
 std::vector<std::string> hashPieces(const std::string& text) { return cutKeepEmpty(text, "#"); }

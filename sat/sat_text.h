@@ -24,6 +24,7 @@ bool pointerRule(const std::string& text, int& value);
 // alone. The last integer matched is the value ("-5" gives 5).
 bool indexRule(const std::string& text, int& value);
 // Blanks, a real number; the exponent marker is e, E, d or D and needs its integer.
+// A number beyond the range of a double fails the rule.
 bool realRule(const std::string& text, double& value);
 
 // ---- Cuts ----------------------------------------------------------------------

@@ -11,7 +11,9 @@ namespace {
 void cosSin(double t, double& c, double& s) {
   const double q = t / (0.5 * ON_PI);
   const double r = std::nearbyint(q);
-  if (q == r) {
+  // An infinite angle would make the quarter index NaN; it falls through to the NaNs of
+  // cos and sin below.
+  if (q == r && std::isfinite(q)) {
     const int k = static_cast<int>(std::fmod(std::fmod(r, 4.0) + 4.0, 4.0));
     const double cs[4] = {1.0, 0.0, -1.0, 0.0};
     const double sn[4] = {0.0, 1.0, 0.0, -1.0};

@@ -43,6 +43,12 @@ TEST(SatNumberRules, RealRule) {
       {"word", "forward", false, 0},
       {"empty", "", false, 0},
       {"reference", "$3", false, 0},
+      {"beyond the largest double", "1e999", false, 0},
+      {"beyond the largest double, negative", "-1e999", false, 0},
+      {"exponent beyond 32 bits", "1e4294967296", false, 0},
+      {"zero times an infinite power", "0e999999999999", false, 0},
+      {"largest powers of ten still read", "-1e308", true, -1e308},
+      {"below the smallest double is zero", "1e-999", true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "opennurbs.h"
@@ -102,6 +103,20 @@ TEST(OnEllipse, CreateRadiusAndPointAt) {
   EXPECT_LE(e.PointAt(ON_PI / 2).DistanceTo(ON_3dPoint(0, 5, 0)), 1e-15);
   EXPECT_FALSE(e.Create(ON_Plane::World_xy, 2.0, 1e-11));
   EXPECT_FALSE(e.Create(ON_Plane::World_xy, 0.0, 1.0));
+}
+
+TEST(OnEllipse, AnglesThatAreNotFiniteGiveNoPoint) {
+  ON_Circle circle(tiltedPlane(), 3.0);
+  ON_Ellipse ellipse;
+  ASSERT_TRUE(ellipse.Create(tiltedPlane(), 2.0, 5.0));
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double t : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(t);
+    for (const ON_3dPoint& p : {circle.PointAt(t), ellipse.PointAt(t)})
+      EXPECT_FALSE(std::isfinite(p.x) || std::isfinite(p.y) || std::isfinite(p.z));
+    for (const ON_3dVector& d : {circle.DerivativeAt(1, t), ellipse.DerivativeAt(3, t)})
+      EXPECT_FALSE(std::isfinite(d.x) || std::isfinite(d.y) || std::isfinite(d.z));
+  }
 }
 
 TEST(OnArc, FromThreePoints) {
