@@ -223,7 +223,8 @@ double AcGeSplineEnt3d::length(double fromParam, double toParam, double tol) con
       v1 = coef[k][1] + x * v1;
       v2 = coef[k][2] + x * v2;
     }
-    return std::sqrt(v0 * v0 + v1 * v1 + v2 * v2);
+    const double v[3] = {v0, v1, v2};
+    return bspline::norm(v, 3);
   };
   // Rational: C' = (A' w - A w') / w^2 from the coefficients of (A, w) (degree p).
   const std::function<double(double)> rationalSpeed = [&](double t) {
@@ -236,8 +237,8 @@ double AcGeSplineEnt3d::length(double fromParam, double toParam, double tol) con
         v[i] = coef[k][i] + x * v[i];
       }
     const double w2 = v[3] * v[3];
-    const double c0 = d[0] * v[3] - v[0] * d[3], c1 = d[1] * v[3] - v[1] * d[3], c2 = d[2] * v[3] - v[2] * d[3];
-    return std::sqrt(c0 * c0 + c1 * c1 + c2 * c2) / w2;
+    const double c[3] = {d[0] * v[3] - v[0] * d[3], d[1] * v[3] - v[1] * d[3], d[2] * v[3] - v[2] * d[3]};
+    return bspline::norm(c, 3) / w2;
   };
   const double spanTol = tol / static_cast<double>(bp.size() - 1);
   double total = 0.0;

@@ -591,19 +591,46 @@ constexpr double kGx[4] = {0.1834346424956498, 0.5255324099163290, 0.79666647741
 constexpr double kGw[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
                            0.1012285362903763};
 
+// The middle and the half width are formed as 0.5 a + 0.5 b and 0.5 b - 0.5 a, and each
+// term is weighted before it is added, so that nothing overflows on the way to an
+// integral that a double holds.
 double gauss8(const std::function<double(double)>& f, double a, double b) {
-  const double m = 0.5 * (a + b), h = 0.5 * (b - a);
+  const double m = 0.5 * a + 0.5 * b, h = 0.5 * b - 0.5 * a;
   double s = 0.0;
-  for (int i = 0; i < 4; ++i) s += kGw[i] * (f(m - h * kGx[i]) + f(m + h * kGx[i]));
-  return s * h;
+  for (int i = 0; i < 4; ++i) {
+    const double w = kGw[i] * h;
+    s += w * f(m - h * kGx[i]);
+    s += w * f(m + h * kGx[i]);
+  }
+  return s;
 }
 
-double adapt(const std::function<double(double)>& f, double a, double b, double whole, double tol,
-             int depth) {
-  const double m = 0.5 * (a + b);
-  const double l = gauss8(f, a, m), r = gauss8(f, m, b);
-  if (depth >= 40 || std::fabs(l + r - whole) <= tol) return l + r;
-  return adapt(f, a, m, l, 0.5 * tol, depth + 1) + adapt(f, m, b, r, 0.5 * tol, depth + 1);
+// Evaluations that one integral may take. Enough for a corner or a near-pole of the
+// integrand some thirty halvings deep; it also ends integrands whose rounding noise never
+// lets the error estimate fall below the tolerance, with the best estimate so far.
+constexpr int kMaxEvaluations = 4096;
+constexpr int kGaussPoints = 8;
+// The error that no longer matters, as a share of the integral: well above the rounding
+// of a sum of doubles and well below any drawing tolerance.
+constexpr double kRelativeTolerance = 1e-12;
+
+// One piece of [a, b]: the rule on its two halves, and their difference from the rule on
+// the whole piece as the error estimate.
+struct Piece {
+  double a, b;
+  double left, right;
+  double error;
+  double value() const { return left + right; }
+};
+
+Piece makePiece(const std::function<double(double)>& f, double a, double b, double whole) {
+  const double m = 0.5 * a + 0.5 * b;
+  Piece p{a, b, gauss8(f, a, m), gauss8(f, m, b), 0.0};
+  p.error = std::fabs(p.value() - whole);
+  // A piece that cannot be halved any more, or whose values are not finite, gains
+  // nothing from halving.
+  if (!(m != a && m != b) || !std::isfinite(p.error)) p.error = 0.0;
+  return p;
 }
 
 }  // namespace
@@ -611,7 +638,45 @@ double adapt(const std::function<double(double)>& f, double a, double b, double 
 double integrate(const std::function<double(double)>& f, double a, double b, double tol) {
   if (a == b) return 0.0;
   if (!(tol > 0.0)) tol = 1e-12;
-  return adapt(f, a, b, gauss8(f, a, b), tol, 0);
+  // Global adaptive scheme: the piece with the largest error is halved next, until the
+  // errors add up to the tolerance (absolute, or relative to the integral) or the
+  // evaluations run out.
+  auto larger = [](const Piece& x, const Piece& y) { return x.error < y.error; };
+  std::vector<Piece> pieces{makePiece(f, a, b, gauss8(f, a, b))};
+  int evaluations = 3 * kGaussPoints;
+  double total = pieces.front().value();
+  for (;;) {
+    double error = 0.0;
+    total = 0.0;
+    for (const Piece& p : pieces) {
+      error += p.error;
+      total += p.value();
+    }
+    if (error <= std::max(tol, kRelativeTolerance * std::fabs(total))) break;
+    if (evaluations + 4 * kGaussPoints > kMaxEvaluations) break;
+    std::pop_heap(pieces.begin(), pieces.end(), larger);
+    const Piece worst = pieces.back();
+    if (worst.error == 0.0) break;
+    const double m = 0.5 * worst.a + 0.5 * worst.b;
+    pieces.back() = makePiece(f, worst.a, m, worst.left);
+    std::push_heap(pieces.begin(), pieces.end(), larger);
+    pieces.push_back(makePiece(f, m, worst.b, worst.right));
+    std::push_heap(pieces.begin(), pieces.end(), larger);
+    evaluations += 4 * kGaussPoints;
+  }
+  return total;
+}
+
+double scaledNorm(const double* v, int dim) {
+  double m = 0.0;
+  for (int i = 0; i < dim; ++i) {
+    if (std::isnan(v[i])) return v[i];
+    m = std::max(m, std::fabs(v[i]));
+  }
+  if (m == 0.0 || std::isinf(m)) return m;
+  double s = 0.0;
+  for (int i = 0; i < dim; ++i) s += (v[i] / m) * (v[i] / m);
+  return m * std::sqrt(s);
 }
 
 double arcLength(const Curve& c, double t0, double t1, double tol) {
@@ -621,7 +686,7 @@ double arcLength(const Curve& c, double t0, double t1, double tol) {
   std::vector<double> buf(static_cast<size_t>(2) * dim);
   auto speed = [&](double t) {
     if (!evaluateCurve(c, t, 1, buf.data())) return 0.0;
-    return std::sqrt(dot(buf.data() + dim, buf.data() + dim, dim));
+    return norm(buf.data() + dim, dim);
   };
   const std::vector<double> bp = breakpoints(c.knot, c.order, c.cvCount, t0, t1);
   const double spanTol = tol / static_cast<double>(bp.size() - 1);

@@ -7,7 +7,9 @@
 // (x*w, y*w, z*w, w), dim + 1 values each.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace bspline {
@@ -92,8 +94,21 @@ void reverse(Curve& c);
 // Maps the knots affinely so that the domain becomes [t0, t1]; needs t0 < t1.
 bool setDomain(Curve& c, double t0, double t1);
 
-// Adaptive Gauss-Legendre quadrature of f over [a, b] to the absolute tolerance tol.
+// Adaptive Gauss-Legendre quadrature of f over [a, b] to the absolute tolerance tol, or
+// to a relative one where that is larger. The number of evaluations of f is bounded:
+// where rounding keeps the error estimate above the tolerance, the best estimate found
+// within the bound is returned.
 double integrate(const std::function<double(double)>& f, double a, double b, double tol);
+
+// Euclidean length of dim values, also where their squares would overflow or underflow.
+double scaledNorm(const double* v, int dim);
+inline double norm(const double* v, int dim) {
+  double s = 0.0;
+  for (int i = 0; i < dim; ++i) s += v[i] * v[i];
+  if (s > std::numeric_limits<double>::min() && s < std::numeric_limits<double>::max())
+    return std::sqrt(s);
+  return scaledNorm(v, dim);
+}
 
 // Arc length of c between t0 and t1 (any order of the two), to the tolerance tol,
 // integrated span by span.

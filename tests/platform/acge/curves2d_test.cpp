@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gearc2d.h"
@@ -45,6 +46,45 @@ TEST(AcGeEllipArc2dTest, CircleLengthIsRadiusTimesAngle) {
   const AcGeEllipArc2d circle(AcGePoint2d(1, 1), AcGeVector2d(1, 0), AcGeVector2d(0, 1), 2.0, 2.0, 0.0, 6.2831853);
   EXPECT_NEAR(circle.length(0.0, 1.0), 2.0, 1e-10);
   EXPECT_NEAR(circle.length(0.0, 6.2831853), 2 * 6.2831853, 1e-10);
+}
+
+// Perimeter of the ellipse with radii a and b by the arithmetic-geometric mean:
+// 2 pi / M(a, b) * (a^2 - sum over n of 2^(n-1) c_n^2), c_0^2 = a^2 - b^2, c_(n+1) = (a_n - b_n) / 2.
+double perimeter(double a, double b) {
+  if (a < b) std::swap(a, b);
+  const double a0 = a;
+  double sum = 0.5 * (a - b) * (a + b), weight = 0.5;
+  for (int n = 0; n < 60 && a != b; ++n) {
+    const double c = 0.5 * (a - b);
+    const double an = 0.5 * (a + b), bn = std::sqrt(a * b);
+    a = an;
+    b = bn;
+    weight *= 2;
+    sum += weight * c * c;
+  }
+  return 2 * kPi / a * (a0 * a0 - sum);
+}
+
+TEST(AcGeEllipArc2dTest, LengthWithRadiiAMillionApart) {
+  // The ellipses of a cone record whose ratio is 1e6 (or 1e-6); the length returns, with
+  // the perimeter's quarters and halves to the relative tolerance.
+  struct Case {
+    const char* name;
+    double major, minor;
+  } cases[] = {
+      {"ratio 1e6", 20.0, 2e7},
+      {"ratio 1e-6", 20.0, 2e-5},
+      {"ratio 1e6 on a unit radius", 1.0, 1e6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AcGeEllipArc2d ell(AcGePoint2d(0, 0), AcGeVector2d::kXAxis, AcGeVector2d::kYAxis, c.major, c.minor,
+                             0.0, 2 * kPi);
+    const double p = perimeter(c.major, c.minor);
+    EXPECT_NEAR(ell.length(0.0, 2 * kPi), p, 1e-10 * p);
+    EXPECT_NEAR(ell.length(0.0, kPi), p / 2, 1e-10 * p);
+    EXPECT_NEAR(ell.length(0.0, kPi / 2), p / 4, 1e-10 * p);
+  }
 }
 
 TEST(AcGeCircArc2dTest, ThroughThreePoints) {

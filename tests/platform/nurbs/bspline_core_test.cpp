@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -324,6 +325,26 @@ TEST(BsplineCore, IntegrateIsAccurateOnSmoothFunctions) {
   EXPECT_NEAR(bspline::integrate([](double x) { return std::sin(x); }, 0, M_PI, 1e-13), 2.0, 1e-12);
   EXPECT_NEAR(bspline::integrate([](double x) { return std::sqrt(x); }, 0, 1, 1e-12), 2.0 / 3, 1e-10);
   EXPECT_EQ(bspline::integrate([](double) { return 1.0; }, 2, 2, 1e-12), 0.0);
+}
+
+TEST(BsplineCore, IntegrateEndsWhereRoundingHidesTheError) {
+  // Integrands whose rounding alone exceeds an absolute tolerance of 1e-10, or whose
+  // values overflow when added up carelessly: each returns its integral.
+  struct Case {
+    const char* name;
+    std::function<double(double)> f;
+    double a, b, integral, accuracy;
+  } cases[] = {
+      {"rounding noise of 1e-9", [](double x) { return (1e7 + x) - 1e7; }, 0, 1, 0.5, 1e-8},
+      {"a constant over a range of 1e308", [](double) { return 1.0; }, -1e308, 0, 1e308, 1e294},
+      {"a speed of 1e308", [](double) { return 1e308; }, 0, 1, 1e308, 1e294},
+      {"a large value with a corner", [](double x) { return 1e7 * std::fabs(x - 1.0 / 3); }, 0, 1,
+       1e7 * (1.0 / 18 + 2.0 / 9), 1e-5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(bspline::integrate(c.f, c.a, c.b, 1e-10), c.integral, c.accuracy);
+  }
 }
 
 TEST(BsplineCore, ClosestParameterFindsPointsNextToACorner) {
