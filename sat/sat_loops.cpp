@@ -1,5 +1,7 @@
 // Boundary loops of the first face: the 3D curves loop by loop with the closure test,
 // and the same loops as curves in the surface's parameter space.
+#include <unordered_set>
+
 #include "acutads.h"
 #include "gegbl.h"
 #include "geintrvl.h"
@@ -90,10 +92,9 @@ bool checkLoopClosure(std::vector<CurveHolder*>& list, double x) {
 bool SatReader::getEdgeLoops(LoopList& out) {
   acis_face* face = firstFace();
   if (!face) return false;
-  size_t count = 0;
-  for (acis_loop* loop = face->loop; loop; loop = loop->nextLoop) {
-    // A chain with more loops than records runs in a circle.
-    if (++count > entities.size()) return false;
+  std::unordered_set<const acis_loop*> seen;
+  // A chain that comes back to a loop it passed has shown all its loops.
+  for (acis_loop* loop = face->loop; loop && seen.insert(loop).second; loop = loop->nextLoop) {
     std::vector<CurveHolder*> list;
     if (!getEdgeLoop(loop, list)) return false;
     out.push_back(list);
@@ -132,9 +133,8 @@ bool SatReader::getParamLoops(LoopList& out) {
   if (surfaces.empty() || cone) return false;
   acis_face* face = firstFace();
   if (!face) return false;
-  size_t count = 0;
-  for (acis_loop* loop = face->loop; loop; loop = loop->nextLoop) {
-    if (++count > entities.size()) return false;
+  std::unordered_set<const acis_loop*> seen;
+  for (acis_loop* loop = face->loop; loop && seen.insert(loop).second; loop = loop->nextLoop) {
     std::vector<CurveHolder*> list;
     if (!getParamLoop(loop, list)) return false;
     out.push_back(list);

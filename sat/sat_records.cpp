@@ -220,9 +220,12 @@ void acis_face::link(const EntityList& entities) {
   lookup(nextFace, kFaceType, p, v + 1 + m, entities, failed);
   lookup(loop, kLoopType, p, v + 2 + m, entities, failed);
   lookup(shell, kShellType, p, v + 3 + m, entities, failed);
-  lookup(subshell, kSubshellType, p, v + 4 + m, entities, failed);
+  // No record class is a subshell, so a face inside one would lose its surface if this
+  // lookup's failure stopped the next one.
+  bool subshellFailed = failed;
+  lookup(subshell, kSubshellType, p, v + 4 + m, entities, subshellFailed);
   lookup(surface, kSurfaceType, p, v + 5 + m, entities, failed);
-  if (failed) error = 8;
+  if (failed || subshellFailed) error = 8;
 }
 
 acis_loop::acis_loop(int index_, const std::string& text_) : EntityRecord(index_, text_, kLoopType) {}

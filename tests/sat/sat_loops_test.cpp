@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,28 @@ double largestGap(const std::vector<CurveHolder*>& loop) {
     gap = std::max(gap, e0.DistanceTo(s1));
   }
   return gap;
+}
+
+// A flat spline square of side 4 and the parameter-space line from (u0, v0) to (u1, v1).
+const char* const kSquare =
+    "spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none none 2 2 0 1 1 1 0 "
+    "1 1 1 0 0 0 4 0 0 0 4 0 4 4 0 } I I I I";
+
+std::string pcurve(double u0, double v0, double u1, double v1) {
+  std::ostringstream s;
+  s << "pcurve $-1 -1 $-1 0 forward { exppc nubs 1 open 2 0 1 1 1 " << u0 << " " << v0 << " " << u1
+    << " " << v1 << " } 0 0";
+  return s.str();
+}
+
+// The boundary of the spline square, with its parameter-space curves.
+std::vector<Edge> squareEdges() {
+  std::vector<Edge> edges = satfix::polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+  edges[0].pcurve = pcurve(0, 0, 1, 0);
+  edges[1].pcurve = pcurve(1, 0, 1, 1);
+  edges[2].pcurve = pcurve(1, 1, 0, 1);
+  edges[3].pcurve = pcurve(0, 1, 0, 0);
+  return edges;
 }
 
 class SatLoops : public testing::Test {
@@ -259,32 +283,110 @@ TEST_F(SatLoops, RingThatNeverReturns) {
   EXPECT_FALSE(r->getEdgeLoops(loops));
 }
 
-TEST_F(SatLoops, LoopChainInACircle) {
-  std::string text = faceText(satfix::kPlane, {satfix::polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})});
-  // The only loop (record 5) names itself as the next loop.
-  const std::string from = "loop $-1 -1 $-1 $-1 $6 $3";
-  text.replace(text.find(from), from.size(), "loop $-1 -1 $-1 $5 $6 $3");
+TEST_F(SatLoops, LoopChainThatComesBackEndsThere) {
+  // Loops of the spline square are 17 records apart, the first at record 5; the last loop
+  // of the chain names loop `back` as its next loop.
+  struct Case {
+    const char* name;
+    int loops;
+    int back;
+  } cases[] = {
+      {"the only loop names itself", 1, 0},
+      {"the second loop names the first", 2, 0},
+      {"the second loop names itself", 2, 1},
+      {"the third loop names the second", 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = faceText(kSquare, std::vector<std::vector<Edge>>(c.loops, squareEdges()));
+    const int last = 5 + 17 * (c.loops - 1);
+    const std::string from = "loop $-1 -1 $-1 $-1 $" + std::to_string(last + 1) + " $3";
+    const std::string to = "loop $-1 -1 $-1 $" + std::to_string(5 + 17 * c.back) + " $" +
+                           std::to_string(last + 1) + " $3";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), to);
+    auto r = readText(text);
+    LoopList loops, params;
+    ASSERT_TRUE(r->getEdgeLoops(loops));
+    ASSERT_TRUE(r->getParamLoops(params));
+    // Every loop of the chain once, each with its four sides.
+    ASSERT_EQ(loops.size(), static_cast<size_t>(c.loops));
+    ASSERT_EQ(params.size(), static_cast<size_t>(c.loops));
+    for (int l = 0; l < c.loops; ++l) {
+      EXPECT_EQ(loops[l].size(), 4u);
+      EXPECT_EQ(params[l].size(), 4u);
+      EXPECT_LT(largestGap(loops[l]), kTol);
+    }
+  }
+}
+
+TEST_F(SatLoops, NumberBeyondADoubleIsNoEdgeParameter) {
+  // Two half circles of radius 2; the second edge's end "1e999" does not read, so the edge
+  // keeps the end it had (0) instead of an infinite angle.
+  std::string text = faceText(satfix::kPlane, {{{ellipse(0, 0, 0, 0, 0, 1, 2, 0, 0, 1), 0, kPi},
+                                                 {ellipse(0, 0, 0, 0, 0, 1, 2, 0, 0, 1), kPi, 12345}}});
+  text.replace(text.find("12345"), 5, "1e999");
   auto r = readText(text);
+  const acis_edge* second = dynamic_cast<const acis_edge*>(r->entities.at(9));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->error, 20);
   LoopList loops;
-  EXPECT_FALSE(r->getEdgeLoops(loops));
-  EXPECT_FALSE(r->getParamLoops(loops));
+  ASSERT_TRUE(r->getEdgeLoops(loops));
+  ASSERT_EQ(loops[0].size(), 2u);
+  EXPECT_EQ(loops[0][1]->t0, kPi);
+  EXPECT_EQ(loops[0][1]->t1, 0.0);
+  for (const CurveHolder* h : loops[0]) {
+    ON_3dPoint s, e;
+    ASSERT_TRUE(getSegmentEnds(h, s, e));
+    EXPECT_NEAR(s.DistanceTo(ON_3dPoint(0, 0, 0)), 2.0, kTol);
+    EXPECT_NEAR(e.DistanceTo(ON_3dPoint(0, 0, 0)), 2.0, kTol);
+  }
+}
+
+TEST_F(SatLoops, LengthsOfExtremeCurves) {
+  // A cubic whose control points lie on the x axis at 0, 1e7, 1 and 2 runs out and back
+  // along the axis: its length is the total variation of x(t), taken between the zeros of
+  // x'(t) = 3 (a t^2 + b t + c).
+  const double P[4] = {0, 1e7, 1, 2};
+  auto x = [&](double t) {
+    const double u = 1 - t;
+    return P[0] * u * u * u + 3 * P[1] * u * u * t + 3 * P[2] * u * t * t + P[3] * t * t * t;
+  };
+  const double A = P[1] - P[0], B = P[2] - P[1], C = P[3] - P[2];
+  const double a = A - 2 * B + C, b = 2 * (B - A), c = A;
+  const double q = -0.5 * (b - std::sqrt(b * b - 4 * a * c));  // b < 0
+  const double r1 = std::min(q / a, c / q), r2 = std::max(q / a, c / q);
+  ASSERT_TRUE(0 < r1 && r1 < r2 && r2 < 1);
+  const double variation =
+      std::fabs(x(r1) - x(0)) + std::fabs(x(r2) - x(r1)) + std::fabs(x(1) - x(r2));
+  std::ostringstream cubic;
+  cubic.precision(17);
+  cubic << "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 3 open 2 0 3 1 3";
+  for (double p : P) cubic << " " << p << " 0 0";
+  cubic << " } I I I I";
+
+  struct Case {
+    const char* name;
+    Edge edge;
+    double length;
+  } cases[] = {
+      {"straight edge over 0 to -1e308", {straight(0, 0, 0, 1, 0, 0), 0, -1e308}, 1e308},
+      {"cubic with a control point at 1e7", {cubic.str(), 0, 1}, variation},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // The closure test measures every curve after the first.
+    auto r = readText(faceText(satfix::kPlane, {{{straight(0, 0, 0, 1, 0, 0), 0, 1}, k.edge}}));
+    LoopList loops;
+    ASSERT_TRUE(r->getEdgeLoops(loops));
+    ASSERT_EQ(loops[0].size(), 2u);
+    EXPECT_NEAR(getSegmentLength(loops[0][1]), k.length, 1e-9 * k.length);
+  }
 }
 
 TEST_F(SatLoops, ParamLoops) {
-  const std::string square =
-      "spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none none 2 2 0 1 1 1 0 "
-      "1 1 1 0 0 0 4 0 0 0 4 0 4 4 0 } I I I I";
-  auto pc = [](double u0, double v0, double u1, double v1) {
-    std::ostringstream s;
-    s << "pcurve $-1 -1 $-1 0 forward { exppc nubs 1 open 2 0 1 1 1 " << u0 << " " << v0 << " " << u1
-      << " " << v1 << " } 0 0";
-    return s.str();
-  };
-  std::vector<Edge> edges = satfix::polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
-  edges[0].pcurve = pc(0, 0, 1, 0);
-  edges[1].pcurve = pc(1, 0, 1, 1);
-  edges[2].pcurve = pc(1, 1, 0, 1);
-  edges[3].pcurve = pc(0, 1, 0, 0);
+  const std::string square = kSquare;
+  const std::vector<Edge> edges = squareEdges();
   {
     SCOPED_TRACE("spline face with its own pcurves");
     auto r = readText(faceText(square, {edges}));

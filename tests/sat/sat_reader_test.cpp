@@ -465,3 +465,41 @@ TEST(SatGeometryPass, ConeOfTheFirstFace) {
     EXPECT_EQ(r->cone, nullptr);
   }
 }
+
+TEST(SatGeometryPass, FaceInASubshellKeepsItsSurface) {
+  // The subshell record's keyword is none the factory knows; the face names it between
+  // its shell and its surface.
+  const std::string spline =
+      "spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none none 2 2 0 1 1 1 0 "
+      "1 1 1 0 0 0 4 0 0 0 4 0 4 4 0 } I I I I";
+  struct Case {
+    const char* name;
+    std::string surface;
+    bool cone;
+    bool spline;
+  } cases[] = {
+      {"cone", satfix::coneSurface(3, 0.6, 0.8), true, false},
+      {"spline surface", spline, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int base = 0;
+    std::string text =
+        satfix::faceText(c.surface, {}, {"subshell $-1 -1 $-1 $-1 $-1 $3 #"}, &base);
+    const std::string from = " $2 $-1 $4 ";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), " $2 $" + std::to_string(base) + " $4 ");
+    auto r = readText(text);
+    const acis_face* face = as<acis_face>(*r, 3);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->surface, r->entities[4]);
+    EXPECT_EQ(face->shell, r->entities[2]);
+    EXPECT_EQ(face->subshell, nullptr);
+    EXPECT_EQ(r->cone != nullptr, c.cone);
+    if (c.cone) {
+      EXPECT_TRUE(near(r->cone->majorAxis, ON_3dVector(3, 0, 0)));
+      EXPECT_NEAR(r->cone->sine, 0.6, kReadTol);
+    }
+    EXPECT_EQ(r->getSurfaceHolder() != nullptr, c.spline);
+  }
+}
