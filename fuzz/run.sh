@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Builds the SAT reader fuzzer with clang in its own build folder and runs it.
+# Builds the fuzzers with clang in their own build folder and runs one of them.
 #   fuzz/run.sh [seconds] [extra libFuzzer options...]
-# Findings land in fuzz/findings/ (crash-*, leak-*, timeout-*); the run's own corpus in
-# the build folder, seeded from fuzz/corpus/.
+# KV_FUZZ_TARGET picks the fuzzer: plenvar_fuzzer (default, the whole road) or sat_fuzzer
+# (the reader alone). Findings land in fuzz/findings/ (crash-*, leak-*, timeout-*,
+# slow-unit-*); the run's own corpus in the build folder, seeded from fuzz/corpus/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${KV_FUZZ_BUILD_DIR:-$here/../../build-sat-fuzz}"
+build="${KV_FUZZ_BUILD_DIR:-$here/../build-fuzz}"
+target="${KV_FUZZ_TARGET:-plenvar_fuzzer}"
 seconds="${1:-600}"
 shift || true
 
 CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target sat_fuzzer
+cmake --build "$build" --target "$target" -j "${KV_FUZZ_JOBS:-2}"
 
-mkdir -p "$build/corpus" "$here/findings"
+mkdir -p "$build/corpus-$target" "$here/findings"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-exec "$build/bin/sat_fuzzer" "$build/corpus" "$here/corpus" \
-  -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -dict="$here/sat.dict" -artifact_prefix="$here/findings/" -print_final_stats=1 "$@"
+# An input that takes a second is a finding, as is one that needs more than 2 GB.
+exec "$build/bin/$target" "$build/corpus-$target" "$here/corpus" \
+  -max_total_time="$seconds" -max_len=65536 -timeout=10 -report_slow_units=1 \
+  -rss_limit_mb=2048 -dict="$here/sat.dict" -artifact_prefix="$here/findings/" \
+  -print_final_stats=1 "$@"
