@@ -43,7 +43,6 @@ TEST(Refusals, ConeRecordThatDescribesNoCone) {
       {"sine above one", coneRecord("0 0 1", "10 0 0", "1", "2")},
       {"sine below minus one", coneRecord("0 0 1", "10 0 0", "1", "-1.5")},
       {"sine one: the apex lies in the base plane", coneRecord("0 0 1", "10 0 0", "1", "1")},
-      {"infinite sine", coneRecord("0 0 1", "10 0 0", "1", "1e999")},
       {"no axis", coneRecord("0 0 0", "10 0 0", "1", "0")},
       {"no radius", coneRecord("0 0 1", "0 0 0", "1", "0")},
       {"major axis along the axis", coneRecord("0 0 1", "0 0 10", "1", "-0.4")},
@@ -72,6 +71,9 @@ TEST(Refusals, ConeDescriptionWithNotANumber) {
       {"root", ON_3dPoint(nan, 0, 0), 1.0, -0.4},
       {"ratio", ON_3dPoint(0, 0, 0), nan, -0.4},
       {"sine", ON_3dPoint(0, 0, 0), 1.0, nan},
+      // The reader refuses a number beyond a double, so an infinite sine comes only from
+      // a description made in code.
+      {"infinite sine", ON_3dPoint(0, 0, 0), 1.0, std::numeric_limits<double>::infinity()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
