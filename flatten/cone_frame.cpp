@@ -94,16 +94,11 @@ bool SurfaceFlattener::developPoint(const AcGePoint3d& point, const AcGePoint3d&
   }
   const double C = r * flat::kFullTurn;
   const double L = std::sqrt((h - point.z) * (h - point.z) + r * r);
-  double s = 0.0;
-  double A = -1.0;  // alternate length, unset
-  if (t < flat::kSeamTolerance) {
-    s = 0.0;
-    A = C;
-  } else if (std::fabs(t - flat::kFullTurn) < flat::kSeamTolerance) {
-    s = C;
-  } else {
-    s = r * t;
-  }
+  // The arc length to the point's own direction, also right beside the seam: a point a
+  // hair off the seam stays a hair off it.
+  const double s = r * t;
+  // On the seam the same point also lies a whole turn further.
+  const double A = t < flat::kSeamTolerance ? C + s : -1.0;
   developed.set(L * std::cos(s / L), L * std::sin(s / L), 0.0);
   if (A > flat::kSeamTolerance) alternate.set(L * std::cos(A / L), L * std::sin(A / L), 0.0);
   return true;
@@ -142,15 +137,11 @@ bool SurfaceFlattener::developOnEllipse(const AcGePoint3d& point, double t, AcGe
   // sweep from the seam to it on the surface.
   const double rho = (h - point.z) / h * measure.rulingLength(theta);
   const double full = measure.fullTurn();
-  double phi = s;
-  if (t < flat::kSeamTolerance) {
-    phi = 0.0;
-    if (full > flat::kSeamTolerance)
-      alternate.set(rho * std::cos(full), rho * std::sin(full), 0.0);
-  } else if (std::fabs(t - flat::kFullTurn) < flat::kSeamTolerance) {
-    phi = full;
-  }
-  developed.set(rho * std::cos(phi), rho * std::sin(phi), 0.0);
+  // The swept angle to the point's own direction, also right beside the seam; on the seam
+  // the same point also lies a whole turn further.
+  if (t < flat::kSeamTolerance && full > flat::kSeamTolerance)
+    alternate.set(rho * std::cos(s + full), rho * std::sin(s + full), 0.0);
+  developed.set(rho * std::cos(s), rho * std::sin(s), 0.0);
   return true;
 }
 

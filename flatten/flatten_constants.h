@@ -7,10 +7,11 @@ namespace flat {
 constexpr double kShapeTolerance = 1e-4;
 // Half turn used by the angle clamps and the grid score (five decimals by design).
 constexpr double kHalfTurn = 3.14159;
-// End parameter of the cross-section ellipse and full turn of the seam tests.
-constexpr double kFullTurn = 6.2831853;
-// Angle given to a point that continues past the seam.
-constexpr double kFullTurnExact = 6.28318530717958;
+// End parameter of the cross-section ellipse and full turn of the seam tests: 2 pi to double
+// precision, so that the end of a full turn lands where the closed form puts it.
+constexpr double kFullTurn = 6.283185307179586;
+// Angle given to a point that continues past the seam (the end of the turn).
+constexpr double kFullTurnExact = 6.283185307179586;
 // Full turn of the straight-edge gap test of a developed cylinder.
 constexpr double kFullTurnGap = 6.2832;
 // Full turn of the chain extremes test.

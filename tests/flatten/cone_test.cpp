@@ -85,6 +85,36 @@ TEST(ConeFrame, ConePointRuleAndSeamAlternate) {
   EXPECT_EQ(alt, AcGePoint3d(7, 7, 7));
 }
 
+TEST(ConeFrame, ArcLengthIsExactBesideTheSeamAndAtTheFullTurn) {
+  // Base radius 10, apex 20 above: a base point lies sqrt(500) from the apex and develops
+  // at |sine| = 10 / sqrt(500) times its development angle.
+  Described d(10.0, -5.0 / std::sqrt(125.0));
+  ASSERT_TRUE(d.f.setFrameFromCone());
+  const double L = std::sqrt(500.0), s = 10.0 / L;
+  auto at = [](double t) { return AcGePoint3d(10 * std::cos(t), -10 * std::sin(t), 0.0); };
+  struct Case {
+    const char* name;
+    double angle;       // development angle of the point
+    AngleList before;   // angles of the points before it, when the turn runs on
+    double flatAngle;
+  };
+  const Case cases[] = {
+      {"a hair past the seam", 1e-5, {}, 1e-5 * s},
+      {"a hair before the end of the turn", 2 * kPi - 1e-5, {}, (2 * kPi - 1e-5) * s},
+      {"on the seam, carried to the end of the turn", 0.0, {6.2}, 2 * kPi * s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AngleList angles = c.before;
+    AcGePoint3d out, alt;
+    d.f.developPoint(at(c.angle), at(c.angle), !c.before.empty(), out, angles, alt);
+    EXPECT_NEAR(std::hypot(out.x, out.y), L, 1e-12 * L);
+    double a = std::atan2(out.y, out.x);
+    if (a < -1e-3) a += 2 * kPi;
+    EXPECT_NEAR(a, c.flatAngle, 1e-13);
+  }
+}
+
 TEST(ConeFrame, PositiveSineTurnsTheAxis) {
   Described d(10.0, 0.4472);
   ASSERT_TRUE(d.f.setFrameFromCone());
