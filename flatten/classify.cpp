@@ -188,7 +188,7 @@ bool SurfaceFlattener::flattenCone() {
         return false;
       }
     }
-  acutPrintf(apexHeight < flat::kApexTolerance ? flatmsg::kNoSeam : flatmsg::kConeNotDeveloped);
+  acutPrintf(flatmsg::kConeNotDeveloped);
   return false;
 }
 

@@ -2,7 +2,7 @@
 // at straight edges closed and seam lines added.
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <functional>
 
 #include "flatten_constants.h"
 #include "gekvec.h"
@@ -12,47 +12,134 @@
 #include "geometry_converters.h"
 #include "surface_flattener.h"
 
-bool sampleSpline(const AcGeSplineEnt3d* spline, PointList& out) {
+namespace {
+
+// Samples of a host spline: its two ends when it is straight, else the quarters of every
+// span between distinct knots and the last knot; `params` (when given) gets their
+// parameters.
+bool sampleSplineAt(const AcGeSplineEnt3d* spline, PointList& out, std::vector<double>* params) {
   if (!spline) return false;
   AcGeLine3d line;
   if (spline->isLinear(line)) {
     out.push_back(spline->startPoint());
     out.push_back(spline->endPoint());
+    if (params) {
+      AcGeInterval interval;
+      spline->getInterval(interval);
+      params->push_back(interval.lowerBound());
+      params->push_back(interval.upperBound());
+    }
     return true;
   }
   AcGeDoubleArray knots;
   spline->knots().getDistinctKnots(knots);
+  auto take = [&](double t) {
+    out.push_back(spline->evalPoint(t));
+    if (params) params->push_back(t);
+  };
   for (int i = 0; i + 1 < knots.length(); ++i)
-    for (int j = 0; j < 4; ++j)
-      out.push_back(spline->evalPoint(knots[i] + j * (knots[i + 1] - knots[i]) / 4.0));
-  if (knots.length() > 0) out.push_back(spline->evalPoint(knots.last()));
+    for (int j = 0; j < 4; ++j) take(knots[i] + j * (knots[i + 1] - knots[i]) / 4.0);
+  if (knots.length() > 0) take(knots.last());
   return true;
 }
 
-bool sampleEdge(const CurveHolder* holder, PointList& out) {
+}  // namespace
+
+bool sampleSpline(const AcGeSplineEnt3d* spline, PointList& out) {
+  return sampleSplineAt(spline, out, nullptr);
+}
+
+bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
   if (!holder) return false;
   if (holder->nurbs) {
     AcGeNurbCurve3d* copy = toAcGeNurbCurve3d(holder->nurbs);
     if (!copy) return false;
-    const bool ok = sampleSpline(copy, out);
+    const bool ok = sampleSplineAt(copy, line.points, &line.params);
     delete copy;
-    return ok;
+    if (!ok) return false;
+    const ON_NurbsCurve* curve = holder->nurbs;
+    line.at = [curve](double t) { return toAcGePoint3d(curve->PointAt(t)); };
+  } else if (holder->ellipse) {
+    for (int i = 0; i <= 100; ++i) {
+      const double t = holder->t0 + i * (holder->t1 - holder->t0) * 0.01;
+      line.points.push_back(toAcGePoint3d(holder->ellipse->PointAt(t)));
+      line.params.push_back(t);
+    }
+    const ON_Ellipse* ellipse = holder->ellipse;
+    line.at = [ellipse](double t) { return toAcGePoint3d(ellipse->PointAt(t)); };
+  } else {
+    return false;
   }
-  if (holder->ellipse) {
-    for (int i = 0; i <= 100; ++i)
-      out.push_back(toAcGePoint3d(
-          holder->ellipse->PointAt(holder->t0 + i * (holder->t1 - holder->t0) * 0.01)));
+  if (holder->reversed) {
+    std::reverse(line.points.begin(), line.points.end());
+    std::reverse(line.params.begin(), line.params.end());
+  }
+  return true;
+}
+
+bool sampleEdge(const CurveHolder* holder, PointList& out) {
+  seam::Polyline line;
+  if (!sampleEdgeLine(holder, line)) return false;
+  // The caller turns a reversed edge itself.
+  if (holder->reversed) std::reverse(line.points.begin(), line.points.end());
+  out.insert(out.end(), line.points.begin(), line.points.end());
+  return true;
+}
+
+// ---- Round the seam of the frame ----
+
+seam::Model SurfaceFlattener::axisSeam() const {
+  seam::Model model;
+  model.period = flat::kFullTurnExact;
+  model.onSeam = [](const AcGePoint3d& p) {
+    const double near = flat::kOnSeamShare * std::max(1.0, std::fabs(p.x));
+    return std::fabs(p.y) <= near && p.x > -near;
+  };
+  model.coordinate = [](const AcGePoint3d& p, double& angle) {
+    angle = developmentAngle(p.x, p.y);
     return true;
+  };
+  // Only the half-plane x > 0 is the seam: across the far side the angle runs on.
+  model.crossing = [](const AcGePoint3d& a, double, const AcGePoint3d& b, double, AcGePoint3d& x) {
+    if (!(a.y * b.y < 0.0)) return false;
+    x = a + (b - a) * (a.y / (a.y - b.y));
+    x.y = 0.0;
+    return x.x > 0.0;
+  };
+  model.across = [](const AcGePoint3d& p) { return p.y; };
+  return model;
+}
+
+bool SurfaceFlattener::developPieceAroundAxis(const seam::Piece& piece, seam::Flat& out) const {
+  for (size_t i = 0; i < piece.points.size(); ++i) {
+    AcGePoint3d p = piece.points[i];
+    double reference = piece.coords[i];  // its own angle: the continuity rule keeps it
+    if (piece.sides[i] != seam::kOff) {
+      // On the seam: the continuity rule puts it at the start or at the end of the turn.
+      p.set(std::fabs(p.x), 0.0, p.z);
+      reference = piece.sides[i] == seam::kEnd ? flat::kFullTurnExact : 0.0;
+    }
+    AngleList angles{reference};
+    AcGePoint3d developed, alternate;
+    developPoint(p, p, true, developed, angles, alternate);
+    out.points.push_back(developed);
+    out.coords.push_back(angles.back());
   }
-  return false;
+  return true;
+}
+
+void SurfaceFlattener::developAroundAxis(const std::vector<seam::Polyline>& lines,
+                                         std::vector<std::vector<seam::Flat>>& chains) const {
+  const std::vector<seam::Polyline> local = seam::transformed(lines, localFrame);
+  seam::developLoop(
+      local, axisSeam(),
+      [this](const seam::Piece& piece, seam::Flat& out) { return developPieceAroundAxis(piece, out); },
+      flat::kJointTolerance, chains);
 }
 
 AcGeEntity3d* SurfaceFlattener::developPolyline(const PointList& points, AngleList& angles) {
   PointList developed;
-  const bool ok = apexHeight > flat::kApexTolerance
-                      ? developPointsCone(points, flat::kJointTolerance, developed, angles)
-                      : developPointsCylinder(points, flat::kJointTolerance, developed, angles);
-  if (!ok) return nullptr;
+  if (!developPointsCone(points, flat::kJointTolerance, developed, angles)) return nullptr;
   AcGeEntity3d* curve = fitCurve(developed);
   if (!strayPoints.empty()) {
     if (AcGeEntity3d* stray = fitCurve(strayPoints)) strayCurves.push_back(stray);
@@ -61,88 +148,17 @@ AcGeEntity3d* SurfaceFlattener::developPolyline(const PointList& points, AngleLi
   return curve;
 }
 
-namespace {
-
-// Attaches pieces to the chain at either end while any piece meets it; returns whether
-// every piece is used.
-void joinPieces(const std::vector<PointList>& D, const std::vector<AngleList>& A,
-                std::vector<bool>& used, PointList& developed, AngleList& angles,
-                double tolerance) {
-  bool attached = true;
-  while (attached) {
-    attached = false;
-    for (size_t p = 0; p < D.size(); ++p) {
-      if (used[p] || D[p].empty() || developed.empty()) continue;
-      const AcGePoint3d S = developed.front(), E = developed.back();
-      const AcGePoint3d PS = D[p].front(), PE = D[p].back();
-      PointList dp = D[p];
-      AngleList ap = A[p];
-      if (S.distanceTo(PS) < tolerance) {
-        std::reverse(dp.begin(), dp.end());
-        std::reverse(ap.begin(), ap.end());
-        dp.pop_back();
-        ap.pop_back();
-        developed.insert(developed.begin(), dp.begin(), dp.end());
-        angles.insert(angles.begin(), ap.begin(), ap.end());
-      } else if (S.distanceTo(PE) < tolerance) {
-        dp.pop_back();
-        ap.pop_back();
-        developed.insert(developed.begin(), dp.begin(), dp.end());
-        angles.insert(angles.begin(), ap.begin(), ap.end());
-      } else if (E.distanceTo(PS) < tolerance) {
-        developed.pop_back();
-        if (!angles.empty()) angles.pop_back();
-        developed.insert(developed.end(), dp.begin(), dp.end());
-        angles.insert(angles.end(), ap.begin(), ap.end());
-      } else if (E.distanceTo(PE) < tolerance) {
-        std::reverse(dp.begin(), dp.end());
-        std::reverse(ap.begin(), ap.end());
-        developed.pop_back();
-        if (!angles.empty()) angles.pop_back();
-        developed.insert(developed.end(), dp.begin(), dp.end());
-        angles.insert(angles.end(), ap.begin(), ap.end());
-      } else {
-        continue;
-      }
-      used[p] = true;
-      attached = true;
-    }
-  }
-}
-
-}  // namespace
-
-bool SurfaceFlattener::developPointsCone(const PointList& points, double tolerance_,
-                                         PointList& developed, AngleList& angles) {
-  std::vector<PointList> pieces;
-  cutAtSeam(points, tolerance_, pieces);
-  if (pieces.empty()) return true;
-  if (pieces.size() == 1) {
-    developPoints(pieces[0], tolerance_, developed, angles);
-    return true;
-  }
-  std::vector<PointList> D(pieces.size());
-  std::vector<AngleList> A(pieces.size());
-  for (size_t p = 0; p < pieces.size(); ++p) developPoints(pieces[p], tolerance_, D[p], A[p]);
-  developed.insert(developed.end(), D[0].begin(), D[0].end());
-  angles.insert(angles.end(), A[0].begin(), A[0].end());
-  std::vector<bool> used(pieces.size(), false);
-  used[0] = true;
-  joinPieces(D, A, used, developed, angles, tolerance_);
-  // What stays apart lies beyond the seam: the left-over pieces are chained among
-  // themselves, from the last one, into the one stray polyline.
-  int last = -1;
-  for (int p = static_cast<int>(D.size()) - 1; p >= 0; --p)
-    if (!used[static_cast<size_t>(p)]) {
-      last = p;
-      break;
-    }
-  if (last < 0) return true;
-  PointList stray = D[static_cast<size_t>(last)];
-  AngleList strayAngles = A[static_cast<size_t>(last)];
-  used[static_cast<size_t>(last)] = true;
-  joinPieces(D, A, used, stray, strayAngles, tolerance_);
-  strayPoints.insert(strayPoints.end(), stray.begin(), stray.end());
+bool SurfaceFlattener::developPointsCone(const PointList& points, double, PointList& developed,
+                                         AngleList& angles) {
+  std::vector<std::vector<seam::Flat>> chains;
+  developAroundAxis({seam::Polyline{points, {}, nullptr}}, chains);
+  if (chains.front().empty()) return true;
+  const seam::Flat& first = chains.front().front();
+  developed.insert(developed.end(), first.points.begin(), first.points.end());
+  angles.insert(angles.end(), first.coords.begin(), first.coords.end());
+  // What the seam cut off lies at the other end of the turn: every further chain is kept.
+  for (size_t k = 1; k < chains.front().size(); ++k)
+    if (AcGeEntity3d* c = fitCurve(chains.front()[k].points)) strayCurves.push_back(c);
   return true;
 }
 
@@ -156,6 +172,14 @@ AcGeEntity3d* SurfaceFlattener::mapSplineCone(const AcGeSplineEnt3d* spline) {
   if (!sampleSpline(spline, points)) return nullptr;
   AngleList angles;
   return developPolyline(points, angles);
+}
+
+void SurfaceFlattener::closeOutlineAlongSeam(size_t firstRow, const std::vector<seam::End>& ends,
+                                             double period, bool radial, bool apex) {
+  if (firstRow >= outlineLoops.size()) return;
+  std::vector<AcGeEntity3d*> lines;
+  seam::closeAlongSeam(ends, period, radial, apex, flat::kJointTolerance, lines);
+  outlineLoops[firstRow].insert(outlineLoops[firstRow].end(), lines.begin(), lines.end());
 }
 
 namespace {
@@ -266,83 +290,66 @@ void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vecto
 
 bool SurfaceFlattener::developCone() {
   if (errorCode != 0 || !setFrameFromCone()) return false;
-  std::vector<std::vector<PointList>> loopPolylines;
+  std::vector<std::vector<seam::Polyline>> loopLines;
   for (const auto& loop : edgeLoops) {
-    std::vector<PointList> polylines;
+    std::vector<seam::Polyline> lines;
     for (const CurveHolder* holder : loop) {
-      PointList samples;
-      if (!sampleEdge(holder, samples)) return false;
-      if (holder->reversed) std::reverse(samples.begin(), samples.end());
-      edgePolylines.push_back(samples);
-      polylines.push_back(std::move(samples));
+      seam::Polyline line;
+      if (!sampleEdgeLine(holder, line)) return false;
+      edgePolylines.push_back(line.points);
+      lines.push_back(std::move(line));
     }
-    loopPolylines.push_back(std::move(polylines));
+    loopLines.push_back(std::move(lines));
   }
   const bool cylinder = apexHeight < flat::kApexTolerance;
-  if (cylinder) {
-    if (!chooseCylinderSeam()) return false;
-  } else {
-    chooseConeSeam();  // without a free straight edge the cut and join handle the seam
-  }
+  // Without a seam that meets nothing, the frame keeps its seam and the boundary is cut
+  // there: the pieces go to the two ends of the turn and the seam lines close them.
+  if (cylinder)
+    chooseCylinderSeam();
+  else
+    chooseConeSeam();
 
-  const size_t firstRow = outlineLoops.size();
-  for (const auto& polylines : loopPolylines) {
+  const size_t firstRow = outlineLoops.size(), firstAngles = edgeAngles.size();
+  std::vector<seam::End> ends;
+  for (const auto& lines : loopLines) {
+    std::vector<std::vector<seam::Flat>> chains;
+    developAroundAxis(lines, chains);
     std::vector<AcGeEntity3d*> row;
     std::vector<AngleList> angleRow;
-    for (const PointList& line : polylines) {
-      AngleList angles;
-      if (AcGeEntity3d* curve = developPolyline(line, angles)) {
-        row.push_back(curve);
-        angleRow.push_back(std::move(angles));
-      }
-    }
+    for (const auto& edge : chains)
+      for (const seam::Flat& chain : edge)
+        if (AcGeEntity3d* curve = fitCurve(chain.points)) {
+          row.push_back(curve);
+          angleRow.push_back(chain.coords);
+        }
     outlineLoops.push_back(std::move(row));
     edgeAngles.push_back(std::move(angleRow));
   }
 
-  const size_t loops = loopPolylines.size();
+  const size_t loops = loopLines.size();
   auto rowAt = [&](size_t i) -> std::vector<AcGeEntity3d*>& { return outlineLoops[firstRow + i]; };
-  if (coneFromBoundaries) {
-    for (size_t i = 0; i < loops; ++i)
-      for (size_t j = 0; j < edgeAngles[i].size(); ++j)
-        if (edgeAngles[i][j].size() == 2) closeGaps(rowAt(i), static_cast<int>(j));
-    return true;
-  }
+  auto anglesAt = [&](size_t i) -> std::vector<AngleList>& { return edgeAngles[firstAngles + i]; };
   for (size_t i = 0; i < loops; ++i)
-    for (size_t j = 0; j < edgeAngles[i].size(); ++j) {
-      const AngleList& a = edgeAngles[i][j];
+    for (size_t j = 0; j < anglesAt(i).size(); ++j) {
+      const AngleList& a = anglesAt(i)[j];
       if (a.size() != 2) continue;
-      if (cylinder) {
+      if (coneFromBoundaries) {
+        closeGaps(rowAt(i), static_cast<int>(j));
+      } else if (cylinder) {
         if (std::fabs(a[0]) <= 0.05 && std::fabs(a[1] - flat::kFullTurnGap) <= 0.05)
           closeGaps(rowAt(i), static_cast<int>(j));
       } else {
-        closeGapsAtRulings(static_cast<int>(j), rowAt(i), edgeAngles[i]);
+        closeGapsAtRulings(static_cast<int>(j), rowAt(i), anglesAt(i));
       }
     }
 
-  if (loops == 0) return true;
-  if (apexLoop) {
-    AcGePoint3d e1(0, 0, 0), e2(0, 0, 0);
-    bool found = false;
-    for (size_t i = 0; i < loops && !found; ++i) found = chainExtremesByAngle(rowAt(i), e1, e2);
-    if (!found) return true;
-    rowAt(0).push_back(new AcGeLineSeg3d(AcGePoint3d::kOrigin, e1));
-    rowAt(0).push_back(new AcGeLineSeg3d(e2, AcGePoint3d::kOrigin));
-  } else {
-    AcGePoint3d e1(0, 0, 0), e2(0, 0, 0);
-    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> pairs;
-    for (size_t i = 0; i < loops; ++i) {
-      const bool ok = cylinder ? chainExtremesByX(rowAt(i), e1, e2)
-                               : chainExtremesByAngle(rowAt(i), e1, e2);
-      if (ok) pairs.emplace_back(e1, e2);
+  for (size_t i = 0; i < loops; ++i)
+    for (size_t j = 0; j < rowAt(i).size(); ++j) {
+      AcGePoint3d s, e;
+      if (!endsOf(rowAt(i)[j], s, e)) continue;
+      ends.push_back({s, anglesAt(i)[j].front(), static_cast<int>(i)});
+      ends.push_back({e, anglesAt(i)[j].back(), static_cast<int>(i)});
     }
-    if (pairs.size() != 2) return true;
-    rowAt(0).push_back(new AcGeLineSeg3d(pairs[0].first, pairs[1].first));
-    rowAt(0).push_back(new AcGeLineSeg3d(pairs[0].second, pairs[1].second));
-  }
-  if (!strayCurves.empty()) {
-    outlineLoops.push_back(strayCurves);
-    strayCurves.clear();
-  }
+  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurnExact, !cylinder, apexLoop && !cylinder);
   return true;
 }

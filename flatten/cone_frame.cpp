@@ -1,4 +1,5 @@
 // Cone and cylinder frames, point development and the seam.
+#include <algorithm>
 #include <cmath>
 
 #include "flatten_constants.h"
@@ -240,31 +241,65 @@ void SurfaceFlattener::turnFrameToward(const AcGePoint3d& localPoint) {
   frameY = toON3dVector(y);
 }
 
+namespace {
+
+// Polyline ends that may name a seam: first and last point of each polyline, in order,
+// leaving out points on the axis (a cone's apex), which name no direction.
+void polylineEnds(const std::vector<PointList>& local, PointList& out) {
+  auto offAxis = [](const AcGePoint3d& p) {
+    return std::fabs(p.x) >= flat::kSeamPlaneTolerance || std::fabs(p.y) >= flat::kSeamPlaneTolerance;
+  };
+  for (const PointList& line : local) {
+    if (line.empty()) continue;
+    if (offAxis(line.front())) out.push_back(line.front());
+    if (offAxis(line.back())) out.push_back(line.back());
+  }
+}
+
+// The middle of the widest gap between the directions of the boundary's points about the
+// axis: a seam there meets no part of a boundary that does not go round the axis. False
+// when no point names a direction.
+bool widestGap(const std::vector<PointList>& local, AcGePoint3d& candidate) {
+  std::vector<double> angles;
+  for (const PointList& line : local)
+    for (const AcGePoint3d& p : line)
+      if (std::hypot(p.x, p.y) >= flat::kSeamPlaneTolerance)
+        angles.push_back(developmentAngle(p.x, p.y));
+  if (angles.empty()) return false;
+  std::sort(angles.begin(), angles.end());
+  double gap = angles.front() + flat::kFullTurnExact - angles.back();
+  double middle = angles.back() + 0.5 * gap;
+  for (size_t k = 1; k < angles.size(); ++k)
+    if (angles[k] - angles[k - 1] > gap) {
+      gap = angles[k] - angles[k - 1];
+      middle = angles[k - 1] + 0.5 * gap;
+    }
+  // The development angle t points along (cos t, -sin t).
+  candidate.set(std::cos(middle), -std::sin(middle), 0.0);
+  return true;
+}
+
+// The first candidate whose seam meets no other part of the boundary.
+const AcGePoint3d* firstFree(const std::vector<PointList>& local, const PointList& candidates) {
+  for (const AcGePoint3d& p : candidates)
+    if (isSeamFree(local, flat::kSeamPlaneTolerance, p)) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
 bool SurfaceFlattener::chooseCylinderSeam() {
   PointList ends;
   const bool haveEnds = collectStraightEdgeEnds(ends);
   for (AcGePoint3d& p : ends) p.transformBy(localFrame);
   std::vector<PointList> local;
   toLocalFrame(edgePolylines, local);
-  const AcGePoint3d* chosen = nullptr;
-  if (haveEnds)
-    for (const AcGePoint3d& p : ends)
-      if (isSeamFree(local, flat::kSeamPlaneTolerance, p)) {
-        chosen = &p;
-        break;
-      }
-  if (!chosen)
-    for (const PointList& line : local) {
-      if (line.empty()) continue;
-      if (isSeamFree(local, flat::kSeamPlaneTolerance, line.front())) {
-        chosen = &line.front();
-        break;
-      }
-      if (isSeamFree(local, flat::kSeamPlaneTolerance, line.back())) {
-        chosen = &line.back();
-        break;
-      }
-    }
+  PointList lineEnds, gap(1);
+  polylineEnds(local, lineEnds);
+  if (!widestGap(local, gap.front())) gap.clear();
+  const AcGePoint3d* chosen = haveEnds ? firstFree(local, ends) : nullptr;
+  if (!chosen) chosen = firstFree(local, lineEnds);
+  if (!chosen) chosen = firstFree(local, gap);
   if (!chosen) return false;
   turnFrameToward(*chosen);
   return true;
@@ -272,7 +307,7 @@ bool SurfaceFlattener::chooseCylinderSeam() {
 
 bool SurfaceFlattener::chooseConeSeam() {
   PointList ends;
-  if (!collectStraightEdgeEnds(ends)) return true;
+  collectStraightEdgeEnds(ends);
   PointList candidates;
   for (AcGePoint3d p : ends) {
     p.transformBy(localFrame);
@@ -283,79 +318,28 @@ bool SurfaceFlattener::chooseConeSeam() {
   }
   std::vector<PointList> local;
   toLocalFrame(edgePolylines, local);
-  for (const AcGePoint3d& p : candidates)
-    if (isSeamFree(local, flat::kSeamPlaneTolerance, p)) {
-      turnFrameToward(p);
-      return true;
-    }
+  if (const AcGePoint3d* chosen = firstFree(local, candidates)) {
+    turnFrameToward(*chosen);
+    return true;
+  }
+  // A face bounded by curved edges only gets its seam where the cylinder's would go; a
+  // seam already there leaves the frame as it is.
+  candidates.clear();
+  polylineEnds(local, candidates);
+  PointList gap(1);
+  if (widestGap(local, gap.front())) candidates.push_back(gap.front());
+  if (const AcGePoint3d* chosen = firstFree(local, candidates)) {
+    if (!axisSeam().onSeam(*chosen)) turnFrameToward(*chosen);
+    return true;
+  }
   return false;
 }
 
-void SurfaceFlattener::cutAtSeam(const PointList& points, double tolerance_,
+void SurfaceFlattener::cutAtSeam(const PointList& points, double,
                                  std::vector<PointList>& pieces) const {
-  PointList P;
-  P.reserve(points.size());
-  for (AcGePoint3d p : points) P.push_back(p.transformBy(localFrame));
-  const int n = static_cast<int>(P.size());
-  if (n == 0) return;
-  if (n <= 2) {
-    pieces.push_back(P);
-    return;
-  }
-  AcGeTol onTol;
-  onTol.setEqualPoint(tolerance_);
-  const AcGePlane cut(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis);
-  if ((cut.isOn(P[0], onTol) && P[0].x > 0.0) || (cut.isOn(P[n - 1], onTol) && P[n - 1].x > 0.0)) {
-    pieces.push_back(P);
-    return;
-  }
-  PointList current;
-  int i = 0;
-  while (i < n - 1) {
-    AcGePoint3d x;
-    bool crossing = false;
-    if (cut.intersectWith(AcGeLineSeg3d(P[i], P[i + 1]), x)) {
-      const AcGeVector3d d = P[i + 1] - P[i];
-      const double t = (x - P[i]).dotProduct(d) / d.lengthSqrd();
-      crossing = t > 0.0 && t < 1.0;
-    }
-    if (!crossing) {
-      current.push_back(P[i]);
-      i += 1;
-    } else if (x.distanceTo(P[i]) < tolerance_) {
-      if (!current.empty()) {
-        current.push_back(P[i]);
-        pieces.push_back(current);
-        current.clear();
-      }
-      current.push_back(P[i]);
-      i += 1;
-    } else if (x.distanceTo(P[i + 1]) < tolerance_) {
-      current.push_back(P[i + 1]);
-      pieces.push_back(current);
-      current.clear();
-      if (i + 1 < n - 1) {
-        current.push_back(P[i + 1]);
-        i += 2;
-      } else {
-        i += 1;
-      }
-    } else {
-      if (current.size() >= 2)
-        current.pop_back();
-      else if (current.empty())
-        current.push_back(P[i]);
-      current.push_back(x);
-      pieces.push_back(current);
-      current.clear();
-      current.push_back(x);
-      i += 2;
-    }
-  }
-  if (!current.empty()) {
-    current.push_back(P[n - 1]);
-    pieces.push_back(current);
-  } else if (!pieces.empty() && pieces.back().back().distanceTo(P[n - 1]) > tolerance_) {
-    pieces.back().push_back(P[n - 1]);
-  }
+  seam::Polyline line;
+  for (AcGePoint3d p : points) line.points.push_back(p.transformBy(localFrame));
+  std::vector<seam::Piece> cut;
+  seam::cut(line, axisSeam(), cut);
+  for (seam::Piece& piece : cut) pieces.push_back(std::move(piece.points));
 }

@@ -39,24 +39,45 @@ double alignRulings(int i, const std::vector<PointList>& pieces) {
 bool SurfaceFlattener::developCylinder() {
   if (errorCode != 0 || !setFrameFromArcs()) return false;
   baseRadius = arcB.Radius();
-  for (const auto& loop : edgeLoops) {
-    std::vector<PointList> pieces;
+  const size_t firstRow = outlineLoops.size();
+  std::vector<seam::End> ends;
+  for (size_t l = 0; l < edgeLoops.size(); ++l) {
+    const auto& loop = edgeLoops[l];
+    const int loopIndex = static_cast<int>(l);
+    // Each edge runs the way the loop does; an edge that cannot be sampled is left out.
+    std::vector<seam::Polyline> lines;
     for (const CurveHolder* holder : loop) {
-      PointList piece;
-      if (developEdgeCylinder(holder, piece)) pieces.push_back(std::move(piece));
+      seam::Polyline line;
+      if (sampleEdgeLine(holder, line)) lines.push_back(std::move(line));
     }
-    // A lone piece has no neighbour to line up with.
+    std::vector<std::vector<seam::Flat>> chains;
+    developAroundAxis(lines, chains);
+    std::vector<PointList> pieces;
+    std::vector<const std::vector<double>*> angles;
+    for (const auto& edge : chains)
+      for (const seam::Flat& chain : edge) {
+        pieces.push_back(chain.points);
+        angles.push_back(&chain.coords);
+      }
+    // A straight ruling lines up with its neighbour; one on the seam already stands on the
+    // side of the face that it bounds. A lone piece has no neighbour to line up with.
+    auto onSeam = [](double a) { return a == 0.0 || a == flat::kFullTurnExact; };
     if (pieces.size() >= 2)
       for (size_t i = 0; i < pieces.size(); ++i)
-        if (pieces[i].size() == 2) {
+        if (pieces[i].size() == 2 && !(onSeam(angles[i]->front()) && onSeam(angles[i]->back()))) {
           const double x = alignRulings(static_cast<int>(i), pieces);
           for (AcGePoint3d& p : pieces[i]) p.x = x;
         }
     std::vector<AcGeEntity3d*> row;
-    for (const PointList& piece : pieces)
-      if (AcGeEntity3d* c = fitCurve(piece)) row.push_back(c);
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (AcGeEntity3d* c = fitCurve(pieces[i])) {
+        row.push_back(c);
+        ends.push_back({pieces[i].front(), angles[i]->front(), loopIndex});
+        ends.push_back({pieces[i].back(), angles[i]->back(), loopIndex});
+      }
     outlineLoops.push_back(std::move(row));
   }
+  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurnExact, false, false);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Extrusion: a profile of lines and circular arcs swept along straight rulings develops
 // to (length along the profile, height along the rulings).
 #include <cmath>
+#include <functional>
 
 #include "flatten_constants.h"
 #include "gearc2d.h"
@@ -243,17 +244,100 @@ AcGeCurve3d* SurfaceFlattener::developEdgeExtrusion(const ON_Curve* curve) const
   return out;
 }
 
+bool SurfaceFlattener::closedSection(double& length, AcGePoint3d& start) const {
+  if (localSegmentsB.empty()) return false;
+  AcGePoint3d s, e;
+  if (!localSegmentsB.front()->hasStartPoint(s) || !localSegmentsB.back()->hasEndPoint(e))
+    return false;
+  s.z = 0.0;
+  e.z = 0.0;
+  if (s.distanceTo(e) >= flat::kSectionTolerance) return false;
+  length = 0.0;
+  for (const AcGeCurve3d* piece : localSegmentsB) {
+    AcGeInterval interval;
+    piece->getInterval(interval);
+    length += piece->length(interval.lowerBound(), interval.upperBound());
+  }
+  start = s;
+  return length > 0.0;
+}
+
+seam::Model SurfaceFlattener::sectionSeam(double length, const AcGePoint3d& start) const {
+  seam::Model model;
+  model.period = length;
+  // Where the section starts, a point stands at 0 and at the full length alike.
+  model.onSeam = [start](const AcGePoint3d& p) {
+    return AcGePoint3d(p.x, p.y, 0.0).distanceTo(start) < flat::kSectionTolerance;
+  };
+  model.coordinate = [this](const AcGePoint3d& p, double& s) { return lengthAlongSection(p, s); };
+  model.crossing = [length, start](const AcGePoint3d& a, double sa, const AcGePoint3d& b,
+                                   double sb, AcGePoint3d& x) {
+    if (std::fabs(sb - sa) <= 0.5 * length) return false;
+    // The way from a round to the section's start and on to b; the height goes along.
+    const double toStart = sa > sb ? length - sa : sa;
+    const double fromStart = sa > sb ? sb : length - sb;
+    const double share = toStart + fromStart > 0.0 ? toStart / (toStart + fromStart) : 0.5;
+    x.set(start.x, start.y, a.z + share * (b.z - a.z));
+    return true;
+  };
+  return model;
+}
+
+void SurfaceFlattener::developAlongSection(const std::vector<seam::Polyline>& lines, double length,
+                                          const AcGePoint3d& start,
+                                          std::vector<std::vector<seam::Flat>>& chains) const {
+  const std::vector<seam::Polyline> local = seam::transformed(lines, localFrame);
+  auto develop = [length](const seam::Piece& piece, seam::Flat& out) {
+    for (size_t i = 0; i < piece.points.size(); ++i) {
+      double s = piece.coords[i];
+      if (piece.sides[i] != seam::kOff) s = piece.sides[i] == seam::kEnd ? length : 0.0;
+      out.points.emplace_back(s, piece.points[i].z, 0.0);
+      out.coords.push_back(s);
+    }
+    return true;
+  };
+  seam::developLoop(local, sectionSeam(length, start), develop, flat::kJointTolerance, chains);
+}
+
 bool SurfaceFlattener::developExtrusion() {
   if (errorCode != 0 || !prepareExtrusion()) return false;
-  for (const auto& loop : edgeLoops) {
+  double length = 0.0;
+  AcGePoint3d start;
+  const bool closed = closedSection(length, start);
+  const size_t firstRow = outlineLoops.size();
+  std::vector<seam::End> ends;
+  for (size_t l = 0; l < edgeLoops.size(); ++l) {
+    const auto& loop = edgeLoops[l];
+    const int loopIndex = static_cast<int>(l);
     std::vector<AcGeEntity3d*> row;
-    // Every edge of the boundary, whatever its curve: arcs and ellipses come as ellipses.
-    for (const CurveHolder* holder : loop) {
-      PointList samples;
-      if (!sampleEdge(holder, samples)) continue;
-      if (AcGeCurve3d* c = mapPointsExtrusion(samples)) row.push_back(c);
+    if (!closed) {
+      // Every edge of the boundary, whatever its curve: arcs and ellipses come as ellipses.
+      for (const CurveHolder* holder : loop) {
+        PointList samples;
+        if (!sampleEdge(holder, samples)) continue;
+        if (AcGeCurve3d* c = mapPointsExtrusion(samples)) row.push_back(c);
+      }
+      outlineLoops.push_back(std::move(row));
+      continue;
     }
+    // A closed section: the seam where it starts is cut open, the edge used on both sides
+    // of it becomes the pattern's two ends.
+    std::vector<seam::Polyline> lines;
+    for (const CurveHolder* holder : loop) {
+      seam::Polyline line;
+      if (sampleEdgeLine(holder, line)) lines.push_back(std::move(line));
+    }
+    std::vector<std::vector<seam::Flat>> chains;
+    developAlongSection(lines, length, start, chains);
+    for (const auto& edge : chains)
+      for (const seam::Flat& chain : edge)
+        if (AcGeCurve3d* c = fitCurve(chain.points)) {
+          row.push_back(c);
+          ends.push_back({chain.points.front(), chain.coords.front(), loopIndex});
+          ends.push_back({chain.points.back(), chain.coords.back(), loopIndex});
+        }
     outlineLoops.push_back(std::move(row));
   }
+  if (closed) closeOutlineAlongSeam(firstRow, ends, length, false, false);
   return true;
 }

@@ -27,6 +27,10 @@ constexpr double kSeamRestart = 2.0;
 constexpr double kApexTolerance = 1e-6;
 // |sine| at most this: a cylinder.
 constexpr double kSineTolerance = 0.0001;
+// A point lies on the seam half-plane of a cone or cylinder frame when |y| is at most this
+// share of max(1, |x|) and x is above minus as much: rounding of a point the frame was
+// turned towards, not a distance of the model.
+constexpr double kOnSeamShare = 1e-9;
 // Straight edges, axis filter and seam-plane tests.
 constexpr double kSeamPlaneTolerance = 0.0001;
 // Side filter of the seam test (cosine of about 45 degrees, `>=`).

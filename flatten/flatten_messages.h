@@ -24,9 +24,6 @@ inline const ACHAR* const kUnreadableBoundary =
 // One boundary edge of a cone or cylinder face has no curve that can be sampled.
 inline const ACHAR* const kUnreadableEdge =
     ACRX_T("\n error: A boundary edge of the selected surface can not be read, it can not be unfolded!");
-// No line of the cylinder can serve as the seam without cutting the boundary.
-inline const ACHAR* const kNoSeam =
-    ACRX_T("\n error: No seam line can be placed on the selected cylinder, it can not be unfolded!");
 // Any other failure of a cone or cylinder face.
 inline const ACHAR* const kConeNotDeveloped =
     ACRX_T("\n error: The cone or cylinder of the selected surface could not be developed, nothing was drawn!");

@@ -9,6 +9,7 @@
 #include "gepnt3d.h"
 #include "opennurbs.h"
 #include "sat_holders.h"
+#include "seam_pieces.h"
 
 class AcDbCurve;
 class AcGeCurve3d;
@@ -103,6 +104,13 @@ class SurfaceFlattener {
   AcGeCurve3d* mapPointsExtrusion(const PointList& points) const;
   AcGeCurve3d* developCurveExtrusion(const AcGeNurbCurve3d* curve) const;
   AcGeCurve3d* developEdgeExtrusion(const ON_Curve* curve) const;
+  // The section closes on itself: its length and its start (local frame, z = 0).
+  bool closedSection(double& length, AcGePoint3d& start) const;
+  seam::Model sectionSeam(double length, const AcGePoint3d& start) const;
+  // Polylines in world coordinates round a closed section: the developed chains of each.
+  void developAlongSection(const std::vector<seam::Polyline>& lines, double length,
+                           const AcGePoint3d& start,
+                           std::vector<std::vector<seam::Flat>>& chains) const;
 
   // ---- General method ----
   bool flattenGeneral();
@@ -131,6 +139,18 @@ class SurfaceFlattener {
   bool chooseCylinderSeam();
   bool chooseConeSeam();
   void cutAtSeam(const PointList& points, double tolerance, std::vector<PointList>& pieces) const;
+
+  // ---- Round the seam of a cone or cylinder frame ----
+  // Points in the local frame: the seam half-plane y = 0, x > 0, one turn of 2 pi.
+  seam::Model axisSeam() const;
+  // A piece developed by the point rule, its seam points at 0 or at the full turn.
+  bool developPieceAroundAxis(const seam::Piece& piece, seam::Flat& out) const;
+  // Polylines in world coordinates: the developed chains of each, one loop.
+  void developAroundAxis(const std::vector<seam::Polyline>& lines,
+                         std::vector<std::vector<seam::Flat>>& chains) const;
+  // Seam lines for the outline rows from `firstRow` on, appended to that row.
+  void closeOutlineAlongSeam(size_t firstRow, const std::vector<seam::End>& ends, double period,
+                             bool radial, bool apex);
 
   // ---- Cone or cylinder face ----
   bool developCone();
@@ -284,6 +304,9 @@ double developmentAngle(double x, double y);
 
 // Sample points of a boundary edge (spans in quarters, 101 points of an ellipse).
 bool sampleEdge(const CurveHolder* holder, PointList& out);
+// The same samples with their curve parameters and the curve to evaluate, in world
+// coordinates, run from the edge's end when the holder is reversed.
+bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line);
 bool sampleSpline(const AcGeSplineEnt3d* spline, PointList& out);
 
 bool chainExtremesByAngle(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2);

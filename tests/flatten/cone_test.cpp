@@ -151,7 +151,9 @@ TEST(ConeFrame, ContinuityAcrossTheSeam) {
 TEST(ConeSeam, CutAtSeam) {
   Described d(1.0, 0.0);
   ASSERT_TRUE(d.f.setFrameFromCone());
-  // A full circle from the development angle pi/2 round to pi/2: crossings at x < 0 and x > 0.
+  // A full circle from the development angle pi/2 round to pi/2: it crosses the seam
+  // half-plane once, where one piece ends and the next starts; across the far side of the
+  // axis the angle runs on and nothing is cut.
   PointList circle;
   for (int k = 0; k <= 40; ++k) {
     const double a = -kPi / 2 - 2 * kPi * k / 40 + 0.01;
@@ -159,40 +161,45 @@ TEST(ConeSeam, CutAtSeam) {
   }
   std::vector<PointList> pieces;
   d.f.cutAtSeam(circle, 0.001, pieces);
-  EXPECT_EQ(pieces.size(), 3u);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].size() + pieces[1].size(), circle.size() + 2) << "every sample kept";
+  // The seam point, where the chord between two samples crosses the half-plane.
+  EXPECT_EQ(pieces[0].back().y, 0.0);
+  EXPECT_GT(pieces[0].back().x, 0.99);
+  EXPECT_EQ(pieces[1].front(), pieces[0].back());
   pieces.clear();
   d.f.cutAtSeam({AcGePoint3d(1, -1, 0), AcGePoint3d(1, 1, 0)}, 0.001, pieces);
-  EXPECT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces.size(), 1u) << "a straight segment stays whole";
   pieces.clear();
   d.f.cutAtSeam({AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(-1, -0.5, 0)}, 0.001,
                 pieces);
   EXPECT_EQ(pieces.size(), 1u) << "starts on the seam half-plane";
 
-  // The pieces themselves, on the far side of the axis (x = -1), tolerance 0.001.
+  // The pieces themselves, every sample kept: the seam point ends one piece and starts the
+  // next.
   using P = AcGePoint3d;
   struct Case {
     const char* name;
     PointList points;
     std::vector<PointList> pieces;
   };
-  const P x(-1, 0, 0);
+  const P x(1, 0, 0);
   const Case cases[] = {
-      {"crossing inside a segment: the crossing ends one piece and starts the next",
-       {P(-1, -2, 0), P(-1, -1, 0), P(-1, 1, 0), P(-1, 2, 0)},
-       {{P(-1, -2, 0), x}, {x, P(-1, 2, 0)}}},
-      {"crossing inside, the point before it dropped",
-       {P(-1, -3, 0), P(-1, -2, 0), P(-1, -1, 0), P(-1, 1, 0), P(-1, 2, 0)},
-       {{P(-1, -3, 0), x}, {x, P(-1, 2, 0)}}},
-      {"crossing next to the segment's end point",
-       {P(-1, -2, 0), P(-1, -1, 0), P(-1, 0.0005, 0), P(-1, 1, 0), P(-1, 2, 0)},
-       {{P(-1, -2, 0), P(-1, 0.0005, 0)}, {P(-1, 0.0005, 0), P(-1, 1, 0), P(-1, 2, 0)}}},
-      {"crossing next to the segment's start point",
-       {P(-1, -2, 0), P(-1, -1, 0), P(-1, -0.0005, 0), P(-1, 1, 0), P(-1, 2, 0)},
-       {{P(-1, -2, 0), P(-1, -1, 0), P(-1, -0.0005, 0)},
-        {P(-1, -0.0005, 0), P(-1, 1, 0), P(-1, 2, 0)}}},
-      {"a sample exactly on the plane does not cut",
-       {P(-1, -1, 0), P(-1, 0, 0), P(-1, 1, 0)},
-       {{P(-1, -1, 0), P(-1, 0, 0), P(-1, 1, 0)}}},
+      {"crossing inside a segment",
+       {P(1, -2, 0), P(1, -1, 0), P(1, 1, 0), P(1, 2, 0)},
+       {{P(1, -2, 0), P(1, -1, 0), x}, {x, P(1, 1, 0), P(1, 2, 0)}}},
+      {"crossing inside a later segment, the samples before it kept",
+       {P(1, -3, 0), P(1, -2, 0), P(1, -1, 0), P(1, 1, 0), P(1, 2, 0)},
+       {{P(1, -3, 0), P(1, -2, 0), P(1, -1, 0), x}, {x, P(1, 1, 0), P(1, 2, 0)}}},
+      {"crossing right at a segment's end: the sample moves onto the seam",
+       {P(1, -2, 0), P(1, -1, 0), P(1, 0.0005, 0), P(1, 1, 0), P(1, 2, 0)},
+       {{P(1, -2, 0), P(1, -1, 0), x}, {x, P(1, 1, 0), P(1, 2, 0)}}},
+      {"a sample on the seam half-plane cuts there",
+       {P(1, -1, 0), P(1, 0, 0), P(1, 1, 0)},
+       {{P(1, -1, 0), P(1, 0, 0)}, {P(1, 0, 0), P(1, 1, 0)}}},
+      {"a crossing on the far side of the axis does not cut",
+       {P(-1, -1, 0), P(-1, 0, 0), P(-1, 1, 0), P(-1, 2, 0)},
+       {{P(-1, -1, 0), P(-1, 0, 0), P(-1, 1, 0), P(-1, 2, 0)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,321 @@
+// Cutting at the seam, putting seam points on the side of the face, joining the developed
+// pieces and closing the cut outline along the seam.
+#include "seam_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gelnsg3d.h"
+
+namespace seam {
+
+namespace {
+
+// A crossing this close to a sample, as a share of its segment's length (`<=`), moves the
+// sample onto the seam instead of adding a point next to it.
+constexpr double kSnapShare = 1e-3;
+// A piece of a known curve with fewer points than this is filled in from the curve, so
+// that a short piece left at a cut still follows the curve.
+constexpr size_t kFewestPoints = 5;
+// Bisection steps for a crossing found on the curve itself.
+constexpr int kBisectionSteps = 80;
+// Seam coordinates: within this share of the period of 0 or of the period (`<=`).
+constexpr double kSeamCoordShare = 1e-12;
+
+// The parameter where the curve crosses the seam's plane between two parameters, when the
+// curve's ends there lie on both sides of the plane.
+bool crossingOnCurve(const Polyline& line, const Model& model, double t0, double t1,
+                     AcGePoint3d& x, double& t) {
+  double f0 = model.across(line.at(t0));
+  const double f1 = model.across(line.at(t1));
+  if (!(f0 * f1 < 0.0)) return false;
+  double a = t0, b = t1;
+  for (int k = 0; k < kBisectionSteps; ++k) {
+    const double m = 0.5 * (a + b);
+    if (m == a || m == b) break;
+    const double fm = model.across(line.at(m));
+    if (fm == 0.0) {
+      a = b = m;
+      break;
+    }
+    if ((fm < 0.0) == (f0 < 0.0)) {
+      a = m;
+      f0 = fm;
+    } else {
+      b = m;
+    }
+  }
+  t = 0.5 * (a + b);
+  x = line.at(t);
+  return true;
+}
+
+// One point of a polyline on its way into a piece.
+struct Sample {
+  AcGePoint3d point;
+  double param;
+  double coord;
+  bool on;
+};
+
+// The piece's points, sides and coordinates from its samples; the seam's sides are decided
+// later.
+Piece toPiece(const std::vector<Sample>& samples) {
+  Piece piece;
+  for (const Sample& s : samples) {
+    piece.points.push_back(s.point);
+    piece.sides.push_back(s.on ? kUndecided : kOff);
+    piece.coords.push_back(s.on ? 0.0 : s.coord);
+  }
+  return piece;
+}
+
+// A short piece of a known curve gets points at the quarters of its parameter range,
+// besides the samples it has.
+bool fillIn(const Polyline& line, const Model& model, std::vector<Sample>& samples) {
+  if (samples.size() >= kFewestPoints) return true;
+  const double a = samples.front().param, b = samples.back().param;
+  std::vector<Sample> out;
+  out.push_back(samples.front());
+  size_t next = 1;
+  for (int k = 1; k < 4; ++k) {
+    const double t = a + k * (b - a) / 4.0;
+    // The samples already inside the range stay, in parameter order.
+    while (next + 1 < samples.size() && (samples[next].param - t) * (b - a) <= 0.0)
+      out.push_back(samples[next++]);
+    if (std::fabs(out.back().param - t) <= 1e-12 * std::fabs(b - a)) continue;
+    Sample s{line.at(t), t, 0.0, false};
+    s.on = model.onSeam(s.point);
+    if (!s.on && !model.coordinate(s.point, s.coord)) return false;
+    out.push_back(s);
+  }
+  while (next + 1 < samples.size()) out.push_back(samples[next++]);
+  out.push_back(samples.back());
+  samples.swap(out);
+  return true;
+}
+
+bool near(const AcGePoint3d& a, const AcGePoint3d& b, double tolerance) {
+  return a.distanceTo(b) < tolerance;
+}
+
+// The piece lies wholly on the seam.
+bool undecided(const Piece& piece) {
+  if (piece.points.empty()) return false;
+  for (int s : piece.sides)
+    if (s != kUndecided) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<Polyline> transformed(const std::vector<Polyline>& lines, const AcGeMatrix3d& m) {
+  std::vector<Polyline> out(lines.size());
+  for (size_t k = 0; k < lines.size(); ++k) {
+    for (AcGePoint3d p : lines[k].points) out[k].points.push_back(p.transformBy(m));
+    out[k].params = lines[k].params;
+    if (lines[k].at) {
+      const std::function<AcGePoint3d(double)> world = lines[k].at;
+      out[k].at = [world, m](double t) {
+        AcGePoint3d p = world(t);
+        return p.transformBy(m);
+      };
+    }
+  }
+  return out;
+}
+
+bool cut(const Polyline& line, const Model& model, std::vector<Piece>& pieces) {
+  const size_t n = line.points.size();
+  if (n == 0) return true;
+  const bool known = line.at && line.params.size() == n;
+  std::vector<Sample> P(n);
+  for (size_t i = 0; i < n; ++i) {
+    P[i] = Sample{line.points[i], known ? line.params[i] : 0.0, 0.0, model.onSeam(line.points[i])};
+    if (!P[i].on && !model.coordinate(P[i].point, P[i].coord)) return false;
+  }
+
+  // The seam points of the crossings go in between the samples. A straight segment of two
+  // points stays whole: it develops to the segment between its developed ends.
+  std::vector<Sample> Q;
+  Q.reserve(n + 4);
+  for (size_t i = 0; i < n; ++i) {
+    Q.push_back(P[i]);
+    if (n <= 2 || i + 1 == n || P[i].on || P[i + 1].on) continue;
+    Sample x{AcGePoint3d(), 0.0, 0.0, true};
+    if (!model.crossing(P[i].point, P[i].coord, P[i + 1].point, P[i + 1].coord, x.point)) continue;
+    const double length = P[i].point.distanceTo(P[i + 1].point);
+    const double share = length > 0.0 ? P[i].point.distanceTo(x.point) / length : 0.0;
+    x.param = P[i].param + share * (P[i + 1].param - P[i].param);
+    if (known && model.across) crossingOnCurve(line, model, P[i].param, P[i + 1].param, x.point, x.param);
+    if (x.point.distanceTo(P[i].point) <= kSnapShare * length)
+      Q.back() = x;
+    else if (x.point.distanceTo(P[i + 1].point) <= kSnapShare * length)
+      P[i + 1] = x;
+    else
+      Q.push_back(x);
+  }
+
+  // A piece ends where the polyline comes onto the seam, and the next starts there.
+  std::vector<std::vector<Sample>> parts(1);
+  for (size_t j = 0; j < Q.size(); ++j) {
+    parts.back().push_back(Q[j]);
+    if (j > 0 && j + 1 < Q.size() && Q[j].on && !Q[j - 1].on) parts.push_back({Q[j]});
+  }
+  if (known && parts.size() > 1)
+    for (std::vector<Sample>& part : parts)
+      if (!fillIn(line, model, part)) return false;
+  for (const std::vector<Sample>& part : parts) {
+    pieces.push_back(toPiece(part));
+    decideWithinPiece(model, pieces.back());
+  }
+  return true;
+}
+
+void decideWithinPiece(const Model& model, Piece& piece) {
+  const int n = static_cast<int>(piece.points.size());
+  for (int i = 0; i < n; ++i) {
+    if (piece.sides[static_cast<size_t>(i)] == kOff) continue;
+    int side = kUndecided;
+    for (int d = 1; d < n && side == kUndecided; ++d)
+      for (int j : {i - d, i + d})
+        if (j >= 0 && j < n && piece.sides[static_cast<size_t>(j)] == kOff) {
+          side = piece.coords[static_cast<size_t>(j)] > 0.5 * model.period ? kEnd : kStart;
+          break;
+        }
+    piece.sides[static_cast<size_t>(i)] = side;
+  }
+}
+
+void decideAlongLoop(const std::vector<Piece*>& pieces, double tolerance) {
+  std::vector<const Piece*> decidedHere;
+  for (Piece* p : pieces) {
+    if (!undecided(*p)) continue;
+    const AcGePoint3d a = p->points.front(), b = p->points.back();
+    int side = -1;
+    for (const Piece* q : decidedHere) {
+      const AcGePoint3d qa = q->points.front(), qb = q->points.back();
+      if ((near(a, qa, tolerance) && near(b, qb, tolerance)) ||
+          (near(a, qb, tolerance) && near(b, qa, tolerance))) {
+        side = q->sides.front() == kStart ? kEnd : kStart;
+        break;
+      }
+    }
+    if (side < 0) {
+      bool seen[2] = {false, false};
+      for (const Piece* q : pieces) {
+        if (q == p || q->points.empty()) continue;
+        for (size_t k : {size_t(0), q->points.size() - 1}) {
+          const int s = q->sides[k];
+          if ((s == kStart || s == kEnd) &&
+              (near(q->points[k], a, tolerance) || near(q->points[k], b, tolerance)))
+            seen[s] = true;
+        }
+      }
+      side = seen[1] && !seen[0] ? kEnd : kStart;
+    }
+    std::fill(p->sides.begin(), p->sides.end(), side);
+    decidedHere.push_back(p);
+  }
+}
+
+void joinMeeting(const std::vector<Flat>& pieces, double tolerance, std::vector<Flat>& chains) {
+  std::vector<bool> used(pieces.size(), false);
+  for (size_t first = 0; first < pieces.size(); ++first) {
+    if (used[first] || pieces[first].points.empty()) continue;
+    used[first] = true;
+    Flat chain = pieces[first];
+    for (bool attached = true; attached;) {
+      attached = false;
+      for (size_t k = 0; k < pieces.size(); ++k) {
+        if (used[k] || pieces[k].points.empty()) continue;
+        const AcGePoint3d S = chain.points.front(), E = chain.points.back();
+        const AcGePoint3d PS = pieces[k].points.front(), PE = pieces[k].points.back();
+        Flat piece = pieces[k];
+        // The joint keeps the chain's own point.
+        if (near(S, PE, tolerance) || near(S, PS, tolerance)) {
+          if (!near(S, PE, tolerance)) {
+            std::reverse(piece.points.begin(), piece.points.end());
+            std::reverse(piece.coords.begin(), piece.coords.end());
+          }
+          piece.points.pop_back();
+          piece.coords.pop_back();
+          chain.points.insert(chain.points.begin(), piece.points.begin(), piece.points.end());
+          chain.coords.insert(chain.coords.begin(), piece.coords.begin(), piece.coords.end());
+        } else if (near(E, PS, tolerance) || near(E, PE, tolerance)) {
+          if (!near(E, PS, tolerance)) {
+            std::reverse(piece.points.begin(), piece.points.end());
+            std::reverse(piece.coords.begin(), piece.coords.end());
+          }
+          chain.points.insert(chain.points.end(), piece.points.begin() + 1, piece.points.end());
+          chain.coords.insert(chain.coords.end(), piece.coords.begin() + 1, piece.coords.end());
+        } else {
+          continue;
+        }
+        used[k] = true;
+        attached = true;
+      }
+    }
+    chains.push_back(std::move(chain));
+  }
+}
+
+void developLoop(const std::vector<Polyline>& lines, const Model& model,
+                 const DevelopFn& develop, double tolerance,
+                 std::vector<std::vector<Flat>>& chains) {
+  std::vector<std::vector<Piece>> pieces(lines.size());
+  for (size_t k = 0; k < lines.size(); ++k)
+    if (!cut(lines[k], model, pieces[k])) pieces[k].clear();
+  std::vector<Piece*> all;
+  for (auto& list : pieces)
+    for (Piece& p : list) all.push_back(&p);
+  decideAlongLoop(all, tolerance);
+  chains.assign(lines.size(), {});
+  for (size_t k = 0; k < lines.size(); ++k) {
+    std::vector<Flat> flats;
+    bool ok = !pieces[k].empty();
+    for (const Piece& p : pieces[k]) {
+      Flat f;
+      if (!(ok = develop(p, f))) break;
+      flats.push_back(std::move(f));
+    }
+    if (ok) joinMeeting(flats, tolerance, chains[k]);
+  }
+}
+
+void closeAlongSeam(const std::vector<End>& ends, double period, bool radial, bool apex,
+                    double tolerance, std::vector<AcGeEntity3d*>& lines) {
+  struct Open {
+    AcGePoint3d point;
+    double key;
+    int loop;  // -1 for the apex
+  };
+  auto keyOf = [radial](const AcGePoint3d& p) { return radial ? std::hypot(p.x, p.y) : p.y; };
+  std::vector<Open> open[2];
+  const double edge = kSeamCoordShare * period;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    const double c = ends[i].coord;
+    const int side = c <= edge ? 0 : (c >= period - edge ? 1 : -1);
+    if (side < 0) continue;
+    bool met = false;
+    for (size_t j = 0; j < ends.size() && !met; ++j)
+      met = j != i && near(ends[j].point, ends[i].point, tolerance);
+    if (!met) open[side].push_back({ends[i].point, keyOf(ends[i].point), ends[i].loop});
+  }
+  for (int side = 0; side < 2; ++side) {
+    std::vector<Open>& list = open[side];
+    if (apex) list.push_back({AcGePoint3d::kOrigin, 0.0, -1});
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Open& a, const Open& b) { return a.key < b.key; });
+    for (size_t k = 0; k + 1 < list.size(); k += 2) {
+      const Open* a = &list[k];
+      const Open* b = &list[k + 1];
+      if (near(a->point, b->point, tolerance)) continue;
+      const bool apexLine = a->loop < 0 || b->loop < 0;
+      if ((apexLine || a->loop == b->loop) ? side == 1 : a->loop > b->loop) std::swap(a, b);
+      lines.push_back(new AcGeLineSeg3d(a->point, b->point));
+    }
+  }
+}
+
+}  // namespace seam

@@ -1,0 +1,116 @@
+// Developments that go once round, about an axis or along a closed cross-section: a
+// polyline is cut where it meets the seam, every point on the seam goes to the side of the
+// face it bounds, the developed pieces are joined again where they meet, and the ends that
+// the cut leaves open are closed along the seam's two images.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "geent3d.h"
+#include "gemat3d.h"
+#include "gepnt3d.h"
+
+namespace seam {
+
+typedef std::vector<AcGePoint3d> Points;
+
+// Where a point lies with respect to the seam.
+enum Side {
+  kOff = -1,       // off the seam: its own coordinate round the turn
+  kStart = 0,      // on the seam, taken as the start of the turn
+  kEnd = 1,        // on the seam, taken as the end of the turn
+  kUndecided = 2,  // on the seam, in a piece that lies wholly on it
+};
+
+// A development that goes once round: a point's coordinate runs from 0 to `period` and
+// jumps back to 0 across the seam. Points are in the development's own frame.
+struct Model {
+  double period = 0.0;
+  // The point lies on the seam, where the start and the end of the turn meet.
+  std::function<bool(const AcGePoint3d&)> onSeam;
+  // The coordinate of a point off the seam; false when the point cannot be placed.
+  std::function<bool(const AcGePoint3d&, double&)> coordinate;
+  // The seam point of a segment between two points off the seam (given with their
+  // coordinates), when the segment crosses the seam.
+  std::function<bool(const AcGePoint3d&, double, const AcGePoint3d&, double, AcGePoint3d&)>
+      crossing;
+  // Signed distance from the plane the seam lies in, when it lies in one: a crossing of a
+  // known curve is then found on the curve itself. May be empty.
+  std::function<double(const AcGePoint3d&)> across;
+};
+
+// A polyline in the model's frame. When `at` is set, `params` holds the curve parameter of
+// every point and `at` gives the curve's point (model frame) at a parameter.
+struct Polyline {
+  Points points;
+  std::vector<double> params;
+  std::function<AcGePoint3d(double)> at;
+};
+
+// The polylines moved by a transform; a curve given with one is evaluated and then moved.
+std::vector<Polyline> transformed(const std::vector<Polyline>& lines, const AcGeMatrix3d& m);
+
+// A stretch of a polyline between two meetings with the seam: every point with its side
+// and, off the seam, its coordinate.
+struct Piece {
+  Points points;
+  std::vector<int> sides;
+  std::vector<double> coords;
+};
+
+// A developed piece: flat points and the coordinate round the turn of each (0 or `period`
+// exactly for a point on the seam).
+struct Flat {
+  Points points;
+  std::vector<double> coords;
+};
+
+// Develops one piece whose seam points all have a side; false when it cannot be developed.
+typedef std::function<bool(const Piece&, Flat&)> DevelopFn;
+
+// Cuts the polyline wherever it crosses or touches the seam. Every sample is kept; the seam
+// point ends one piece and starts the next. A piece of a known curve with fewer than five
+// points is filled in from the curve. False when a point cannot be placed.
+bool cut(const Polyline& line, const Model& model, std::vector<Piece>& pieces);
+
+// Gives every point on the seam the side of the nearest point off it in its piece; a piece
+// wholly on the seam keeps kUndecided.
+void decideWithinPiece(const Model& model, Piece& piece);
+
+// The undecided pieces of one loop, in loop order: a piece that lies where an earlier one
+// lies goes to the other side (a seam edge used twice has the face on both sides);
+// otherwise it takes the side of the seam ends of the loop that touch it, when they agree,
+// and the start of the turn when they do not.
+void decideAlongLoop(const std::vector<Piece*>& pieces, double tolerance);
+
+// Joins developed pieces whose ends meet (within `tolerance`, `<`) into chains; each chain
+// starts from the first piece not yet used, in order.
+void joinMeeting(const std::vector<Flat>& pieces, double tolerance, std::vector<Flat>& chains);
+
+// Every polyline of one loop cut, decided, developed and joined: one list of chains per
+// polyline, empty for a polyline that could not be developed.
+void developLoop(const std::vector<Polyline>& lines, const Model& model,
+                 const DevelopFn& develop, double tolerance,
+                 std::vector<std::vector<Flat>>& chains);
+
+// One end of a developed outline curve: its flat point, its coordinate round the turn and
+// the loop it belongs to.
+struct End {
+  AcGePoint3d point;
+  double coord;
+  int loop;
+};
+
+// Lines along the two images of the seam that close the outline where the cut left it
+// open: on each side the curve ends on the seam that meet no other end (within
+// `tolerance`, `<`), ordered along the seam (by distance from the flat origin when
+// `radial`, else by y) and joined in pairs. `apex` adds the flat origin, the image of a
+// cone's apex, to both sides: the line on the start side runs from it, the one on the end
+// side back to it. Other lines run from the end of the earlier loop to that of the later;
+// within one loop away from the origin (up) on the start side and back on the end side.
+// The caller owns the new segments.
+void closeAlongSeam(const std::vector<End>& ends, double period, bool radial, bool apex,
+                    double tolerance, std::vector<AcGeEntity3d*>& lines);
+
+}  // namespace seam

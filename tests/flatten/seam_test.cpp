@@ -1,0 +1,570 @@
+// Exact developments depend only on the surface and its boundary: faces written the way
+// modellers write them (a seam edge used by two coedges, loops starting at any coedge, edges
+// stored either way, closed curves starting anywhere) develop to the same outline with every
+// side drawn once, and picks across and beside the seam land where the face is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "acadhost.h"
+#include "dbents.h"
+#include "flatten_fixtures.h"
+#include "gelnsg3d.h"
+#include "sat_run.h"
+
+using flatfix::kPi;
+
+namespace {
+
+// Corners and joints of an outline against the closed form, relative to the pattern's size:
+// what double precision leaves of exact formulas.
+constexpr double kCornerTol = 1e-9;
+// Fitted curves against the exact flat curve, relative to the pattern's size.
+constexpr double kCurveTol = 1e-4;
+
+// ---- SAT text of one face whose coedges may share edges ----------------------------------
+
+struct EdgeRecord {
+  std::string curve;
+  double t0;
+  double t1;
+};
+
+// One coedge: the edge it uses and its sense along the loop.
+struct Use {
+  int edge;
+  bool reversed;
+};
+
+std::string number(double v) {
+  std::ostringstream s;
+  s.precision(17);
+  s << v;
+  return s.str();
+}
+
+std::string faceText(const std::string& surface, const std::vector<EdgeRecord>& edges,
+                     const std::vector<std::vector<Use>>& loops) {
+  auto ref = [](int i) { return "$" + std::to_string(i); };
+  std::vector<std::string> rec = {"body $-1 -1 $-1 $1 $-1 $-1", "lump $-1 -1 $-1 $-1 $2 $0",
+                                  "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1", "", surface};
+  std::vector<int> loopAt;
+  int next = 5;
+  for (const auto& loop : loops) {
+    loopAt.push_back(next);
+    next += 1 + static_cast<int>(loop.size());
+  }
+  const int edgeAt = next, curveAt = next + static_cast<int>(edges.size());
+  rec[3] = "face $-1 -1 $-1 $-1 " + ref(loopAt[0]) + " $2 $-1 $4 forward single";
+  std::vector<int> firstUse(edges.size(), -1);
+  for (size_t l = 0; l < loops.size(); ++l) {
+    const int at = loopAt[l], n = static_cast<int>(loops[l].size());
+    rec.push_back("loop $-1 -1 $-1 " + ref(l + 1 < loops.size() ? loopAt[l + 1] : -1) + " " +
+                  ref(at + 1) + " $3");
+    for (int k = 0; k < n; ++k) {
+      const Use& u = loops[l][static_cast<size_t>(k)];
+      rec.push_back("coedge $-1 -1 $-1 " + ref(at + 1 + (k + 1) % n) + " " +
+                    ref(at + 1 + (k + n - 1) % n) + " $-1 " + ref(edgeAt + u.edge) +
+                    (u.reversed ? " reversed " : " forward ") + ref(at) + " $-1");
+      if (firstUse[static_cast<size_t>(u.edge)] < 0) firstUse[static_cast<size_t>(u.edge)] = at + 1 + k;
+    }
+  }
+  for (size_t e = 0; e < edges.size(); ++e)
+    rec.push_back("edge $-1 -1 $-1 $-1 " + number(edges[e].t0) + " $-1 " + number(edges[e].t1) +
+                  " " + ref(firstUse[e]) + " " + ref(curveAt + static_cast<int>(e)) +
+                  " forward @7 unknown");
+  for (const EdgeRecord& e : edges) rec.push_back(e.curve);
+  std::string text = satfix::header(7);
+  for (const std::string& r : rec) text += r + " #\n";
+  return text + "End-of-ACIS-data\n";
+}
+
+// Distinct knots with their multiplicities: "count value multiplicity ...".
+std::string knotText(const std::vector<double>& knots) {
+  std::vector<std::pair<double, int>> distinct;
+  for (double k : knots) {
+    if (!distinct.empty() && distinct.back().first == k)
+      ++distinct.back().second;
+    else
+      distinct.push_back({k, 1});
+  }
+  std::string s = std::to_string(distinct.size());
+  for (const auto& d : distinct) s += " " + number(d.first) + " " + std::to_string(d.second);
+  return s;
+}
+
+std::string pointText(const ON_4dPoint& p) {
+  return number(p.x / p.w) + " " + number(p.y / p.w) + " " + number(p.z / p.w) + " " + number(p.w);
+}
+
+std::string intcurveText(const ON_NurbsCurve& c) {
+  std::vector<double> knots;
+  for (int k = 0; k < c.KnotCount(); ++k) knots.push_back(c.Knot(k));
+  std::string s = "intcurve-curve $-1 -1 $-1 forward { exactcur full nurbs " +
+                  std::to_string(c.Degree()) + " open " + knotText(knots);
+  for (int i = 0; i < c.CVCount(); ++i) {
+    ON_4dPoint p;
+    c.GetCV(i, p);
+    s += " " + pointText(p);
+  }
+  return s + " } I I";
+}
+
+std::string splineSurfaceText(const ON_NurbsSurface& surface) {
+  std::vector<double> knots[2];
+  for (int dir = 0; dir < 2; ++dir)
+    for (int k = 0; k < surface.KnotCount(dir); ++k) knots[dir].push_back(surface.Knot(dir, k));
+  const std::string ku = knotText(knots[0]), kv = knotText(knots[1]);
+  std::string s = "spline-surface $-1 -1 $-1 forward { exactsur full nurbs " +
+                  std::to_string(surface.Degree(0)) + " " + std::to_string(surface.Degree(1)) +
+                  " rational open open none none " + ku.substr(0, ku.find(' ')) + " " +
+                  kv.substr(0, kv.find(' ')) + ku.substr(ku.find(' ')) + kv.substr(kv.find(' '));
+  for (int j = 0; j < surface.CVCount(1); ++j)
+    for (int i = 0; i < surface.CVCount(0); ++i) {
+      ON_4dPoint p;
+      surface.GetCV(i, j, p);
+      s += " " + pointText(p);
+    }
+  return s + " } I I I I";
+}
+
+// A cylinder (sine 0) or cone about the z axis through the origin, every number in full.
+std::string coneSurface(double radius, double sine, double cosine) {
+  return "cone-surface $-1 -1 $-1 0 0 0 0 0 1 " + number(radius) + " 0 0 1 I I " + number(sine) +
+         " " + number(cosine) + " " + number(radius) + " forward I I I I";
+}
+
+std::string line(const ON_3dPoint& a, const ON_3dPoint& b, double& length) {
+  ON_3dVector d = b - a;
+  length = d.Length();
+  d.Unitize();
+  return satfix::straight(a.x, a.y, a.z, d.x, d.y, d.z);
+}
+
+// A circle about z of the given radius at height z, its parameter 0 at the angle `start`,
+// running counterclockwise seen from +z, or clockwise when `clockwise`.
+std::string circle(double radius, double z, double start, bool clockwise = false) {
+  return satfix::ellipse(0, 0, z, 0, 0, clockwise ? -1 : 1, radius * std::cos(start),
+                         radius * std::sin(start), 0, 1);
+}
+
+// A full circle as a rational quadratic NURBS about z at height z, starting at angle `start`.
+ON_NurbsCurve* nurbsCircle(double radius, double z, double start) {
+  const ON_Plane plane(ON_3dPoint(0, 0, z), ON_3dVector(std::cos(start), std::sin(start), 0),
+                       ON_3dVector(-std::sin(start), std::cos(start), 0));
+  const ON_Arc arc(plane, radius, 2 * kPi);
+  auto* c = new ON_NurbsCurve();
+  arc.GetNurbForm(*c);
+  return c;
+}
+
+// ---- Outlines against their exact sides ---------------------------------------------------
+
+// One side of an exact outline: dense points along it, from its first corner to its last.
+struct Side {
+  std::string name;
+  std::vector<AcGePoint3d> points;
+};
+
+Side segmentSide(const std::string& name, const AcGePoint3d& a, const AcGePoint3d& b) {
+  return {name, {a, b}};
+}
+
+Side curveSide(const std::string& name, const std::function<AcGePoint3d(double)>& f, double t0,
+               double t1, int n = 400) {
+  Side s{name, {}};
+  for (int k = 0; k <= n; ++k) s.points.push_back(f(t0 + (t1 - t0) * k / n));
+  return s;
+}
+
+// Arc about the flat origin from polar angle a0 to a1.
+Side arcSide(const std::string& name, double radius, double a0, double a1) {
+  return curveSide(name, [radius](double a) { return AcGePoint3d(radius * std::cos(a), radius * std::sin(a), 0); },
+                   a0, a1);
+}
+
+// Distance from p to the side, and the length along the side to p's foot.
+double toSide(const AcGePoint3d& p, const Side& side, double* along = nullptr) {
+  double best = 1e300, run = 0.0, at = 0.0;
+  for (size_t k = 0; k + 1 < side.points.size(); ++k) {
+    const AcGeVector3d d = side.points[k + 1] - side.points[k];
+    const double l2 = d.lengthSqrd();
+    double t = l2 > 0 ? (p - side.points[k]).dotProduct(d) / l2 : 0.0;
+    t = std::min(1.0, std::max(0.0, t));
+    const double dist = p.distanceTo(side.points[k] + d * t);
+    if (dist < best) {
+      best = dist;
+      at = run + t * std::sqrt(l2);
+    }
+    run += std::sqrt(l2);
+  }
+  if (along) *along = at;
+  return best;
+}
+
+std::vector<const AcGeCurve3d*> curvesOf(const std::vector<std::vector<AcGeEntity3d*>>& outline) {
+  std::vector<const AcGeCurve3d*> out;
+  for (const auto& row : outline)
+    for (const AcGeEntity3d* e : row) out.push_back(dynamic_cast<const AcGeCurve3d*>(e));
+  return out;
+}
+
+// Every curve lies on one side (within kCurveTol), and the curves on each side cover it
+// once: its corners and the joints between them meet within kCornerTol.
+void expectOutline(const std::vector<const AcGeCurve3d*>& curves, const std::vector<Side>& sides,
+                   double scale) {
+  struct OnSide {
+    double lo, hi;
+    AcGePoint3d low, high;
+  };
+  std::vector<std::vector<OnSide>> covered(sides.size());
+  for (size_t i = 0; i < curves.size(); ++i) {
+    ASSERT_NE(curves[i], nullptr) << "curve " << i;
+    const auto pts = flatfix::samples(curves[i], 60);
+    size_t best = sides.size();
+    double bestDist = 1e300;
+    for (size_t s = 0; s < sides.size(); ++s) {
+      double worst = 0.0;
+      for (const AcGePoint3d& p : pts) worst = std::max(worst, toSide(p, sides[s]));
+      if (worst < bestDist) {
+        bestDist = worst;
+        best = s;
+      }
+    }
+    EXPECT_LE(bestDist, kCurveTol * scale)
+        << "curve " << i << " from (" << pts.front().x << ", " << pts.front().y << ") to ("
+        << pts.back().x << ", " << pts.back().y << ") lies on no side";
+    if (bestDist > kCurveTol * scale) continue;
+    double a = 0, b = 0;
+    toSide(pts.front(), sides[best], &a);
+    toSide(pts.back(), sides[best], &b);
+    covered[best].push_back(a <= b ? OnSide{a, b, pts.front(), pts.back()}
+                                   : OnSide{b, a, pts.back(), pts.front()});
+  }
+  for (size_t s = 0; s < sides.size(); ++s) {
+    SCOPED_TRACE(sides[s].name);
+    auto& list = covered[s];
+    ASSERT_FALSE(list.empty()) << "side not drawn";
+    std::sort(list.begin(), list.end(), [](const OnSide& x, const OnSide& y) { return x.lo < y.lo; });
+    EXPECT_LE(list.front().low.distanceTo(sides[s].points.front()), kCornerTol * scale);
+    EXPECT_LE(list.back().high.distanceTo(sides[s].points.back()), kCornerTol * scale);
+    for (size_t k = 1; k < list.size(); ++k)
+      EXPECT_LE(list[k - 1].high.distanceTo(list[k].low), kCornerTol * scale)
+          << "drawn twice or with a gap between pieces " << k - 1 << " and " << k;
+  }
+}
+
+// The free placement a seam leaves: the least x, or the least polar angle, of the curves' ends.
+double leastX(const std::vector<const AcGeCurve3d*>& curves) {
+  double x = 1e300;
+  for (const AcGeCurve3d* c : curves) {
+    AcGePoint3d s, e;
+    if (c && c->hasStartPoint(s) && c->hasEndPoint(e)) x = std::min({x, s.x, e.x});
+  }
+  return x;
+}
+
+double leastAngle(const std::vector<const AcGeCurve3d*>& curves) {
+  double a = 1e300;
+  for (const AcGeCurve3d* c : curves) {
+    AcGePoint3d ends[2];
+    if (!c || !c->hasStartPoint(ends[0]) || !c->hasEndPoint(ends[1])) continue;
+    for (const AcGePoint3d& p : ends)
+      if (std::hypot(p.x, p.y) > 1e-9) a = std::min(a, std::atan2(p.y, p.x));
+  }
+  return a;
+}
+
+// A rectangle of width w and height h whose left side stands at x0.
+std::vector<Side> rectangle(double x0, double w, double h) {
+  const AcGePoint3d a(x0, 0, 0), b(x0 + w, 0, 0), c(x0 + w, h, 0), d(x0, h, 0);
+  return {segmentSide("bottom", a, b), segmentSide("right", b, c), segmentSide("top", d, c),
+          segmentSide("left", a, d)};
+}
+
+// An annular sector about the flat origin: radii r0 < r1, polar angles from a0 over sweep.
+std::vector<Side> sector(double r0, double r1, double a0, double sweep) {
+  const auto ray = [](double a, double r) { return AcGePoint3d(r * std::cos(a), r * std::sin(a), 0); };
+  return {arcSide("outer arc", r1, a0, a0 + sweep), arcSide("inner arc", r0, a0, a0 + sweep),
+          segmentSide("seam at the start", ray(a0, r0), ray(a0, r1)),
+          segmentSide("seam at the end", ray(a0 + sweep, r0), ray(a0 + sweep, r1))};
+}
+
+// The loop's coedges from `start` on, in order.
+std::vector<Use> rotate(const std::vector<Use>& loop, size_t start) {
+  std::vector<Use> out;
+  for (size_t k = 0; k < loop.size(); ++k) out.push_back(loop[(start + k) % loop.size()]);
+  return out;
+}
+
+std::string variantName(size_t start, int mask) {
+  return "loop starts at coedge " + std::to_string(start) + ", stored directions " +
+         std::to_string(mask);
+}
+
+// ---- A full face with a seam edge used twice ----------------------------------------------
+
+TEST(SeamEdge, FullReadersCylinderIsTheWholeRectangle) {
+  const double R = 4.0, H = 9.0, at = 0.7;  // the seam edge stands at the angle `at`
+  const ON_3dPoint foot(R * std::cos(at), R * std::sin(at), 0), head = foot + ON_3dVector(0, 0, H);
+  for (size_t start = 0; start < 4; ++start)
+    for (int mask = 0; mask < 8; ++mask) {
+      SCOPED_TRACE(variantName(start, mask));
+      double l = 0;
+      const std::string seam = (mask & 4) ? line(head, foot, l) : line(foot, head, l);
+      const std::vector<EdgeRecord> edges = {{circle(R, 0, at, mask & 1), 0, 2 * kPi},
+                                             {seam, 0, H},
+                                             {circle(R, H, at, mask & 2), 0, 2 * kPi}};
+      const std::vector<Use> loop = {{0, false}, {1, false}, {2, true}, {1, true}};
+      flatfix::SatRun run(faceText(coneSurface(R, 0, 1), edges, {rotate(loop, start)}));
+      ASSERT_TRUE(run.ok);
+      EXPECT_EQ(run.f->getSurfaceKind(), kKindConeDescription);
+      const auto curves = curvesOf(run.f->outline());
+      expectOutline(curves, rectangle(leastX(curves), 2 * kPi * R, H), std::max(2 * kPi * R, H));
+    }
+}
+
+// A closed profile of lines and quarter arcs joined at knots of full multiplicity: the
+// stadium of straight length a and radius r at height z, starting at the start (0, -r) of
+// its lower line.
+ON_NurbsCurve* stadium(double a, double r, double z) {
+  const double w = std::sqrt(0.5);
+  const struct {
+    double x, y, w;
+  } cv[] = {{0, -r, 1},     {a / 2, -r, 1}, {a, -r, 1},  {a + r, -r, w}, {a + r, 0, 1},
+            {a + r, r, w},  {a, r, 1},      {a / 2, r, 1}, {0, r, 1},    {-r, r, w},
+            {-r, 0, 1},     {-r, -r, w},    {0, -r, 1}};
+  auto* c = ON_NurbsCurve::New(3, true, 3, 13);
+  for (int k = 0; k < 14; ++k) c->SetKnot(k, k / 2);
+  for (int j = 0; j < 13; ++j)
+    c->SetCV(j, ON_4dPoint(cv[j].x * cv[j].w, cv[j].y * cv[j].w, z * cv[j].w, cv[j].w));
+  return c;
+}
+
+TEST(SeamEdge, FullRuledBsplineFacesAreTheWholeRectangle) {
+  // Ruled B-spline surfaces closed round, each bounded by its two closing curves and the
+  // seam ruling between their starts, used once each way.
+  const double R = 6.0, at = -1.2, a = 5.0, r = 2.0;
+  struct Case {
+    const char* name;
+    std::unique_ptr<ON_NurbsCurve> bottom, top;
+    int kind;
+    double width, height;
+  };
+  const Case cases[] = {
+      {"cylinder", std::unique_ptr<ON_NurbsCurve>(nurbsCircle(R, 0, at)),
+       std::unique_ptr<ON_NurbsCurve>(nurbsCircle(R, 5, at)), kKindCylinderFromArcs, 2 * kPi * R, 5},
+      {"closed extrusion of lines and arcs", std::unique_ptr<ON_NurbsCurve>(stadium(a, r, 0)),
+       std::unique_ptr<ON_NurbsCurve>(stadium(a, r, 7)), kKindExtrusion, 2 * a + 2 * kPi * r, 7},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<ON_NurbsSurface> surface(flatfix::ruledSurface(*c.bottom, *c.top));
+    const ON_3dPoint foot = c.bottom->PointAtStart(), head = c.top->PointAtStart();
+    for (size_t start = 0; start < 4; ++start)
+      for (int mask = 0; mask < 8; ++mask) {
+        SCOPED_TRACE(std::string(c.name) + ", " + variantName(start, mask));
+        ON_NurbsCurve b(*c.bottom), t(*c.top);
+        if (mask & 1) b.Reverse();
+        if (mask & 2) t.Reverse();
+        double l = 0;
+        const std::string seam = (mask & 4) ? line(head, foot, l) : line(foot, head, l);
+        const std::vector<EdgeRecord> edges = {{intcurveText(b), b.Domain()[0], b.Domain()[1]},
+                                               {seam, 0, l},
+                                               {intcurveText(t), t.Domain()[0], t.Domain()[1]}};
+        const std::vector<Use> loop = {{0, false}, {1, false}, {2, true}, {1, true}};
+        flatfix::SatRun run(faceText(splineSurfaceText(*surface), edges, {rotate(loop, start)}));
+        ASSERT_TRUE(run.ok);
+        ASSERT_EQ(run.f->getSurfaceKind(), c.kind);
+        const auto curves = curvesOf(run.f->outline());
+        expectOutline(curves, rectangle(leastX(curves), c.width, c.height),
+                      std::max(c.width, c.height));
+      }
+  }
+}
+
+// ---- Circles that start anywhere --------------------------------------------------------
+
+// The frustum of radius 10 at z = 0 and 5 at z = 10 (apex at z = 20) develops to the
+// annular sector of radii sqrt(125) and sqrt(500) over 2 pi 10 / sqrt(500).
+const double kFrustumSine = -5.0 / std::sqrt(125.0);
+const double kFrustumCosine = 10.0 / std::sqrt(125.0);
+const double kInner = std::sqrt(125.0), kOuter = std::sqrt(500.0);
+const double kSweep = 2 * kPi * 10.0 / std::sqrt(500.0);
+
+std::string frustumSurface() { return coneSurface(10, kFrustumSine, kFrustumCosine); }
+
+TEST(SeamCut, FullFrustumIsTheSameSectorWhereverItsCirclesStart) {
+  // Parameter ranges as modellers write circles: from -pi (a sample then lies exactly on
+  // the seam half-plane), shifted by 0.3, and from 0.
+  const double starts[] = {-kPi, -kPi + 0.3, 0.0};
+  for (double b : starts)
+    for (double t : starts)
+      for (int mask = 0; mask < 4; ++mask) {
+        SCOPED_TRACE("bottom from " + number(b) + ", top from " + number(t) + ", clockwise " +
+                     std::to_string(mask));
+        const std::vector<EdgeRecord> edges = {{circle(10, 0, 0, mask & 1), b, b + 2 * kPi},
+                                               {circle(5, 10, 0, mask & 2), t, t + 2 * kPi}};
+        flatfix::SatRun run(faceText(frustumSurface(), edges, {{{0, false}}, {{1, true}}}));
+        ASSERT_TRUE(run.ok);
+        const auto curves = curvesOf(run.f->outline());
+        expectOutline(curves, sector(kInner, kOuter, leastAngle(curves), kSweep), kOuter);
+      }
+}
+
+TEST(SeamCut, NurbsCirclesCutByTheSeamKeepTheirShape) {
+  // Circles given as NURBS edges are sampled four times per quarter span. Starting at
+  // different angles, no seam meets nothing and the frame's own seam cuts both: every
+  // sample stays, and a short piece at a cut is filled in from the circle.
+  const double starts[][2] = {{1.0, -2.0}, {0.05, 3.0}, {-0.3, 0.2}};
+  for (const auto& st : starts)
+    for (int mask = 0; mask < 4; ++mask) {
+      SCOPED_TRACE("from " + number(st[0]) + " and " + number(st[1]) + ", reversed " +
+                   std::to_string(mask));
+      std::unique_ptr<ON_NurbsCurve> b(nurbsCircle(10, 0, st[0])), t(nurbsCircle(5, 10, st[1]));
+      if (mask & 1) b->Reverse();
+      if (mask & 2) t->Reverse();
+      const std::vector<EdgeRecord> edges = {{intcurveText(*b), b->Domain()[0], b->Domain()[1]},
+                                             {intcurveText(*t), t->Domain()[0], t->Domain()[1]}};
+      flatfix::SatRun run(faceText(frustumSurface(), edges, {{{0, false}}, {{1, true}}}));
+      ASSERT_TRUE(run.ok);
+      const auto curves = curvesOf(run.f->outline());
+      expectOutline(curves, sector(kInner, kOuter, leastAngle(curves), kSweep), kOuter);
+    }
+}
+
+TEST(SeamCut, CircleOfTwoEdgesCutByTheSeam) {
+  // The base circle is two half circles from 0.5; the top circle runs from -pi. No seam
+  // meets nothing, so the frame's own seam cuts the second half circle: the seam lines
+  // join the ends of the cut, not the ends of the row.
+  const double s = 0.5;
+  for (size_t start = 0; start < 2; ++start)
+    for (int mask = 0; mask < 4; ++mask) {
+      SCOPED_TRACE(variantName(start, mask));
+      std::vector<EdgeRecord> edges = {
+          (mask & 1) ? EdgeRecord{circle(10, 0, s + kPi, true), 0, kPi} : EdgeRecord{circle(10, 0, s), 0, kPi},
+          (mask & 2) ? EdgeRecord{circle(10, 0, s, true), 0, kPi} : EdgeRecord{circle(10, 0, s + kPi), 0, kPi},
+          {circle(5, 10, 0), -kPi, kPi}};
+      const std::vector<Use> base = {{0, false}, {1, false}};
+      flatfix::SatRun run(faceText(frustumSurface(), edges, {rotate(base, start), {{2, true}}}));
+      ASSERT_TRUE(run.ok);
+      const auto curves = curvesOf(run.f->outline());
+      expectOutline(curves, sector(kInner, kOuter, leastAngle(curves), kSweep), kOuter);
+    }
+}
+
+TEST(SeamCut, FullCylinderWhoseCirclesStartAtDifferentAngles) {
+  const double R = 3.0, H = 8.0;
+  struct Case {
+    const char* name;
+    double bottom, top;
+  };
+  const Case cases[] = {{"0 and 1", 0.0, 1.0}, {"2 and -0.5", 2.0, -0.5}, {"-pi and 0.3", -kPi, 0.3}};
+  for (const Case& c : cases)
+    for (int mask = 0; mask < 4; ++mask) {
+      SCOPED_TRACE(std::string(c.name) + ", clockwise " + std::to_string(mask));
+      kvhost::clearTranscript();
+      const std::vector<EdgeRecord> edges = {{circle(R, 0, c.bottom, mask & 1), 0, 2 * kPi},
+                                             {circle(R, H, c.top, mask & 2), 0, 2 * kPi}};
+      flatfix::SatRun run(faceText(coneSurface(R, 0, 1), edges, {{{0, false}}, {{1, true}}}));
+      ASSERT_TRUE(run.ok);
+      EXPECT_TRUE(kvhost::transcript().empty());
+      const auto curves = curvesOf(run.f->outline());
+      expectOutline(curves, rectangle(leastX(curves), 2 * kPi * R, H), 2 * kPi * R);
+    }
+}
+
+// ---- Patches, for every loop start and stored direction -----------------------------------
+
+// A patch of the cone or cylinder about z: the base arc of radius r0 from the angle a over
+// the angle w, a ruling up at its end, the top arc of radius r1 at height h back, a ruling
+// down at its start. Mask bits store base arc, first ruling, top arc, second ruling the
+// other way.
+std::vector<EdgeRecord> patchEdges(double r0, double r1, double h, double a, double w, int mask) {
+  auto at = [](double r, double angle, double z) { return ON_3dPoint(r * std::cos(angle), r * std::sin(angle), z); };
+  double l1 = 0, l2 = 0;
+  const std::string up = (mask & 2) ? line(at(r1, a + w, h), at(r0, a + w, 0), l1)
+                                    : line(at(r0, a + w, 0), at(r1, a + w, h), l1);
+  const std::string down = (mask & 8) ? line(at(r0, a, 0), at(r1, a, h), l2)
+                                      : line(at(r1, a, h), at(r0, a, 0), l2);
+  return {(mask & 1) ? EdgeRecord{circle(r0, 0, a + w, true), 0, w} : EdgeRecord{circle(r0, 0, a), 0, w},
+          {up, 0, l1},
+          (mask & 4) ? EdgeRecord{circle(r1, h, a + w, true), 0, w} : EdgeRecord{circle(r1, h, a), 0, w},
+          {down, 0, l2}};
+}
+
+const std::vector<Use> kPatchLoop = {{0, false}, {1, false}, {2, true}, {3, false}};
+
+TEST(SeamPatch, CylinderPatchIsTheSameRectangleForEveryStorage) {
+  const double R = 10.0, H = 20.0, a = 2.5, w = kPi;
+  for (size_t start = 0; start < 4; ++start)
+    for (int mask = 0; mask < 16; ++mask) {
+      SCOPED_TRACE(variantName(start, mask));
+      flatfix::SatRun run(faceText(coneSurface(R, 0, 1), patchEdges(R, R, H, a, w, mask),
+                             {rotate(kPatchLoop, start)}));
+      ASSERT_TRUE(run.ok);
+      const auto curves = curvesOf(run.f->outline());
+      expectOutline(curves, rectangle(leastX(curves), R * w, H), R * w);
+    }
+}
+
+TEST(SeamPatch, ConePatchIsTheSameSectorForEveryStorage) {
+  const double a = -0.4, w = kPi / 2;
+  for (size_t start = 0; start < 4; ++start)
+    for (int mask = 0; mask < 16; ++mask) {
+      SCOPED_TRACE(variantName(start, mask));
+      flatfix::SatRun run(faceText(frustumSurface(), patchEdges(10, 5, 10, a, w, mask),
+                             {rotate(kPatchLoop, start)}));
+      ASSERT_TRUE(run.ok);
+      const auto curves = curvesOf(run.f->outline());
+      expectOutline(curves, sector(kInner, kOuter, leastAngle(curves), w * 10 / kOuter), kOuter);
+    }
+}
+
+TEST(SeamPatch, ConePatchBoundedByCurvedEdgesAcrossTheSeam) {
+  // The cone of base radius 10 at z = 0 with its apex at z = 20, cut by the plane
+  // z = x - 6: the face between the base and the plane is bounded by a base arc and an
+  // arc of the section ellipse only, and straddles the record's own seam (its +x axis).
+  const double R = 10.0, h = 20.0, k = R / h, b = 1.0, c = -6.0;
+  const double m = 1.0 - k * k * b * b;
+  const double ax = k * (h - c) / m, ay = k * (h - c) / std::sqrt(m), xc = -k * k * b * (h - c) / m;
+  const ON_3dPoint centre(xc, 0, c + b * xc);
+  const ON_3dVector major = ON_3dVector(1, 0, b) * ax;
+  const double ratio = ay / major.Length();
+  const double phi0 = std::acos(-centre.z / major.z), theta0 = std::acos(-c / b / R);
+  const ON_3dVector n = ON_CrossProduct(major, ON_3dVector(0, 1, 0)) * (1.0 / major.Length());
+  auto section = [&](double phi) { return centre + major * std::cos(phi) + ON_3dVector(0, ay, 0) * std::sin(phi); };
+  const double sine = R / std::sqrt(R * R + h * h), slant = std::sqrt(R * R + h * h);
+  for (size_t start = 0; start < 2; ++start)
+    for (int mask = 0; mask < 4; ++mask) {
+      SCOPED_TRACE(variantName(start, mask));
+      const double sn = (mask & 2) ? -1.0 : 1.0;
+      const std::vector<EdgeRecord> edges = {
+          {circle(R, 0, 0, mask & 1), -theta0, theta0},
+          {satfix::ellipse(centre.x, centre.y, centre.z, sn * n.x, sn * n.y, sn * n.z, major.x,
+                           major.y, major.z, ratio),
+           -phi0, phi0}};
+      const std::vector<Use> loop = {{0, false}, {1, false}};
+      flatfix::SatRun run(faceText(coneSurface(R, -sine, h / slant), edges, {rotate(loop, start)}));
+      ASSERT_TRUE(run.ok);
+      const auto curves = curvesOf(run.f->outline());
+      const double a0 = leastAngle(curves);
+      // A surface point develops to its distance from the apex, at |sine| times its angle
+      // from the seam, which the least flat angle puts at the world angle theta0.
+      auto develop = [&](const ON_3dPoint& p) {
+        const double rho = p.DistanceTo(ON_3dPoint(0, 0, h));
+        const double angle = a0 + (theta0 - std::atan2(p.y, p.x)) * sine;
+        return AcGePoint3d(rho * std::cos(angle), rho * std::sin(angle), 0);
+      };
+      const std::vector<Side> sides = {
+          arcSide("base arc", slant, a0, a0 + 2 * theta0 * sine),
+          curveSide("section arc", [&](double phi) { return develop(section(phi)); }, -phi0, phi0)};
+      expectOutline(curves, sides, slant);
+    }
+}
+
+}  // namespace
