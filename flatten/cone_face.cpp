@@ -137,6 +137,14 @@ void SurfaceFlattener::developAroundAxis(const std::vector<seam::Polyline>& line
       flat::kJointTolerance, chains);
 }
 
+void SurfaceFlattener::mapPointsAroundAxis(const PointList& points,
+                                           std::vector<AcGeCurve3d*>& pieces) const {
+  std::vector<std::vector<seam::Flat>> chains;
+  developAroundAxis({seam::Polyline{points, {}, nullptr}}, chains);
+  for (const seam::Flat& chain : chains.front())
+    if (AcGeCurve3d* c = fitCurve(chain.points)) pieces.push_back(c);
+}
+
 AcGeEntity3d* SurfaceFlattener::developPolyline(const PointList& points, AngleList& angles) {
   PointList developed;
   if (!developPointsCone(points, flat::kJointTolerance, developed, angles)) return nullptr;

@@ -116,10 +116,13 @@ void SurfaceFlattener::developPointsInFrame(const PointList& points, double tole
   developPoints(local, tolerance_, out, angles);
 }
 
-AcGeEntity3d* SurfaceFlattener::mapPointsCylinder(const PointList& points) const {
-  PointList out;
-  developPointsInFrame(points, flat::kJointTolerance, out);
-  return fitCurve(out);
+AcGeEntity3d* SurfaceFlattener::mapPointsCylinder(const PointList& points) {
+  // The pieces beyond a seam the curve crosses are kept with the stray curves.
+  std::vector<AcGeCurve3d*> pieces;
+  mapPointsAroundAxis(points, pieces);
+  if (pieces.empty()) return nullptr;
+  strayCurves.insert(strayCurves.end(), pieces.begin() + 1, pieces.end());
+  return pieces.front();
 }
 
 bool SurfaceFlattener::mapPointCylinder(const AcGePoint3d& point, AcGePoint3d& flatPoint) const {

@@ -1,11 +1,14 @@
 // Picked points and curves carried into the pattern by the surface's own development.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dbcurve.h"
 #include "dbents.h"
 #include "dbspline.h"
 #include "flatten_constants.h"
 #include "gecurv3d.h"
+#include "genurb3d.h"
 #include "surface_flattener.h"
 
 void sampleDrawingCurve(const AcDbCurve* curve, PointList& out) {
@@ -35,9 +38,13 @@ bool SurfaceFlattener::mapPoint(const AcGePoint3d& point, AcGePoint3d& flatPoint
     case kKindGeneral:
       return mapPointOnGrid(point, flatPoint);
     case kKindCylinderFromArcs:
-      return mapPointCylinder(point, flatPoint);
+      if (!mapPointCylinder(point, flatPoint)) return false;
+      keepBesideOutline(flatPoint);
+      return true;
     case kKindExtrusion:
-      return mapPointExtrusion(point, flatPoint);
+      if (!mapPointExtrusion(point, flatPoint)) return false;
+      keepBesideOutline(flatPoint);
+      return true;
     case kKindConeFromBoundaries:
     case kKindConeDescription:
       break;
@@ -81,23 +88,135 @@ bool SurfaceFlattener::mapPoint(const AcGePoint3d& point, AcGePoint3d& flatPoint
     }
     if (!onStraightEdge && haveAlternate) flatPoint = alternate;
   }
+  keepBesideOutline(flatPoint);
   return true;
 }
 
 AcGeCurve3d* SurfaceFlattener::mapCurve(const AcDbCurve* curve) {
+  std::vector<AcGeCurve3d*> pieces;
+  if (!mapCurvePieces(curve, pieces)) return nullptr;
+  // Pieces beyond a seam the curve crosses stay with the stray curves.
+  strayCurves.insert(strayCurves.end(), pieces.begin() + 1, pieces.end());
+  return pieces.front();
+}
+
+bool SurfaceFlattener::mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCurve3d*>& pieces) {
   PointList samples;
   sampleDrawingCurve(curve, samples);
+  const size_t before = pieces.size();
+  AcGeCurve3d* one = nullptr;
   switch (surfaceKind) {
     case kKindGeneral:
-      return mapPointsOnGrid(samples);
+      one = mapPointsOnGrid(samples);
+      break;
     case kKindConeFromBoundaries:
     case kKindConeDescription:
-      return dynamic_cast<AcGeCurve3d*>(mapCurveCone(samples));
     case kKindCylinderFromArcs:
-      return dynamic_cast<AcGeCurve3d*>(mapPointsCylinder(samples));
-    case kKindExtrusion:
-      return mapPointsExtrusion(samples);
+      mapPointsAroundAxis(samples, pieces);
+      break;
+    case kKindExtrusion: {
+      double length = 0.0;
+      AcGePoint3d start;
+      if (!closedSection(length, start)) {
+        one = mapPointsExtrusion(samples);
+        break;
+      }
+      std::vector<std::vector<seam::Flat>> chains;
+      developAlongSection({seam::Polyline{samples, {}, nullptr}}, length, start, chains);
+      for (const seam::Flat& chain : chains.front())
+        if (AcGeCurve3d* c = fitCurve(chain.points)) pieces.push_back(c);
+      break;
+    }
     default:
-      return nullptr;
+      break;
+  }
+  if (one) pieces.push_back(one);
+  return pieces.size() > before;
+}
+
+namespace {
+
+// The outline as short segments in the plane, for placing picked points against it.
+typedef std::vector<std::pair<AcGePoint3d, AcGePoint3d>> Segments;
+
+// Segments per outline curve: enough to tell the inside of a pattern from a turn away.
+constexpr int kOutlineSegments = 32;
+
+Segments outlineSegments(const std::vector<std::vector<AcGeEntity3d*>>& loops) {
+  Segments out;
+  for (const auto& row : loops)
+    for (const AcGeEntity3d* e : row) {
+      const AcGeCurve3d* c = dynamic_cast<const AcGeCurve3d*>(e);
+      if (!c) continue;
+      AcGeInterval interval;
+      c->getInterval(interval);
+      const double t0 = interval.lowerBound(), t1 = interval.upperBound();
+      AcGePoint3d previous = c->evalPoint(t0);
+      for (int k = 1; k <= kOutlineSegments; ++k) {
+        const AcGePoint3d p = c->evalPoint(t0 + k * (t1 - t0) / kOutlineSegments);
+        out.emplace_back(previous, p);
+        previous = p;
+      }
+    }
+  return out;
+}
+
+// 0 inside the outline (even-odd), else the distance to it.
+double outsideBy(const AcGePoint3d& p, const Segments& segments) {
+  bool inside = false;
+  double nearest = 1e300;
+  for (const auto& s : segments) {
+    const AcGePoint3d& a = s.first;
+    const AcGePoint3d& b = s.second;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+      inside = !inside;
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
+    t = std::min(1.0, std::max(0.0, t));
+    nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return inside ? 0.0 : nearest;
+}
+
+}  // namespace
+
+void SurfaceFlattener::keepBesideOutline(AcGePoint3d& flatPoint) const {
+  // One whole turn moves a flat point along x (cylinder, closed section) or about the
+  // origin (cone); the end-of-turn image of a seam point tells how far.
+  bool rotation = false;
+  double turn = 0.0;
+  if (surfaceKind == kKindExtrusion) {
+    AcGePoint3d start;
+    if (!closedSection(turn, start)) return;
+  } else if (surfaceKind == kKindConeFromBoundaries || surfaceKind == kKindConeDescription ||
+             surfaceKind == kKindCylinderFromArcs) {
+    seam::Piece seamPoint{{AcGePoint3d(baseRadius, 0.0, 0.0)}, {seam::kEnd}, {0.0}};
+    seam::Flat image;
+    developPieceAroundAxis(seamPoint, image);
+    rotation = apexHeight > flat::kApexTolerance;
+    turn = rotation ? std::atan2(image.points[0].y, image.points[0].x) : image.points[0].x;
+  } else {
+    return;
+  }
+  if (!(turn > 0.0)) return;
+  const Segments segments = outlineSegments(outlineLoops);
+  if (segments.empty()) return;
+  // A point inside the pattern or on its outline stays where its own angle puts it.
+  double best = outsideBy(flatPoint, segments);
+  if (best < flat::kJointTolerance) return;
+  const AcGePoint3d primary = flatPoint;
+  for (int direction : {-1, 1}) {
+    AcGePoint3d moved = primary;
+    if (rotation) {
+      const double a = direction * turn, c = std::cos(a), s = std::sin(a);
+      moved.set(c * primary.x - s * primary.y, s * primary.x + c * primary.y, primary.z);
+    } else {
+      moved.x += direction * turn;
+    }
+    const double by = outsideBy(moved, segments);
+    if (by < best) {
+      best = by;
+      flatPoint = moved;
+    }
   }
 }

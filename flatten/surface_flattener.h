@@ -85,6 +85,9 @@ class SurfaceFlattener {
   // Picked geometry into the pattern's coordinates (those of the outline).
   bool mapPoint(const AcGePoint3d& point, AcGePoint3d& flat);
   AcGeCurve3d* mapCurve(const AcDbCurve* curve);  // caller owns the result
+  // Every piece of a picked curve that the seam cuts, appended to `pieces` (the caller owns
+  // them); false when nothing could be mapped.
+  bool mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCurve3d*>& pieces);
 
   const std::vector<std::vector<AcGeEntity3d*>>& outline() const { return outlineLoops; }
   int getSurfaceKind() const { return surfaceKind; }
@@ -148,9 +151,14 @@ class SurfaceFlattener {
   // Polylines in world coordinates: the developed chains of each, one loop.
   void developAroundAxis(const std::vector<seam::Polyline>& lines,
                          std::vector<std::vector<seam::Flat>>& chains) const;
+  // Every developed chain of picked sample points (world), fitted.
+  void mapPointsAroundAxis(const PointList& points, std::vector<AcGeCurve3d*>& pieces) const;
   // Seam lines for the outline rows from `firstRow` on, appended to that row.
   void closeOutlineAlongSeam(size_t firstRow, const std::vector<seam::End>& ends, double period,
                              bool radial, bool apex);
+  // A flat point moved by whole turns to where the outline is: a picked point just beside
+  // the seam maps beside the outline's seam edge, not a turn away.
+  void keepBesideOutline(AcGePoint3d& flatPoint) const;
 
   // ---- Cone or cylinder face ----
   bool developCone();
@@ -166,7 +174,7 @@ class SurfaceFlattener {
   bool developEdgeCylinder(const CurveHolder* holder, PointList& out) const;
   bool developSplineCylinder(const AcGeCurve3d* curve, PointList& out) const;
   void developPointsInFrame(const PointList& points, double tolerance, PointList& out) const;
-  AcGeEntity3d* mapPointsCylinder(const PointList& points) const;
+  AcGeEntity3d* mapPointsCylinder(const PointList& points);
   bool mapPointCylinder(const AcGePoint3d& point, AcGePoint3d& flat) const;
   AcGeEntity3d* developCurveCylinder(const AcGeCurve3d* curve) const;
 

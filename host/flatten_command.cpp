@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "acdocman.h"
 #include "acutads.h"
@@ -166,13 +167,16 @@ bool flattenAndDraw(AcDbEntity* surface) {
         appendToModelSpace(id, new AcDbPoint(flat));
       }
     } else if (const AcDbCurve* curve = AcDbCurve::cast(pick)) {
-      if (AcGeCurve3d* mapped = flattener.mapCurve(curve)) {
-        mapped->transformBy(placement);
-        if (AcDbEntity* entity = toAcDbEntity(mapped)) {
+      // A curve that crosses the seam comes back in pieces, one each side of the cut.
+      std::vector<AcGeCurve3d*> mapped;
+      flattener.mapCurvePieces(curve, mapped);
+      for (AcGeCurve3d* piece : mapped) {
+        piece->transformBy(placement);
+        if (AcDbEntity* entity = toAcDbEntity(piece)) {
           AcDbObjectId id;
           appendToModelSpace(id, entity);
         }
-        delete mapped;
+        delete piece;
       }
     }
     pick->close();

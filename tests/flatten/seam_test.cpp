@@ -567,4 +567,116 @@ TEST(SeamPatch, ConePatchBoundedByCurvedEdgesAcrossTheSeam) {
     }
 }
 
+// ---- Picks across and beside the seam -----------------------------------------------------
+
+// The curves mapped from one pick; the flattener keeps nothing of them.
+struct Mapped {
+  std::vector<AcGeCurve3d*> pieces;
+  ~Mapped() {
+    for (AcGeCurve3d* c : pieces) delete c;
+  }
+  std::vector<const AcGeCurve3d*> curves() const { return {pieces.begin(), pieces.end()}; }
+};
+
+TEST(SeamPicks, CurvesAcrossTheSeamAreCutAndEveryPieceMapped) {
+  const double R = 4.0, H = 9.0, at = 0.7, W = 2 * kPi * R;
+  const ON_3dPoint foot(R * std::cos(at), R * std::sin(at), 0), head = foot + ON_3dVector(0, 0, H);
+  double l = 0;
+  const std::vector<EdgeRecord> edges = {{circle(R, 0, at), 0, 2 * kPi},
+                                         {line(foot, head, l), 0, H},
+                                         {circle(R, H, at), 0, 2 * kPi}};
+  flatfix::SatRun cylinder(faceText(coneSurface(R, 0, 1), edges,
+                              {{{0, false}, {1, false}, {2, true}, {1, true}}}));
+  ASSERT_TRUE(cylinder.ok);
+  const double x0 = leastX(curvesOf(cylinder.f->outline()));
+  flatfix::SatRun frustum(faceText(frustumSurface(),
+                             {{circle(10, 0, 0), -kPi, kPi}, {circle(5, 10, 0), -kPi, kPi}},
+                             {{{0, false}}, {{1, true}}}));
+  ASSERT_TRUE(frustum.ok);
+  const double a0 = leastAngle(curvesOf(frustum.f->outline()));
+  // A circle at height 4 on the frustum has radius 8 and lies sqrt(320) from the apex.
+  const double rho = std::sqrt(16.0 * 16.0 + 8.0 * 8.0);
+  // Where the frustum's seam stands: the world angle of the outline's least flat angle.
+  const double seamAt = -kPi;
+
+  AcDbCircle ring(AcGePoint3d(0, 0, 3), AcGeVector3d(0, 0, 1), R);
+  AcDbArc shortArc(AcGePoint3d(0, 0, 5), R, at - 0.1, at + 0.1);
+  AcDbCircle coneRing(AcGePoint3d(0, 0, 4), AcGeVector3d(0, 0, 1), 8.0);
+  AcDbArc coneArc(AcGePoint3d(0, 0, 4), 8.0, seamAt - 0.2, seamAt + 0.1);
+  struct Case {
+    const char* name;
+    SurfaceFlattener* f;
+    const AcDbCurve* pick;
+    std::vector<Side> sides;
+    double scale;
+  };
+  const Case cases[] = {
+      {"circle round the cylinder", cylinder.f.get(), &ring,
+       {segmentSide("ring", AcGePoint3d(x0, 3, 0), AcGePoint3d(x0 + W, 3, 0))}, W},
+      {"short arc across the cylinder's seam", cylinder.f.get(), &shortArc,
+       {segmentSide("before the seam", AcGePoint3d(x0 + W - 0.1 * R, 5, 0), AcGePoint3d(x0 + W, 5, 0)),
+        segmentSide("after the seam", AcGePoint3d(x0, 5, 0), AcGePoint3d(x0 + 0.1 * R, 5, 0))},
+       W},
+      {"circle round the frustum", frustum.f.get(), &coneRing,
+       {arcSide("ring", rho, a0, a0 + kSweep)}, kOuter},
+      {"arc across the frustum's seam", frustum.f.get(), &coneArc,
+       {arcSide("after the seam", rho, a0, a0 + 0.2 * 10 / kOuter),
+        arcSide("before the seam", rho, a0 + kSweep - 0.1 * 10 / kOuter, a0 + kSweep)},
+       kOuter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mapped mapped;
+    ASSERT_TRUE(c.f->mapCurvePieces(c.pick, mapped.pieces));
+    expectOutline(mapped.curves(), c.sides, c.scale);
+    // The single-curve form still gives the first piece.
+    std::unique_ptr<AcGeCurve3d> first(c.f->mapCurve(c.pick));
+    EXPECT_NE(first, nullptr);
+  }
+}
+
+TEST(SeamPicks, PointsJustOutsideASeamRulingMapBesideIt) {
+  // Patches whose seam runs along one of their rulings, whichever the storage chose: a
+  // point a hair outside either ruling maps beside that ruling's flat image.
+  const double a = 2.5, w = kPi, eps = 1e-7;
+  for (int mask : {0, 2, 8, 10}) {
+    SCOPED_TRACE("stored directions " + std::to_string(mask));
+    flatfix::SatRun cyl(faceText(coneSurface(10, 0, 1), patchEdges(10, 10, 20, a, w, mask),
+                           {kPatchLoop}));
+    ASSERT_TRUE(cyl.ok);
+    flatfix::SatRun cone(faceText(frustumSurface(), patchEdges(10, 5, 10, a, w / 2, mask), {kPatchLoop}));
+    ASSERT_TRUE(cone.ok);
+    const double x0 = leastX(curvesOf(cyl.f->outline()));
+    const double a0 = leastAngle(curvesOf(cone.f->outline()));
+    const double s = 10 / kOuter;  // |sine| of the frustum
+    // At height 4 the frustum has radius 8, sqrt(320) from the apex.
+    const double rho = std::sqrt(16.0 * 16.0 + 8.0 * 8.0);
+    auto polar = [](double r, double angle) { return AcGePoint3d(r * std::cos(angle), r * std::sin(angle), 0); };
+    struct Case {
+      const char* name;
+      SurfaceFlattener* f;
+      AcGePoint3d point;
+      AcGePoint3d flat;
+    };
+    const Case cases[] = {
+        {"beyond the cylinder's first ruling", cyl.f.get(),
+         AcGePoint3d(10 * std::cos(a - eps), 10 * std::sin(a - eps), 2), AcGePoint3d(x0 + 10 * (w + eps), 2, 0)},
+        {"beyond the cylinder's second ruling", cyl.f.get(),
+         AcGePoint3d(10 * std::cos(a + w + eps), 10 * std::sin(a + w + eps), 2), AcGePoint3d(x0 - 10 * eps, 2, 0)},
+        {"beyond the cone's first ruling", cone.f.get(),
+         AcGePoint3d(8 * std::cos(a - eps), 8 * std::sin(a - eps), 4), polar(rho, a0 + (w / 2 + eps) * s)},
+        {"beyond the cone's second ruling", cone.f.get(),
+         AcGePoint3d(8 * std::cos(a + w / 2 + eps), 8 * std::sin(a + w / 2 + eps), 4), polar(rho, a0 - eps * s)},
+        {"on the cylinder, inside", cyl.f.get(), AcGePoint3d(10 * std::cos(a + 1), 10 * std::sin(a + 1), 2),
+         AcGePoint3d(x0 + 10 * (w - 1), 2, 0)},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      AcGePoint3d flat;
+      ASSERT_TRUE(c.f->mapPoint(c.point, flat));
+      EXPECT_LT(flat.distanceTo(c.flat), 1e-9 * 10 * w);
+    }
+  }
+}
+
 }  // namespace

@@ -203,6 +203,42 @@ TEST_F(FlattenCommandTest, PicksAreMappedMovedAndSkippedQuietly) {
   }
 }
 
+TEST_F(FlattenCommandTest, APickedArcAcrossTheSeamIsDrawnInBothPieces) {
+  // The cylinder's seam stands where its circles start, at the world angle 0; the arc
+  // runs from -0.3 to 0.3 across it, at height 30.
+  AcDbObjectId surface = add(new AcDbSurface(cylinderText()));
+  AcDbObjectId arc = add(new AcDbArc(AcGePoint3d(0, 0, 30), 20.0, -0.3, 0.3));
+  kvhost::queueSelection(kvhost::Selection::objects({surface}));
+  kvhost::queueSelection(kvhost::Selection::objects({arc}));
+  flattenCommand();
+  EXPECT_EQ(kvhost::transcript(), kFirst + kSecond);
+
+  std::vector<std::vector<AcGePoint3d>> curves;
+  std::vector<AcGePoint3d> points;
+  written(2, curves, points);
+  ASSERT_EQ(curves.size(), 6u);  // the outline's four curves, then the arc's two pieces
+  double x0 = 1e300, x1 = -1e300;
+  for (size_t k = 0; k < 4; ++k)
+    for (const AcGePoint3d& p : curves[k]) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+    }
+  // One piece reaches each end of the pattern; together they are the arc's 0.6 x 20.
+  double length = 0.0;
+  int atStart = 0, atEnd = 0;
+  for (size_t k = 4; k < 6; ++k) {
+    for (const AcGePoint3d& p : curves[k]) EXPECT_NEAR(p.y, 30.0, 1e-9);
+    const double lo = std::min(curves[k].front().x, curves[k].back().x);
+    const double hi = std::max(curves[k].front().x, curves[k].back().x);
+    length += hi - lo;
+    atStart += std::fabs(lo - x0) < 1e-9;
+    atEnd += std::fabs(hi - x1) < 1e-9;
+  }
+  EXPECT_NEAR(length, 0.6 * 20, 1e-9);
+  EXPECT_EQ(atStart, 1);
+  EXPECT_EQ(atEnd, 1);
+}
+
 TEST_F(FlattenCommandTest, TorusPrintsOnlyTheEngineMessage) {
   const std::string torus = satfix::faceText(
       "torus-surface $-1 -1 $-1 0 0 0 0 0 1 10 2 1 0 0 forward_v I I I I",
