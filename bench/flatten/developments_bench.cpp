@@ -1,0 +1,85 @@
+// Developing cone and cylinder faces of eight edges, read once from SAT text: patches whose
+// seam runs along a ruling, and full faces whose circles start at different angles, so
+// that the seam cuts one of them and the pieces are joined again.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sat_fixtures.h"
+#include "sat_reader.h"
+#include "surface_flattener.h"
+
+namespace {
+
+// A circle about z through (r cos a, r sin a, z), counterclockwise from there.
+satfix::Edge arc(double r, double z, double a, double w) {
+  return satfix::Edge(satfix::ellipse(0, 0, z, 0, 0, 1, r * std::cos(a), r * std::sin(a), 0, 1), 0, w);
+}
+
+satfix::Edge ruling(double r0, double r1, double h, double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  const double dx = (r1 - r0) * c, dy = (r1 - r0) * s, len = std::sqrt(dx * dx + dy * dy + h * h);
+  return satfix::Edge(satfix::straight(r0 * c, r0 * s, 0, dx / len, dy / len, h / len), 0, len);
+}
+
+// A patch of eight edges: the base and the top arcs each in three pieces, two rulings.
+std::string patchText(const std::string& surface, double r0, double r1, double h) {
+  const double a = 2.0, w = 2.4, p = w / 3;
+  return satfix::faceText(surface, {{arc(r0, 0, a, p), arc(r0, 0, a + p, p), arc(r0, 0, a + 2 * p, p),
+                                     ruling(r0, r1, h, a + w), arc(r1, h, a + 2 * p, p),
+                                     arc(r1, h, a + p, p), arc(r1, h, a, p), ruling(r0, r1, h, a)}});
+}
+
+// A full face of eight edges: two circles of four arcs each, starting at different angles,
+// so that the seam has to cut one of them.
+std::string fullText(const std::string& surface, double r0, double r1, double h) {
+  const double q = 2 * 3.141592653589793 / 4;
+  std::vector<satfix::Edge> bottom, top;
+  for (int k = 0; k < 4; ++k) {
+    bottom.push_back(arc(r0, 0, 0.3 + k * q, q));
+    top.push_back(arc(r1, h, 1.1 + k * q, q));
+  }
+  return satfix::faceText(surface, {bottom, top});
+}
+
+void developFace(benchmark::State& state, const std::string& text) {
+  std::unique_ptr<SatReader> reader = satfix::readText(text);
+  LoopList edges, params;
+  reader->getEdgeLoops(edges);
+  size_t count = 0;
+  for (const auto& loop : edges) count += loop.size();
+  if (!reader->cone || count != 8) state.SkipWithError("the face is not a cone face of eight edges");
+  for (auto _ : state) {
+    SurfaceFlattener f(88, 88, nullptr, edges, params);
+    f.setConeDescription(reader->cone);
+    if (!f.flatten()) state.SkipWithError("the face did not develop");
+    benchmark::DoNotOptimize(f.outline().data());
+  }
+}
+
+const double kSine = -5.0 / std::sqrt(125.0), kCosine = 10.0 / std::sqrt(125.0);
+
+void BM_DevelopConePatchOfEightEdges(benchmark::State& state) {
+  developFace(state, patchText(satfix::coneSurface(10, kSine, kCosine), 10, 5, 10));
+}
+BENCHMARK(BM_DevelopConePatchOfEightEdges)->Unit(benchmark::kMillisecond);
+
+void BM_DevelopFullConeOfEightEdges(benchmark::State& state) {
+  developFace(state, fullText(satfix::coneSurface(10, kSine, kCosine), 10, 5, 10));
+}
+BENCHMARK(BM_DevelopFullConeOfEightEdges)->Unit(benchmark::kMillisecond);
+
+void BM_DevelopCylinderPatchOfEightEdges(benchmark::State& state) {
+  developFace(state, patchText(satfix::coneSurface(10, 0, 1), 10, 10, 20));
+}
+BENCHMARK(BM_DevelopCylinderPatchOfEightEdges)->Unit(benchmark::kMillisecond);
+
+void BM_DevelopFullCylinderOfEightEdges(benchmark::State& state) {
+  developFace(state, fullText(satfix::coneSurface(10, 0, 1), 10, 10, 20));
+}
+BENCHMARK(BM_DevelopFullCylinderOfEightEdges)->Unit(benchmark::kMillisecond);
+
+}  // namespace
