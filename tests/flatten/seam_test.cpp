@@ -646,8 +646,14 @@ TEST(SeamPicks, PointsJustOutsideASeamRulingMapBesideIt) {
     ASSERT_TRUE(cyl.ok);
     flatfix::SatRun cone(faceText(frustumSurface(), patchEdges(10, 5, 10, a, w / 2, mask), {kPatchLoop}));
     ASSERT_TRUE(cone.ok);
+    // A wide cone, |sine| 0.8: its pattern turns by more than a half turn. Base radius 10,
+    // apex 7.5 above; at height 1.5 the radius is 8, 10 from the apex.
+    flatfix::SatRun wide(faceText(coneSurface(10, -0.8, 0.6), patchEdges(10, 5, 3.75, a, w / 2, mask),
+                                  {kPatchLoop}));
+    ASSERT_TRUE(wide.ok);
     const double x0 = leastX(curvesOf(cyl.f->outline()));
     const double a0 = leastAngle(curvesOf(cone.f->outline()));
+    const double w0 = leastAngle(curvesOf(wide.f->outline()));
     const double s = 10 / kOuter;  // |sine| of the frustum
     // At height 4 the frustum has radius 8, sqrt(320) from the apex.
     const double rho = std::sqrt(16.0 * 16.0 + 8.0 * 8.0);
@@ -667,6 +673,10 @@ TEST(SeamPicks, PointsJustOutsideASeamRulingMapBesideIt) {
          AcGePoint3d(8 * std::cos(a - eps), 8 * std::sin(a - eps), 4), polar(rho, a0 + (w / 2 + eps) * s)},
         {"beyond the cone's second ruling", cone.f.get(),
          AcGePoint3d(8 * std::cos(a + w / 2 + eps), 8 * std::sin(a + w / 2 + eps), 4), polar(rho, a0 - eps * s)},
+        {"beyond the wide cone's first ruling", wide.f.get(),
+         AcGePoint3d(8 * std::cos(a - eps), 8 * std::sin(a - eps), 1.5), polar(10, w0 + (w / 2 + eps) * 0.8)},
+        {"beyond the wide cone's second ruling", wide.f.get(),
+         AcGePoint3d(8 * std::cos(a + w / 2 + eps), 8 * std::sin(a + w / 2 + eps), 1.5), polar(10, w0 - eps * 0.8)},
         {"on the cylinder, inside", cyl.f.get(), AcGePoint3d(10 * std::cos(a + 1), 10 * std::sin(a + 1), 2),
          AcGePoint3d(x0 + 10 * (w - 1), 2, 0)},
     };
