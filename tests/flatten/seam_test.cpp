@@ -387,6 +387,42 @@ TEST(SeamEdge, FullRuledBsplineFacesAreTheWholeRectangle) {
   }
 }
 
+TEST(SeamEdge, FullEllipticCylinderIsTheWholeRectangle) {
+  // Cross-section an ellipse of radii 5 and 2.5 about z, the seam edge where its parameter
+  // is 0.9; the pattern is as wide as the ellipse is long, found here by Simpson's rule.
+  const double R = 5.0, k = 0.5, H = 6.0, at = 0.9;
+  const int n = 20000;
+  double perimeter = 0.0;
+  for (int i = 0; i <= n; ++i) {
+    const double t = 2 * kPi * i / n;
+    const double f = R * std::sqrt(std::sin(t) * std::sin(t) + k * k * std::cos(t) * std::cos(t));
+    perimeter += f * (i == 0 || i == n ? 1 : (i % 2 ? 4 : 2));
+  }
+  perimeter *= 2 * kPi / n / 3;
+  const ON_3dPoint foot(R * std::cos(at), k * R * std::sin(at), 0), head = foot + ON_3dVector(0, 0, H);
+  const std::string surface = "cone-surface $-1 -1 $-1 0 0 0 0 0 1 " + number(R) + " 0 0 " +
+                              number(k) + " I I 0 1 " + number(R) + " forward I I I I";
+  for (size_t start = 0; start < 4; ++start)
+    for (int mask = 0; mask < 8; ++mask) {
+      SCOPED_TRACE(variantName(start, mask));
+      auto ellipse = [&](double z, bool clockwise) {
+        return satfix::ellipse(0, 0, z, 0, 0, clockwise ? -1 : 1, R, 0, 0, k);
+      };
+      // Parameter `at` from the major axis, either way round.
+      const double t0 = (mask & 1) ? -at : at, t1 = (mask & 2) ? -at : at;
+      double l = 0;
+      const std::string seam = (mask & 4) ? line(head, foot, l) : line(foot, head, l);
+      const std::vector<EdgeRecord> edges = {{ellipse(0, mask & 1), t0, t0 + 2 * kPi},
+                                             {seam, 0, H},
+                                             {ellipse(H, mask & 2), t1, t1 + 2 * kPi}};
+      const std::vector<Use> loop = {{0, false}, {1, false}, {2, true}, {1, true}};
+      flatfix::SatRun run(faceText(surface, edges, {rotate(loop, start)}));
+      ASSERT_TRUE(run.ok);
+      const auto curves = curvesOf(run.f->outline());
+      expectOutline(curves, rectangle(leastX(curves), perimeter, H), perimeter);
+    }
+}
+
 // ---- Circles that start anywhere --------------------------------------------------------
 
 // The frustum of radius 10 at z = 0 and 5 at z = 10 (apex at z = 20) develops to the
