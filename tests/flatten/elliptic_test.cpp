@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "flatten_fixtures.h"
+#include "gelnsg3d.h"
 #include "geometry_converters.h"
 #include "sat_run.h"
 #include "section_measure.h"
@@ -132,7 +133,6 @@ std::vector<Side> patchSides(double R, double Rtop, double k, double H, double t
 struct Storage {
   std::string name;
   std::vector<Edge> loop;
-  size_t firstLine;  // which side is the first straight edge in loop order
 };
 
 std::vector<Storage> storageVariants(const std::vector<Side>& sides) {
@@ -145,13 +145,11 @@ std::vector<Storage> storageVariants(const std::vector<Side>& sides) {
         Storage s;
         s.name = "start " + std::to_string(start) + ", " + mixes[mix] +
                  (reverse ? ", loop reversed" : "");
-        s.firstLine = n;
         for (size_t i = 0; i < n; ++i) {
           const size_t at = reverse ? (start + n - i) % n : (start + i) % n;
           const Side& side = sides[at];
           const bool backwards = (mix == 1 && side.arc) || (mix == 2 && !side.arc);
           s.loop.push_back(side.stored(backwards != reverse));
-          if (!side.arc && s.firstLine == n) s.firstLine = at;
         }
         out.push_back(s);
       }
@@ -182,9 +180,6 @@ TEST(EllipticCylinder, PatchDevelopsToArcLengthByHeight) {
   for (const Case& c : cases) {
     const double width = ellipseArc(c.R, c.R * c.k, c.t0, c.t1);
     for (const Storage& s : storageVariants(patchSides(c.R, c.R, c.k, c.H, c.t0, c.t1))) {
-      // The seam goes to the first straight edge. On the ruling at t0 the cylinder's gap
-      // rule does not yet bring that ruling back beside its arcs, whatever the section.
-      if (s.firstLine == 3) continue;
       SCOPED_TRACE(std::string(c.name) + ": " + s.name);
       SatRun run(satfix::faceText(coneRecord(c.R, c.k, 0.0), {s.loop}));
       ASSERT_TRUE(run.ok);
@@ -213,21 +208,24 @@ TEST(EllipticCylinder, PatchDevelopsToArcLengthByHeight) {
 TEST(EllipticCylinder, FullCylinderIsRectangleOfThePerimeter) {
   struct Case {
     const char* name;
-    double start;      // where both ellipses' ranges begin
+    double start;      // where the bottom ellipse's range begins
+    double topStart;   // where the top ellipse's range begins
     bool clockwise;    // ellipses stored with the normal against the axis
     bool topFirst;     // the loop of the top ellipse comes first
   };
-  const Case cases[] = {{"ranges from the major axis", 0.0, false, false},
-                        {"ranges from 1 rad", 1.0, false, false},
-                        {"ranges over -pi..pi", -kPi, false, false},
-                        {"clockwise ellipses", 0.0, true, false},
-                        {"top loop first, ranges from 2 rad", 2.0, false, true}};
+  const Case cases[] = {{"ranges from the major axis", 0.0, 0.0, false, false},
+                        {"ranges from 1 rad", 1.0, 1.0, false, false},
+                        {"ranges over -pi..pi", -kPi, -kPi, false, false},
+                        {"clockwise ellipses", 0.0, 0.0, true, false},
+                        {"top loop first, ranges from 2 rad", 2.0, 2.0, false, true},
+                        {"the two ranges begin at different angles", 0.0, 1.3, false, false}};
   const double R = 10.0, k = 0.5, H = 30.0;
   const double perimeter = ellipseArc(R, R * k, 0.0, 2 * kPi);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const double t0 = c.clockwise ? -c.start - 2 * kPi : c.start;
-    const Edge bottom(ellipseEdgeCurve(0, R, k, c.clockwise), t0, t0 + 2 * kPi);
+    auto range = [&](double start) { return c.clockwise ? -start - 2 * kPi : start; };
+    const double b0 = range(c.start), t0 = range(c.topStart);
+    const Edge bottom(ellipseEdgeCurve(0, R, k, c.clockwise), b0, b0 + 2 * kPi);
     const Edge top(ellipseEdgeCurve(H, R, k, c.clockwise), t0, t0 + 2 * kPi);
     SatRun run(satfix::faceText(coneRecord(R, k, 0.0),
                                 c.topFirst ? std::vector<std::vector<Edge>>{{top}, {bottom}}
@@ -335,6 +333,58 @@ TEST(EllipticCone, FullConeSweepsTheAngleMeasuredOnTheSurface) {
   EXPECT_NEAR(a.back().distanceTo(AcGePoint3d(0, 0, 0)), std::hypot(R, h), 1e-9 * h);
   const double area = 0.5 * simpson([&](double t) { return sweptArea(R, k, h, t); }, 0, 2 * kPi);
   EXPECT_NEAR(std::fabs(outlineArea(*run.f, 4000)), area, 1e-6 * area);
+}
+
+
+TEST(EllipticCone, FullFrustumIsAnAnnularSectorOfTheSweptAngle) {
+  const double R = 10.0, k = 0.6, sine = -0.4, H = 6.0;
+  const double h = R * std::sqrt(1 - sine * sine) / std::fabs(sine);
+  const double lambda = (h - H) / h;
+  const double perimeter = ellipseArc(R, R * k, 0, 2 * kPi);
+  const double area = 0.5 * (1 - lambda * lambda) *
+                      simpson([&](double t) { return sweptArea(R, k, h, t); }, 0, 2 * kPi);
+  struct Case {
+    const char* name;
+    double bottomStart, topStart;
+    bool clockwise;
+  };
+  const Case cases[] = {{"ranges from the major axis", 0.0, 0.0, false},
+                        {"ranges from 1 rad", 1.0, 1.0, false},
+                        {"clockwise, over -pi..pi", -kPi, -kPi, true},
+                        {"ranges beginning at different angles", 0.5, 2.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto range = [&](double start) { return c.clockwise ? -start - 2 * kPi : start; };
+    const double b0 = range(c.bottomStart), t0 = range(c.topStart);
+    SatRun run(satfix::faceText(
+        coneRecord(R, k, sine),
+        {{Edge(ellipseEdgeCurve(0, R, k, c.clockwise), b0, b0 + 2 * kPi)},
+         {Edge(ellipseEdgeCurve(H, lambda * R, k, c.clockwise), t0, t0 + 2 * kPi)}}));
+    ASSERT_TRUE(run.ok);
+    // The curved sides keep the ellipses' lengths; the two seam sides are the same ruling.
+    // The apex develops to the origin, so the sector between the origin and the base's
+    // image less the one of the top's image is the face.
+    std::vector<double> straight;
+    double curved = 0.0, outer = 0.0, inner = 0.0;
+    for (const auto& row : run.f->outline())
+      for (const AcGeEntity3d* e : row) {
+        if (dynamic_cast<const AcGeLineSeg3d*>(e)) {
+          straight.push_back(curveLength(e));
+          continue;
+        }
+        curved += curveLength(e);
+        const auto pts = flatfix::samples(e, 4000);
+        double twice = 0.0;
+        for (size_t i = 1; i < pts.size(); ++i)
+          twice += pts[i - 1].x * pts[i].y - pts[i].x * pts[i - 1].y;
+        const AcGePoint3d mid = pts[pts.size() / 2];
+        (std::hypot(mid.x, mid.y) > 0.5 * (1 + lambda) * h ? outer : inner) += 0.5 * twice;
+      }
+    EXPECT_NEAR(curved, (1 + lambda) * perimeter, 1e-6 * perimeter);
+    ASSERT_EQ(straight.size(), 2u);
+    EXPECT_NEAR(straight[0], straight[1], 1e-9 * h);
+    EXPECT_NEAR(std::fabs(outer) - std::fabs(inner), area, 1e-6 * area);
+  }
 }
 
 }  // namespace
