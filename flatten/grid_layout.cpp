@@ -116,12 +116,14 @@ int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoin
                      const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
                      ON_3dPoint& nearer) {
   count = 0;
-  const double d = norm(diff(c1, c2));
+  const double ex = c2.x - c1.x, ey = c2.y - c1.y;
+  const double e = std::sqrt(ex * ex + ey * ey);  // the centres' distance in the plane
+  // Centres at one height, as in a layout, are the plane's distance apart.
+  const double d = c1.z == c2.z ? e : norm(diff(c1, c2));
   if (d < flat::kCircleTolerance) return kLayoutCoincidentCentres;
 
   // The coordinates in which the circles' quadratic is taken below: (a, b) = (x, y),
   // or (y, x) with y2 taken as y1 when the centres are level in y within the tolerance.
-  const double ex = c2.x - c1.x, ey = c2.y - c1.y;
   const bool swapped = std::fabs(ey) <= flat::kCircleTolerance;
   const double db = swapped ? ex : ey;  // b2 - b1
   // Centres level in both roles lie within the tolerance of each other in the plane; the
@@ -131,7 +133,6 @@ int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoin
   // Along the line of centres in the plane (length e > 0, unit u), the foot of the line
   // through the solutions lies t = (e^2 + r1^2 - r2^2) / (2 e) from C1, the solutions
   // h = sqrt(r1^2 - t^2) across it either way.
-  const double e = std::sqrt(ex * ex + ey * ey);
   const double t = 0.5 * (e + (r1 - r2) * (r1 + r2) / e);
 
   // How many solutions: the discriminant L^2 - 4 K Q of the quadratic K a^2 + L a + Q
