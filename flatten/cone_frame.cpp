@@ -1,6 +1,8 @@
 // Cone and cylinder frames, point development and the seam.
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "flatten_constants.h"
 #include "gelnsg3d.h"
@@ -203,10 +205,6 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
   for (const PointList& line : polylines) {
     const int n = static_cast<int>(line.size());
     if (n < 2) continue;
-    // A polyline that begins or ends on the seam, as the candidate's own edge and its
-    // neighbours do, does not cross it there.
-    const bool startsOn = plane.isOn(line.front());
-    const bool endsOn = plane.isOn(line.back());
     for (int i = 0; i + 1 < n; ++i) {
       const AcGePoint3d& a = line[i];
       const AcGePoint3d& b = line[i + 1];
@@ -216,7 +214,10 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
       if (side.isZeroLength()) continue;
       side.normalize();
       if (side.dotProduct(dir) < flat::kSideCosine) continue;
-      if (i == 0 ? startsOn : (i == n - 2 && endsOn)) continue;
+      // A polyline that begins or ends on the seam, as the candidate's own edge and its
+      // neighbours do, does not cross it there. Asked only of segments on the seam's
+      // side: every candidate looks at every polyline.
+      if (i == 0 ? plane.isOn(line.front()) : (i == n - 2 && plane.isOn(line.back()))) continue;
       AcGePoint3d x;
       if (!plane.intersectWith(AcGeLineSeg3d(a, b), x)) continue;
       if (x.distanceTo(a) < tolerance || x.distanceTo(b) < tolerance) return false;
@@ -279,10 +280,17 @@ bool widestGap(const std::vector<PointList>& local, AcGePoint3d& candidate) {
   return true;
 }
 
+// Candidates already refused, by x and y, all that isSeamFree looks at: a vertex shared by
+// two edges, or a polyline end that is also a straight edge's end, is tried once.
+typedef std::set<std::pair<double, double>> Refused;
+
 // The first candidate whose seam meets no other part of the boundary.
-const AcGePoint3d* firstFree(const std::vector<PointList>& local, const PointList& candidates) {
-  for (const AcGePoint3d& p : candidates)
+const AcGePoint3d* firstFree(const std::vector<PointList>& local, const PointList& candidates,
+                             Refused& refused) {
+  for (const AcGePoint3d& p : candidates) {
+    if (!refused.insert({p.x, p.y}).second) continue;
     if (isSeamFree(local, flat::kSeamPlaneTolerance, p)) return &p;
+  }
   return nullptr;
 }
 
@@ -297,9 +305,10 @@ bool SurfaceFlattener::chooseCylinderSeam() {
   PointList lineEnds, gap(1);
   polylineEnds(local, lineEnds);
   if (!widestGap(local, gap.front())) gap.clear();
-  const AcGePoint3d* chosen = haveEnds ? firstFree(local, ends) : nullptr;
-  if (!chosen) chosen = firstFree(local, lineEnds);
-  if (!chosen) chosen = firstFree(local, gap);
+  Refused refused;
+  const AcGePoint3d* chosen = haveEnds ? firstFree(local, ends, refused) : nullptr;
+  if (!chosen) chosen = firstFree(local, lineEnds, refused);
+  if (!chosen) chosen = firstFree(local, gap, refused);
   if (!chosen) return false;
   turnFrameToward(*chosen);
   return true;
@@ -318,7 +327,8 @@ bool SurfaceFlattener::chooseConeSeam() {
   }
   std::vector<PointList> local;
   toLocalFrame(edgePolylines, local);
-  if (const AcGePoint3d* chosen = firstFree(local, candidates)) {
+  Refused refused;
+  if (const AcGePoint3d* chosen = firstFree(local, candidates, refused)) {
     turnFrameToward(*chosen);
     return true;
   }
@@ -328,7 +338,7 @@ bool SurfaceFlattener::chooseConeSeam() {
   polylineEnds(local, candidates);
   PointList gap(1);
   if (widestGap(local, gap.front())) candidates.push_back(gap.front());
-  if (const AcGePoint3d* chosen = firstFree(local, candidates)) {
+  if (const AcGePoint3d* chosen = firstFree(local, candidates, refused)) {
     if (!axisSeam().onSeam(*chosen)) turnFrameToward(*chosen);
     return true;
   }
