@@ -46,7 +46,7 @@ acis_coneSurface::acis_coneSurface(int index_, const std::string& text_)
     : acis_surface(index_, text_, kCone) {}
 
 void acis_coneSurface::link(const EntityList& entities) {
-  linkSurfaceReferences(*this, entities, 18);
+  linkSurfaceReferences(*this, entities, kConeError);
 }
 
 bool acis_coneSurface::readSurface(std::vector<SurfaceHolder*>&) {
@@ -63,7 +63,7 @@ bool acis_coneSurface::readSurface(std::vector<SurfaceHolder*>&) {
        readBound(cur, uLow) && readBound(cur, uHigh) && nextReal(cur, sine) &&
        nextReal(cur, cosine) && nextReal(cur, uScale);
   if (!ok) {
-    error = 18;
+    error = kConeError;
     return false;
   }
   cur.advance();
@@ -77,14 +77,14 @@ acis_planeSurface::acis_planeSurface(int index_, const std::string& text_)
     : acis_surface(index_, text_, kPlane) {}
 
 void acis_planeSurface::link(const EntityList& entities) {
-  linkSurfaceReferences(*this, entities, 17);
+  linkSurfaceReferences(*this, entities, kPlaneError);
 }
 
 bool acis_planeSurface::readSurface(std::vector<SurfaceHolder*>&) {
   if (error) return false;
   TokenCursor cur = cursorAt(*this, dataPosition(*this));
   if (!sat::getThreeVectors(cur, root, normal, uDirection)) {
-    error = 17;
+    error = kPlaneError;
     return false;
   }
   return true;
@@ -94,7 +94,7 @@ acis_sphereSurface::acis_sphereSurface(int index_, const std::string& text_)
     : acis_surface(index_, text_, kSphere) {}
 
 void acis_sphereSurface::link(const EntityList& entities) {
-  linkSurfaceReferences(*this, entities, 20);
+  linkSurfaceReferences(*this, entities, kSphereError);
 }
 
 bool acis_sphereSurface::readSurface(std::vector<SurfaceHolder*>&) {
@@ -104,7 +104,7 @@ bool acis_sphereSurface::readSurface(std::vector<SurfaceHolder*>&) {
             nextThreeReals(cur, uvOrigin.x, uvOrigin.y, uvOrigin.z) &&
             nextThreeReals(cur, pole.x, pole.y, pole.z);
   if (!ok) {
-    error = 20;
+    error = kSphereError;
     return false;
   }
   cur.advance();
@@ -116,7 +116,7 @@ acis_torusSurface::acis_torusSurface(int index_, const std::string& text_)
     : acis_surface(index_, text_, kTorus) {}
 
 void acis_torusSurface::link(const EntityList& entities) {
-  linkSurfaceReferences(*this, entities, 19);
+  linkSurfaceReferences(*this, entities, kTorusError);
 }
 
 bool acis_torusSurface::readSurface(std::vector<SurfaceHolder*>&) {
@@ -126,7 +126,7 @@ bool acis_torusSurface::readSurface(std::vector<SurfaceHolder*>&) {
             nextThreeReals(cur, normal.x, normal.y, normal.z) && nextReal(cur, majorRadius) &&
             nextReal(cur, minorRadius) && nextThreeReals(cur, uvOrigin.x, uvOrigin.y, uvOrigin.z);
   if (!ok) {
-    error = 19;
+    error = kTorusError;
     return false;
   }
   cur.advance();
@@ -150,7 +150,7 @@ void acis_ellipseCurve::link(const EntityList&) {
   ON_3dVector n, major;
   double ratio = 0.0;
   if (!sat::getThreeVectors(cur, centre, n, major) || !nextReal(cur, ratio)) {
-    error = 21;
+    error = kEllipseError;
     return;
   }
   // The parameter is the angle from the major axis, counter-clockwise about the normal.
@@ -195,7 +195,7 @@ void acis_straightCurve::link(const EntityList&) {
   TokenCursor cur = cursorAt(*this, dataPosition(*this));
   if (!sat::getThreeReals(cur, root.x, root.y, root.z) ||
       !nextThreeReals(cur, direction.x, direction.y, direction.z))
-    error = 5;
+    error = kStraightError;
 }
 
 bool acis_straightCurve::setRange(double t0_, double t1_) {
@@ -221,7 +221,7 @@ acis_point::acis_point(int index_, const std::string& text_) : EntityRecord(inde
 void acis_point::link(const EntityList&) {
   if (error) return;
   TokenCursor cur = cursorAt(*this, dataPosition(*this));
-  if (!sat::getThreeReals(cur, point.x, point.y, point.z)) error = 5;
+  if (!sat::getThreeReals(cur, point.x, point.y, point.z)) error = kPointError;
 }
 
 acis_transform::acis_transform(int index_, const std::string& text_)
@@ -231,12 +231,12 @@ void acis_transform::link(const EntityList& entities) {
   std::vector<std::string> p;
   getPointerTokens(*this, p);
   if (p.size() != 1) {
-    error = 5;
+    error = kTransformError;
     return;
   }
   bool failed = false;
   attribute = findEntity(kAttribType, p, 0, entities, failed);
-  if (failed) error = 5;
+  if (failed) error = kTransformError;
 }
 
 bool acis_transform::readCurve(std::vector<CurveHolder*>&) {
@@ -248,14 +248,14 @@ bool acis_transform::readCurve(std::vector<CurveHolder*>&) {
     bool ok = col == 0 ? sat::getThreeReals(cur, v[0], v[1], v[2])
                        : nextThreeReals(cur, v[0], v[1], v[2]);
     if (!ok) {
-      error = 5;
+      error = kTransformError;
       return false;
     }
     for (int row = 0; row < 3; ++row) matrix.m_xform[row][col] = v[row];
     matrix.m_xform[3][col] = col == 3 ? 1.0 : 0.0;
   }
   if (!nextReal(cur, scale)) {
-    error = 5;
+    error = kTransformError;
     return false;
   }
   return true;

@@ -123,7 +123,7 @@ void SatReader::readGeometry() {
   // gives none, so that no pattern is developed from zeros.
   acis_face* face = firstFace();
   if (face && face->surface && face->surface->subtype == acis_surface::kCone &&
-      face->surface->error == 0) {
+      face->surface->error == kRecordOk) {
     const acis_coneSurface* s = static_cast<const acis_coneSurface*>(face->surface);
     ConeDescription* d = new ConeDescription;
     d->root = s->root;

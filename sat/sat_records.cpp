@@ -28,7 +28,8 @@ bool isPosition(long long n, const EntityList& entities) {
 // Body, lump and shell file their references by the type of the target. `fileByType`
 // stores the target and returns false when the type has no field.
 template <class FileFn>
-void linkByType(EntityRecord& r, const EntityList& entities, int errorCode, FileFn fileByType) {
+void linkByType(EntityRecord& r, const EntityList& entities, RecordError errorCode,
+                FileFn fileByType) {
   for (const std::string& piece : sat::blankWords(r.text)) {
     if (piece[0] != '$') continue;
     int n = sat::getIndxNum(piece);
@@ -91,7 +92,7 @@ int getPointerType(const std::vector<std::string>& pointers, long long pos,
   return entities[n]->type;
 }
 
-void linkSurfaceReferences(EntityRecord& r, const EntityList& entities, int errorCode) {
+void linkSurfaceReferences(EntityRecord& r, const EntityList& entities, RecordError errorCode) {
   std::vector<std::string> p;
   getPointerTokens(r, p);
   const int v = patternOffset(r);
@@ -128,7 +129,7 @@ acis_placeHolder::acis_placeHolder(int index_, const std::string& text_)
 acis_body::acis_body(int index_, const std::string& text_) : EntityRecord(index_, text_, kBodyType) {}
 
 void acis_body::link(const EntityList& entities) {
-  linkByType(*this, entities, 1, [this](EntityRecord* t) {
+  linkByType(*this, entities, kBodyError, [this](EntityRecord* t) {
     switch (t->type) {
       case kLumpType: lump = static_cast<acis_lump*>(t); return true;
       case kShellType: shell = static_cast<acis_shell*>(t); return true;
@@ -144,7 +145,7 @@ void acis_body::link(const EntityList& entities) {
 acis_lump::acis_lump(int index_, const std::string& text_) : EntityRecord(index_, text_, kLumpType) {}
 
 void acis_lump::link(const EntityList& entities) {
-  linkByType(*this, entities, 2, [this](EntityRecord* t) {
+  linkByType(*this, entities, kLumpError, [this](EntityRecord* t) {
     switch (t->type) {
       case kBodyType: body = static_cast<acis_body*>(t); return true;
       case kLumpType: nextLump = static_cast<acis_lump*>(t); return true;
@@ -160,7 +161,7 @@ acis_shell::acis_shell(int index_, const std::string& text_)
     : EntityRecord(index_, text_, kShellType) {}
 
 void acis_shell::link(const EntityList& entities) {
-  linkByType(*this, entities, 9, [this](EntityRecord* t) {
+  linkByType(*this, entities, kShellError, [this](EntityRecord* t) {
     switch (t->type) {
       case kLumpType: lump = static_cast<acis_lump*>(t); return true;
       case kShellType: nextShell = static_cast<acis_shell*>(t); return true;
@@ -183,7 +184,7 @@ void acis_wire::link(const EntityList& entities) {
   const int v = patternOffset(*this);
   const int expected = 4 + v + (version >= 1 ? 1 : 0);
   if (static_cast<int>(p.size()) != expected) {
-    error = 7;
+    error = kWireCountError;
     return;
   }
   bool failed = false;
@@ -196,7 +197,7 @@ void acis_wire::link(const EntityList& entities) {
     default: break;
   }
   if (version >= 1) lookup(subshell, kSubshellType, p, v + 4, entities, failed);
-  if (failed) error = 3;
+  if (failed) error = kWireLookupError;
 }
 
 acis_face::acis_face(int index_, const std::string& text_) : EntityRecord(index_, text_, kFaceType) {}
@@ -212,7 +213,7 @@ void acis_face::link(const EntityList& entities) {
     // A pattern moves the later references by the count in blank piece 6.
     int shift = 0;
     if (!sat::getIntNum(sat::blankPiece(text, 6), shift)) {
-      error = 8;
+      error = kFaceError;
       return;
     }
     m = shift;
@@ -225,7 +226,7 @@ void acis_face::link(const EntityList& entities) {
   bool subshellFailed = failed;
   lookup(subshell, kSubshellType, p, v + 4 + m, entities, subshellFailed);
   lookup(surface, kSurfaceType, p, v + 5 + m, entities, failed);
-  if (failed || subshellFailed) error = 8;
+  if (failed || subshellFailed) error = kFaceError;
 }
 
 acis_loop::acis_loop(int index_, const std::string& text_) : EntityRecord(index_, text_, kLoopType) {}
@@ -239,7 +240,7 @@ void acis_loop::link(const EntityList& entities) {
   lookup(nextLoop, kLoopType, p, v + 1, entities, failed);
   lookup(coedge, kCoedgeType, p, v + 2, entities, failed);
   lookup(face, kFaceType, p, v + 3, entities, failed);
-  if (failed) error = 8;
+  if (failed) error = kLoopError;
 }
 
 acis_coedge::acis_coedge(int index_, const std::string& text_)
@@ -250,7 +251,7 @@ void acis_coedge::link(const EntityList& entities) {
   getPointerTokens(*this, p);
   const int v = patternOffset(*this);
   if (static_cast<int>(p.size()) != 7 + v) {
-    error = 6;
+    error = kCoedgeError;
     return;
   }
   bool failed = false;
@@ -265,7 +266,7 @@ void acis_coedge::link(const EntityList& entities) {
     default: break;  // an owner of another type is no failure
   }
   lookup(pcurve, kPcurveType, p, v + 6, entities, failed);
-  if (failed) error = 6;
+  if (failed) error = kCoedgeError;
 }
 
 acis_edge::acis_edge(int index_, const std::string& text_) : EntityRecord(index_, text_, kEdgeType) {}
@@ -275,7 +276,7 @@ void acis_edge::link(const EntityList& entities) {
   getPointerTokens(*this, p);
   const int v = patternOffset(*this);
   if (static_cast<int>(p.size()) != 5 + v) {
-    error = 7;
+    error = kEdgeError;
     return;
   }
   bool failed = false;
@@ -293,7 +294,7 @@ void acis_edge::link(const EntityList& entities) {
   }
   lookup(coedge, kCoedgeType, p, v + 3, entities, failed);
   lookup(curve, kCurveType, p, v + 4, entities, failed);
-  if (failed) error = 7;
+  if (failed) error = kEdgeError;
 }
 
 bool acis_edge::readParams() {
@@ -301,12 +302,12 @@ bool acis_edge::readParams() {
   sat::TokenCursor cur(text);
   cur.advance(6);
   if (!sat::getRealNum(cur.current(), t0)) {
-    error = 20;
+    error = kEdgeParamsError;
     return false;
   }
   cur.advance(2);
   if (!sat::getRealNum(cur.current(), t1)) {
-    error = 20;
+    error = kEdgeParamsError;
     return false;
   }
   return true;
@@ -315,7 +316,7 @@ bool acis_edge::readParams() {
 namespace {
 
 template <class V>
-void linkVertex(V& r, const EntityList& entities, int errorCode) {
+void linkVertex(V& r, const EntityList& entities, RecordError errorCode) {
   std::vector<std::string> p;
   getPointerTokens(r, p);
   const int v = patternOffset(r);
@@ -335,9 +336,9 @@ void linkVertex(V& r, const EntityList& entities, int errorCode) {
 acis_vertex::acis_vertex(int index_, const std::string& text_)
     : EntityRecord(index_, text_, kVertexType) {}
 
-void acis_vertex::link(const EntityList& entities) { linkVertex(*this, entities, 13); }
+void acis_vertex::link(const EntityList& entities) { linkVertex(*this, entities, kVertexError); }
 
 acis_t_vertex::acis_t_vertex(int index_, const std::string& text_)
     : EntityRecord(index_, text_, kTVertexType) {}
 
-void acis_t_vertex::link(const EntityList& entities) { linkVertex(*this, entities, 22); }
+void acis_t_vertex::link(const EntityList& entities) { linkVertex(*this, entities, kTVertexError); }

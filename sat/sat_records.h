@@ -45,6 +45,35 @@ enum EntityType {
   kPlaceHolderType = 28,
 };
 
+// Codes a record keeps in `error` when its link rule or the reading of its data fails.
+// A code tells the class, not the cause: several classes share a value, and a record
+// keeps what it linked or read before the failure. Reading operations that look at the
+// code read nothing while it is set.
+enum RecordError : int {
+  kRecordOk = 0,            // linked and read without failure
+  kBodyError = 1,           // body: a reference to no record, or to a type without field
+  kLumpError = 2,           // lump: the same
+  kWireLookupError = 3,     // wire: a failed lookup
+  kTransformError = 5,      // transform: not one pointer token, a failed lookup, a number
+  kPointError = 5,          // point: a number that does not read
+  kStraightError = 5,       // straight curve: a number that does not read
+  kCoedgeError = 6,         // coedge: a wrong pointer count or a failed lookup
+  kEdgeError = 7,           // edge: a wrong pointer count or a failed lookup
+  kWireCountError = 7,      // wire: a wrong pointer count
+  kFaceError = 8,           // face: a failed lookup or an unreadable pattern shift
+  kLoopError = 8,           // loop: a failed lookup
+  kShellError = 9,          // shell: as the body
+  kVertexError = 13,        // vertex: a wrong pointer count or a failed lookup
+  kPlaneError = 17,         // plane surface: a wrong pointer count or a number
+  kSplineSurfaceError = 17, // spline surface: a wrong pointer count
+  kConeError = 18,          // cone surface: a wrong pointer count or a number
+  kTorusError = 19,         // torus surface: a wrong pointer count or a number
+  kSphereError = 20,        // sphere surface: a wrong pointer count or a number
+  kEdgeParamsError = 20,    // edge: a parameter that does not read
+  kEllipseError = 21,       // ellipse curve: a number that does not read
+  kTVertexError = 22,       // tvertex: a wrong pointer count or a failed lookup
+};
+
 class EntityRecord {
  public:
   EntityRecord(int index, const std::string& text, int type);
@@ -62,7 +91,7 @@ class EntityRecord {
   int getVersion() const { return version; }
   EntityRecord* getPattern() const { return pattern; }
 
-  int error = 0;
+  int error = kRecordOk;
   std::string text;
   int index = 0;
   int type = 0;
@@ -89,7 +118,7 @@ int getPointerType(const std::vector<std::string>& pointers, long long pos,
 
 // The reference check that every surface record shares: 1 pointer token before
 // version 7, 2 from version 7; the class's error code otherwise.
-void linkSurfaceReferences(EntityRecord& record, const EntityList& entities, int errorCode);
+void linkSurfaceReferences(EntityRecord& record, const EntityList& entities, RecordError errorCode);
 
 // ---- Intermediate bases ----------------------------------------------------------
 

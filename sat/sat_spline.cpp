@@ -281,7 +281,7 @@ acis_splineSurface::acis_splineSurface(int index_, const std::string& text_)
 acis_splineSurface::~acis_splineSurface() { delete holder; }
 
 void acis_splineSurface::link(const EntityList& entities) {
-  linkSurfaceReferences(*this, entities, 17);
+  linkSurfaceReferences(*this, entities, kSplineSurfaceError);
 }
 
 bool acis_splineSurface::readSurface(std::vector<SurfaceHolder*>& surfaces) {

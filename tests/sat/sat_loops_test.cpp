@@ -329,7 +329,7 @@ TEST_F(SatLoops, NumberBeyondADoubleIsNoEdgeParameter) {
   auto r = readText(text);
   const acis_edge* second = dynamic_cast<const acis_edge*>(r->entities.at(9));
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->error, 20);
+  EXPECT_EQ(second->error, kEdgeParamsError);
   LoopList loops;
   ASSERT_TRUE(r->getEdgeLoops(loops));
   ASSERT_EQ(loops[0].size(), 2u);

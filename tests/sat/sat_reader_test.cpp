@@ -88,7 +88,7 @@ TEST(SatBuild, RecordsAndPositions) {
     EXPECT_EQ(r->entities[1]->version, 7);
     // $2 pointed at the third record string; there are only two objects now.
     EXPECT_EQ(as<acis_body>(*r, 0)->lump, nullptr);
-    EXPECT_EQ(r->entities[0]->error, 1);
+    EXPECT_EQ(r->entities[0]->error, kBodyError);
   }
   {
     SCOPED_TRACE("an end marker before the last hash is an attribute record");
@@ -176,26 +176,26 @@ TEST(SatAnalytic, ConeSurface) {
     const char* sense;
   } cases[] = {
       {"cylinder of radius 10", 7,
-       "-6 cone-surface $-1 -1 $-1 0 0 0 0 0 1 10 0 0 1 I I 0 1 10 forward I I I I", false, 0,
+       "-6 cone-surface $-1 -1 $-1 0 0 0 0 0 1 10 0 0 1 I I 0 1 10 forward I I I I", false, kRecordOk,
        {0, 0, 0}, {0, 0, 1}, {10, 0, 0}, 1, 0, 0, 0, 1, 10, "forward"},
       {"bounded", 7, "-6 cone-surface $-1 -1 $-1 1 2 3 0 0 1 10 0 0 0.5 F 0 F 3.5 0.6 0.8 7 reversed",
-       false, 0, {1, 2, 3}, {0, 0, 1}, {10, 0, 0}, 0.5, 0, 3.5, 0.6, 0.8, 7, "reversed"},
+       false, kRecordOk, {1, 2, 3}, {0, 0, 1}, {10, 0, 0}, 0.5, 0, 3.5, 0.6, 0.8, 7, "reversed"},
       {"before version 7 the data begin at token 3", 6,
-       "-6 cone-surface $-1 0 0 5 0 0 1 4 0 0 1 I I 0 1 4 forward I I I I", false, 0, {0, 0, 5},
+       "-6 cone-surface $-1 0 0 5 0 0 1 4 0 0 1 I I 0 1 4 forward I I I I", false, kRecordOk, {0, 0, 5},
        {0, 0, 1}, {4, 0, 0}, 1, 0, 0, 0, 1, 4, "forward"},
       {"pattern shift of 1 skips 3 tokens", 7,
-       "-6 cone-surface $-1 -1 $0 1 a b 0 0 0 0 0 1 2 0 0 1 I I 0 1 2 forward", true, 0,
+       "-6 cone-surface $-1 -1 $0 1 a b 0 0 0 0 0 1 2 0 0 1 I I 0 1 2 forward", true, kRecordOk,
        {0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 1, 0, 0, 0, 1, 2, "forward"},
-      {"unreadable pattern shift", 7, "-6 cone-surface $-1 -1 $0 x 0 0 0", true, 18, {0, 0, 0},
+      {"unreadable pattern shift", 7, "-6 cone-surface $-1 -1 $0 x 0 0 0", true, kConeError, {0, 0, 0},
        {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0, 0, 0, ""},
       {"ratio unreadable keeps the vectors", 7,
-       "-6 cone-surface $-1 -1 $-1 1 1 1 0 0 1 3 0 0 x I I 0 1 3 forward", false, 18, {1, 1, 1},
+       "-6 cone-surface $-1 -1 $-1 1 1 1 0 0 1 3 0 0 x I I 0 1 3 forward", false, kConeError, {1, 1, 1},
        {0, 0, 1}, {3, 0, 0}, 0, 0, 0, 0, 0, 0, ""},
       {"a sine beyond a double does not read", 7,
-       "-6 cone-surface $-1 -1 $-1 0 0 0 0 0 1 10 0 0 1 I I 1e999 1 10 forward", false, 18,
+       "-6 cone-surface $-1 -1 $-1 0 0 0 0 0 1 10 0 0 1 I I 1e999 1 10 forward", false, kConeError,
        {0, 0, 0}, {0, 0, 1}, {10, 0, 0}, 1, 0, 0, 0, 0, 0, ""},
       {"one pointer from version 7", 7, "-6 cone-surface $-1 -1 0 0 0 0 0 1 10 0 0 1 I I 0 1 10 f",
-       false, 18, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0, 0, 0, ""},
+       false, kConeError, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0, 0, 0, ""},
       {"two pointers before version 7", 6, "-6 cone-surface $-1 $-1 0 0 0 0 0 1 10 0 0 1 I I 0 1 10 f",
        false, 18, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0, 0, 0, ""},
   };
@@ -211,7 +211,7 @@ TEST(SatAnalytic, ConeSurface) {
       EXPECT_EQ(s.pattern, &pattern);
     }
     std::vector<SurfaceHolder*> surfaces;
-    EXPECT_EQ(s.readSurface(surfaces), c.error == 0);
+    EXPECT_EQ(s.readSurface(surfaces), c.error == kRecordOk);
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(surfaces.empty());
     EXPECT_EQ(s.error, c.error);
@@ -238,7 +238,7 @@ TEST(SatAnalytic, PlaneSphereTorusAndPoint) {
       p.link({});
       std::vector<SurfaceHolder*> s;
       EXPECT_TRUE(p.readSurface(s));
-      EXPECT_EQ(p.error, 0);
+      EXPECT_EQ(p.error, kRecordOk);
       EXPECT_TRUE(near(p.root, ON_3dPoint(1, 2, 3)));
       EXPECT_TRUE(near(p.normal, ON_3dVector(0, 0, 1)));
       EXPECT_TRUE(near(p.uDirection, ON_3dVector(1, 0, 0)));
@@ -270,14 +270,14 @@ TEST(SatAnalytic, PlaneSphereTorusAndPoint) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(bad.readSurface(h));
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(bad.error, 19);
+    EXPECT_EQ(bad.error, kTorusError);
   }
   {
     SCOPED_TRACE("a point whose text ends after x rereads x");
     acis_point p(0, "-11 point $-1 -1 $-1 4.5");
     p.version = 7;
     p.link({});
-    EXPECT_EQ(p.error, 0);
+    EXPECT_EQ(p.error, kRecordOk);
     EXPECT_TRUE(near(p.point, ON_3dPoint(4.5, 4.5, 4.5)));
     acis_point q(0, "-11 point $-1 1 2 3");
     q.version = 6;
@@ -293,7 +293,7 @@ TEST(SatAnalytic, Transform) {
     auto r = readText(std::string("700 0 1 0\n") + v7 + " #\n");
     auto* t = as<acis_transform>(*r, 0);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->error, 0);
+    EXPECT_EQ(t->error, kRecordOk);
     EXPECT_EQ(t->scale, 0);
     EXPECT_EQ(t->matrix.m_xform[3][3], 1);
     EXPECT_EQ(t->matrix.m_xform[0][0], 0);
@@ -305,11 +305,13 @@ TEST(SatAnalytic, Transform) {
     const char* record;
     int error;
   } cases[] = {
-      {"version 7 from token 4", 7, v7, 0},
+      {"version 7 from token 4", 7, v7, kRecordOk},
       {"before version 7 from token 3", 6,
-       "-3 transform $-1 0 1 0 -1 0 0 0 0 1 5 6 7 2 no_rotate no_reflect no_shear", 0},
-      {"two pointer tokens", 7, "-3 transform $-1 $-1 0 1 0 -1 0 0 0 0 1 5 6 7 2", 5},
-      {"attribute of wrong type", 7, "-3 transform $0 -1 0 1 0 -1 0 0 0 0 1 5 6 7 2", 5},
+       "-3 transform $-1 0 1 0 -1 0 0 0 0 1 5 6 7 2 no_rotate no_reflect no_shear", kRecordOk},
+      {"two pointer tokens", 7, "-3 transform $-1 $-1 0 1 0 -1 0 0 0 0 1 5 6 7 2",
+       kTransformError},
+      {"attribute of wrong type", 7, "-3 transform $0 -1 0 1 0 -1 0 0 0 0 1 5 6 7 2",
+       kTransformError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,9 +320,9 @@ TEST(SatAnalytic, Transform) {
     EntityList entities = {&t};
     t.link(entities);
     std::vector<CurveHolder*> curves;
-    EXPECT_EQ(t.readCurve(curves), c.error == 0);
+    EXPECT_EQ(t.readCurve(curves), c.error == kRecordOk);
     EXPECT_EQ(t.error, c.error);
-    if (c.error) continue;
+    if (c.error != kRecordOk) continue;
     // Columns are the axes and the translation.
     const double expect[4][4] = {{0, -1, 0, 5}, {1, 0, 0, 6}, {0, 0, 1, 7}, {0, 0, 0, 1}};
     for (int i = 0; i < 4; ++i)
@@ -339,17 +341,17 @@ TEST(SatAnalytic, EllipseCurve) {
     ON_3dVector x, y;
     double r0, r1;
   } cases[] = {
-      {"circle of radius 10", 7, "-10 ellipse-curve $-1 -1 $-1 1 2 3 0 0 1 10 0 0 1 I I", 0,
+      {"circle of radius 10", 7, "-10 ellipse-curve $-1 -1 $-1 1 2 3 0 0 1 10 0 0 1 I I", kRecordOk,
        {1, 2, 3}, {1, 0, 0}, {0, 1, 0}, 10, 10},
-      {"ratio one half", 7, "-10 ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 10 0 0 0.5 I I", 0,
+      {"ratio one half", 7, "-10 ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 10 0 0 0.5 I I", kRecordOk,
        {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 10, 5},
       {"normal down turns the y direction", 7,
-       "-10 ellipse-curve $-1 -1 $-1 0 0 5 -0 -0 -1 0 2 0 1 I I", 0, {0, 0, 5}, {0, 1, 0},
+       "-10 ellipse-curve $-1 -1 $-1 0 0 5 -0 -0 -1 0 2 0 1 I I", kRecordOk, {0, 0, 5}, {0, 1, 0},
        {1, 0, 0}, 2, 2},
-      {"before version 7", 6, "-10 ellipse-curve $-1 0 0 0 0 0 1 10 0 0 1 I I", 0, {0, 0, 0},
+      {"before version 7", 6, "-10 ellipse-curve $-1 0 0 0 0 0 1 10 0 0 1 I I", kRecordOk, {0, 0, 0},
        {1, 0, 0}, {0, 1, 0}, 10, 10},
       {"a word among the values", 7, "-10 ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 10 0 0 half I I",
-       21, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 0},
+       kEllipseError, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -360,12 +362,13 @@ TEST(SatAnalytic, EllipseCurve) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(e.error, c.error);
     std::vector<CurveHolder*> curves;
-    EXPECT_EQ(e.readCurve(curves), c.error == 0);
-    EXPECT_EQ(curves.size(), c.error ? 0u : 1u);
-    EXPECT_EQ(e.getCurve(), c.error ? nullptr : curves[0]);
+    const bool read = c.error == kRecordOk;
+    EXPECT_EQ(e.readCurve(curves), read);
+    EXPECT_EQ(curves.size(), read ? 1u : 0u);
+    EXPECT_EQ(e.getCurve(), read ? curves[0] : nullptr);
     EXPECT_EQ(e.ellipse.radius[0], c.r0);
     EXPECT_EQ(e.ellipse.radius[1], c.r1);
-    if (c.error) continue;
+    if (!read) continue;
     const ON_Ellipse& el = *curves[0]->ellipse;
     EXPECT_TRUE(near(el.plane.origin, c.centre));
     EXPECT_TRUE(near(el.plane.xaxis, c.x));
@@ -403,7 +406,7 @@ TEST(SatAnalytic, StraightCurveSegment) {
     testing::internal::CaptureStdout();
     s.link({});
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(s.error, 5);
+    EXPECT_EQ(s.error, kStraightError);
     EXPECT_TRUE(s.setRange(0, 1));
     ASSERT_TRUE(s.getCurve());
     EXPECT_TRUE(near(s.getCurve()->nurbs->PointAtStart(), ON_3dPoint(1, 2, 3)));
@@ -457,14 +460,14 @@ TEST(SatGeometryPass, ConeOfTheFirstFace) {
     SCOPED_TRACE("a cone surface whose data do not read gives no description");
     auto r = readText(satfix::faceText(
         "cone-surface $-1 -1 $-1 0 0 0 0 0 1 3 0 0 1 I I x 1 3 forward I I I I", {}));
-    EXPECT_EQ(r->entities[4]->error, 18);
+    EXPECT_EQ(r->entities[4]->error, kConeError);
     EXPECT_EQ(r->cone, nullptr);
   }
   {
     SCOPED_TRACE("a cone surface with a wrong pointer count gives no description");
     auto r = readText(satfix::faceText(
         "cone-surface $-1 -1 0 0 0 0 0 1 3 0 0 1 I I 0 1 3 forward I I I I", {}));
-    EXPECT_EQ(r->entities[4]->error, 18);
+    EXPECT_EQ(r->entities[4]->error, kConeError);
     EXPECT_EQ(r->cone, nullptr);
   }
 }

@@ -196,7 +196,7 @@ TEST_F(SatRealFiles, HollowCylinderGivesNothingMadeUp) {
   // the first face's cylinder does not read and no description of zeros is handed on.
   acis_face* face = firstFace(*r);
   ASSERT_TRUE(face && face->surface);
-  EXPECT_EQ(face->surface->error, 18);
+  EXPECT_EQ(face->surface->error, kConeError);
   EXPECT_EQ(r->cone, nullptr);
   EXPECT_EQ(r->getSurfaceHolder(), nullptr);
   LoopList loops, params;

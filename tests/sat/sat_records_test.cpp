@@ -121,6 +121,42 @@ typedef std::vector<int> Refs;
 
 }  // namespace
 
+TEST(SatRecordErrors, CodesKeepTheirValues) {
+  // The tests compare record codes by name; their numbers are pinned once, here.
+  struct Case {
+    const char* name;
+    int code;
+    int value;
+  } cases[] = {
+      {"ok", kRecordOk, 0},
+      {"body", kBodyError, 1},
+      {"lump", kLumpError, 2},
+      {"wire lookup", kWireLookupError, 3},
+      {"transform", kTransformError, 5},
+      {"point", kPointError, 5},
+      {"straight curve", kStraightError, 5},
+      {"coedge", kCoedgeError, 6},
+      {"edge", kEdgeError, 7},
+      {"wire pointer count", kWireCountError, 7},
+      {"face", kFaceError, 8},
+      {"loop", kLoopError, 8},
+      {"shell", kShellError, 9},
+      {"vertex", kVertexError, 13},
+      {"plane surface", kPlaneError, 17},
+      {"spline surface", kSplineSurfaceError, 17},
+      {"cone surface", kConeError, 18},
+      {"torus surface", kTorusError, 19},
+      {"sphere surface", kSphereError, 20},
+      {"edge parameters", kEdgeParamsError, 20},
+      {"ellipse curve", kEllipseError, 21},
+      {"tvertex", kTVertexError, 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.code, c.value);
+  }
+}
+
 TEST(SatReferences, FindEntity) {
   Model m(7);
   std::vector<std::string> p = {"$5", "$-1", "$99", "$x", "$-5"};
@@ -186,19 +222,20 @@ TEST(SatLinkRules, Coedge) {
     int error;
     Refs refs;  // next, previous, partner, edge, loop, wire, pcurve
   } cases[] = {
-      {"v7 well formed", 7, nullptr, 0, {7, 7, -1, 8, 5, -1, 15}},
-      {"v6 well formed", 6, nullptr, 0, {7, 7, -1, 8, 5, -1, 15}},
-      {"v7 with 7 pointers", 7, "-7 coedge $-1 -1 $7 $7 $-1 $8 forward $5 $15 #", 6,
+      {"v7 well formed", 7, nullptr, kRecordOk, {7, 7, -1, 8, 5, -1, 15}},
+      {"v6 well formed", 6, nullptr, kRecordOk, {7, 7, -1, 8, 5, -1, 15}},
+      {"v7 with 7 pointers", 7, "-7 coedge $-1 -1 $7 $7 $-1 $8 forward $5 $15 #", kCoedgeError,
        {-1, -1, -1, -1, -1, -1, -1}},
-      {"v6 with 8 pointers", 6, "-7 coedge $-1 $-1 $7 $7 $-1 $8 forward $5 $15 #", 6,
+      {"v6 with 8 pointers", 6, "-7 coedge $-1 $-1 $7 $7 $-1 $8 forward $5 $15 #", kCoedgeError,
        {-1, -1, -1, -1, -1, -1, -1}},
-      {"wire owner", 7, "-7 coedge $-1 -1 $-1 $7 $7 $-1 $8 forward $14 $-1 #", 0,
+      {"wire owner", 7, "-7 coedge $-1 -1 $-1 $7 $7 $-1 $8 forward $14 $-1 #", kRecordOk,
        {7, 7, -1, 8, -1, 14, -1}},
       {"owner of another type is no failure", 7,
-       "-7 coedge $-1 -1 $-1 $7 $7 $-1 $8 forward $3 $15 #", 0, {7, 7, -1, 8, -1, -1, 15}},
+       "-7 coedge $-1 -1 $-1 $7 $7 $-1 $8 forward $3 $15 #", kRecordOk, {7, 7, -1, 8, -1, -1, 15}},
       {"next of wrong type stops the rule", 7,
-       "-7 coedge $-1 -1 $-1 $7 $9 $-1 $8 forward $5 $15 #", 6, {7, -1, -1, -1, -1, -1, -1}},
-      {"reference below -1", 7, "-7 coedge $-1 -1 $-1 $-5 $7 $-1 $8 forward $5 $15 #", 6,
+       "-7 coedge $-1 -1 $-1 $7 $9 $-1 $8 forward $5 $15 #",
+       kCoedgeError, {7, -1, -1, -1, -1, -1, -1}},
+      {"reference below -1", 7, "-7 coedge $-1 -1 $-1 $-5 $7 $-1 $8 forward $5 $15 #", kCoedgeError,
        {-1, -1, -1, -1, -1, -1, -1}},
   };
   for (const Case& c : cases) {
@@ -221,23 +258,23 @@ TEST(SatLinkRules, Edge) {
     int error;
     Refs refs;  // startVertex, endVertex, startTVertex, endTVertex, coedge, curve
   } cases[] = {
-      {"v7 start vertex, end tvertex", 7, nullptr, 0, {9, -1, -1, 13, 7, 10}},
-      {"v6 layout", 6, nullptr, 0, {9, -1, -1, 13, 7, 10}},
-      {"start tvertex", 7, "-8 edge $-1 -1 $-1 $13 0 $9 1 $7 $10 forward #", 0,
+      {"v7 start vertex, end tvertex", 7, nullptr, kRecordOk, {9, -1, -1, 13, 7, 10}},
+      {"v6 layout", 6, nullptr, kRecordOk, {9, -1, -1, 13, 7, 10}},
+      {"start tvertex", 7, "-8 edge $-1 -1 $-1 $13 0 $9 1 $7 $10 forward #", kRecordOk,
        {-1, 9, 13, -1, 7, 10}},
-      {"v7 with 5 pointers", 7, "-8 edge $-1 -1 $9 0 $9 1 $7 $10 forward #", 7,
+      {"v7 with 5 pointers", 7, "-8 edge $-1 -1 $9 0 $9 1 $7 $10 forward #", kEdgeError,
        {-1, -1, -1, -1, -1, -1}},
       {"vertex reference to a point fails twice", 7,
-       "-8 edge $-1 -1 $-1 $11 0 $9 1 $7 $10 forward #", 7, {-1, -1, -1, -1, -1, -1}},
-      {"curve reference to a surface", 7, "-8 edge $-1 -1 $-1 $9 0 $9 1 $7 $6 forward #", 7,
-       {9, 9, -1, -1, 7, -1}},
-      {"null curve", 7, "-8 edge $-1 -1 $-1 $9 0 $9 1 $7 $-1 forward #", 0,
+       "-8 edge $-1 -1 $-1 $11 0 $9 1 $7 $10 forward #", kEdgeError, {-1, -1, -1, -1, -1, -1}},
+      {"curve reference to a surface", 7, "-8 edge $-1 -1 $-1 $9 0 $9 1 $7 $6 forward #",
+       kEdgeError, {9, 9, -1, -1, 7, -1}},
+      {"null curve", 7, "-8 edge $-1 -1 $-1 $9 0 $9 1 $7 $-1 forward #", kRecordOk,
        {9, 9, -1, -1, 7, -1}},
       // The tvertex retry clears a flag that an earlier lookup set.
       {"bad attribute is cleared by the tvertex retry", 7,
-       "-8 edge $9 -1 $-1 $13 0 $9 1 $7 $10 forward #", 0, {-1, 9, 13, -1, 7, 10}},
+       "-8 edge $9 -1 $-1 $13 0 $9 1 $7 $10 forward #", kRecordOk, {-1, 9, 13, -1, 7, 10}},
       {"bad attribute and plain vertices: every lookup fails", 7,
-       "-8 edge $9 -1 $-1 $9 0 $9 1 $7 $10 forward #", 7, {-1, -1, -1, -1, -1, -1}},
+       "-8 edge $9 -1 $-1 $9 0 $9 1 $7 $10 forward #", kEdgeError, {-1, -1, -1, -1, -1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,41 +298,41 @@ TEST(SatLinkRules, VerticesLoopsAndFaces) {
     Refs refs;
   } cases[] = {
       // vertex / tvertex: edge, point
-      {"vertex v7", 7, 9, nullptr, 0, {8, 11}},
-      {"vertex v6", 6, 9, nullptr, 0, {8, 11}},
-      {"vertex v7 with 3 pointers", 7, 9, "-9 vertex $-1 -1 $8 $11 #", 13, {-1, -1}},
-      {"vertex v6 with 4 pointers", 6, 9, "-9 vertex $-1 $-1 $8 $11 #", 13, {-1, -1}},
-      {"vertex reference below -1", 7, 9, "-9 vertex $-1 -1 $-1 $-5 $11 #", 13, {-1, -1}},
-      {"tvertex v7", 7, 13, nullptr, 0, {8, 11}},
-      {"tvertex wrong point type", 7, 13, "-13 tvertex-vertex $-1 -1 $-1 $8 $9 0 #", 22,
+      {"vertex v7", 7, 9, nullptr, kRecordOk, {8, 11}},
+      {"vertex v6", 6, 9, nullptr, kRecordOk, {8, 11}},
+      {"vertex v7 with 3 pointers", 7, 9, "-9 vertex $-1 -1 $8 $11 #", kVertexError, {-1, -1}},
+      {"vertex v6 with 4 pointers", 6, 9, "-9 vertex $-1 $-1 $8 $11 #", kVertexError, {-1, -1}},
+      {"vertex reference below -1", 7, 9, "-9 vertex $-1 -1 $-1 $-5 $11 #", kVertexError, {-1, -1}},
+      {"tvertex v7", 7, 13, nullptr, kRecordOk, {8, 11}},
+      {"tvertex wrong point type", 7, 13, "-13 tvertex-vertex $-1 -1 $-1 $8 $9 0 #", kTVertexError,
        {8, -1}},
       // loop: nextLoop, coedge, face
-      {"loop v7", 7, 5, nullptr, 0, {-1, 7, 3}},
-      {"loop v6", 6, 5, nullptr, 0, {-1, 7, 3}},
-      {"loop with too few pointers", 7, 5, "-5 loop $-1 -1 $-1 $-1 $7 #", 8, {-1, 7, -1}},
-      {"loop reference beyond the records", 7, 5, "-5 loop $-1 -1 $-1 $-1 $70 $3 #", 8,
+      {"loop v7", 7, 5, nullptr, kRecordOk, {-1, 7, 3}},
+      {"loop v6", 6, 5, nullptr, kRecordOk, {-1, 7, 3}},
+      {"loop with too few pointers", 7, 5, "-5 loop $-1 -1 $-1 $-1 $7 #", kLoopError, {-1, 7, -1}},
+      {"loop reference beyond the records", 7, 5, "-5 loop $-1 -1 $-1 $-1 $70 $3 #", kLoopError,
        {-1, -1, -1}},
       // face: nextFace, loop, shell, subshell, surface
-      {"face v7", 7, 3, nullptr, 0, {-1, 5, 2, -1, 6}},
-      {"face v6", 6, 3, nullptr, 0, {-1, 5, 2, -1, 6}},
-      {"face surface is an attribute", 7, 3, "-3 face $4 -1 $-1 $-1 $5 $2 $-1 $4 forward #", 8,
+      {"face v7", 7, 3, nullptr, kRecordOk, {-1, 5, 2, -1, 6}},
+      {"face v6", 6, 3, nullptr, kRecordOk, {-1, 5, 2, -1, 6}},
+      {"face surface is an attribute", 7, 3, "-3 face $4 -1 $-1 $-1 $5 $2 $-1 $4 forward #",
+       kFaceError, {-1, 5, 2, -1, -1}},
+      {"face with too few pointers", 7, 3, "-3 face $4 -1 $-1 $-1 $5 $2 #", kFaceError,
        {-1, 5, 2, -1, -1}},
-      {"face with too few pointers", 7, 3, "-3 face $4 -1 $-1 $-1 $5 $2 #", 8,
-       {-1, 5, 2, -1, -1}},
-      {"face reference below -1", 7, 3, "-3 face $4 -1 $-1 $-5 $5 $2 $-1 $6 forward #", 8,
+      {"face reference below -1", 7, 3, "-3 face $4 -1 $-1 $-5 $5 $2 $-1 $6 forward #", kFaceError,
        {-1, -1, -1, -1, -1}},
       {"face in a subshell keeps its surface", 7, 3,
-       "-3 face $4 -1 $-1 $-1 $5 $2 $4 $6 forward #", 8, {-1, 5, 2, -1, 6}},
-      {"face in a subshell, v6", 6, 3, "-3 face $4 $-1 $5 $2 $4 $6 forward #", 8,
+       "-3 face $4 -1 $-1 $-1 $5 $2 $4 $6 forward #", kFaceError, {-1, 5, 2, -1, 6}},
+      {"face in a subshell, v6", 6, 3, "-3 face $4 $-1 $5 $2 $4 $6 forward #", kFaceError,
        {-1, 5, 2, -1, 6}},
       {"subshell reference beyond the records", 7, 3,
-       "-3 face $4 -1 $-1 $-1 $5 $2 $70 $6 forward #", 8, {-1, 5, 2, -1, 6}},
+       "-3 face $4 -1 $-1 $-1 $5 $2 $70 $6 forward #", kFaceError, {-1, 5, 2, -1, 6}},
       {"face pattern shift of 2", 7, 3, "-3 face $4 -1 $12 $3 2 $3 $-1 $5 $2 $-1 $6 forward #",
        0, {-1, 5, 2, -1, 6}},
       {"face pattern shift unreadable", 7, 3, "-3 face $4 -1 $12 x y $5 $2 $-1 $6 forward #",
        8, {-1, -1, -1, -1, -1}},
-      {"face pattern shift missing", 7, 3, "-3 face $4 -1 $12 #", 8, {-1, -1, -1, -1, -1}},
-      {"no pattern shift before version 7", 6, 3, "-3 face $4 $-1 $5 $2 $-1 $6 2 x #", 0,
+      {"face pattern shift missing", 7, 3, "-3 face $4 -1 $12 #", kFaceError, {-1, -1, -1, -1, -1}},
+      {"no pattern shift before version 7", 6, 3, "-3 face $4 $-1 $5 $2 $-1 $6 2 x #", kRecordOk,
        {-1, 5, 2, -1, 6}},
   };
   for (const Case& c : cases) {
@@ -336,16 +373,18 @@ TEST(SatLinkRules, Wire) {
     int error;
     Refs refs;  // nextWire, coedge, body, shell
   } cases[] = {
-      {"v7: 6 pointers", 7, nullptr, 0, {-1, 7, 0, -1}},
-      {"v6: 5 pointers", 6, nullptr, 0, {-1, 7, 0, -1}},
-      {"v0: 4 pointers, no subshell", 0, "-14 wire $-1 $-1 $7 $2 #", 0, {-1, 7, -1, 2}},
-      {"v0 with 5 pointers", 0, "-14 wire $-1 $-1 $7 $2 $-1 #", 7, {-1, -1, -1, -1}},
-      {"v7 with 5 pointers", 7, "-14 wire $-1 -1 $-1 $7 $0 $-1 #", 7, {-1, -1, -1, -1}},
-      {"owner of another type links nothing", 7, "-14 wire $-1 -1 $-1 $-1 $7 $3 $-1 #", 0,
+      {"v7: 6 pointers", 7, nullptr, kRecordOk, {-1, 7, 0, -1}},
+      {"v6: 5 pointers", 6, nullptr, kRecordOk, {-1, 7, 0, -1}},
+      {"v0: 4 pointers, no subshell", 0, "-14 wire $-1 $-1 $7 $2 #", kRecordOk, {-1, 7, -1, 2}},
+      {"v0 with 5 pointers", 0, "-14 wire $-1 $-1 $7 $2 $-1 #", kWireCountError, {-1, -1, -1, -1}},
+      {"v7 with 5 pointers", 7, "-14 wire $-1 -1 $-1 $7 $0 $-1 #",
+       kWireCountError, {-1, -1, -1, -1}},
+      {"owner of another type links nothing", 7, "-14 wire $-1 -1 $-1 $-1 $7 $3 $-1 #", kRecordOk,
        {-1, 7, -1, -1}},
-      {"coedge of wrong type", 7, "-14 wire $-1 -1 $-1 $-1 $8 $0 $-1 #", 3, {-1, -1, -1, -1}},
-      {"subshell reference cannot resolve", 7, "-14 wire $-1 -1 $-1 $-1 $7 $0 $3 #", 3,
-       {-1, 7, 0, -1}},
+      {"coedge of wrong type", 7, "-14 wire $-1 -1 $-1 $-1 $8 $0 $-1 #",
+       kWireLookupError, {-1, -1, -1, -1}},
+      {"subshell reference cannot resolve", 7, "-14 wire $-1 -1 $-1 $-1 $7 $0 $3 #",
+       kWireLookupError, {-1, 7, 0, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -368,21 +407,22 @@ TEST(SatLinkRules, BodyLumpShellFileByType) {
     Refs refs;
   } cases[] = {
       // body: lump, wire, transform, shell, attribute, pattern
-      {"body", 0, "-0 body $4 -1 $12 $1 $14 $16 $2 #", 0, {1, 14, 16, 2, 4, 12}},
-      {"body refers to a face: error, others still filed", 0, "-0 body $-1 -1 $3 $1 $16 #", 1,
-       {1, -1, 16, -1, -1, -1}},
-      {"body reference below -1", 0, "-0 body $-5 $1 #", 1, {1, -1, -1, -1, -1, -1}},
-      {"body reference beyond the records", 0, "-0 body $99 $1 #", 1, {1, -1, -1, -1, -1, -1}},
-      {"a tab joins two references into one piece", 0, "-0 body $1\t$14 #", 0,
+      {"body", 0, "-0 body $4 -1 $12 $1 $14 $16 $2 #", kRecordOk, {1, 14, 16, 2, 4, 12}},
+      {"body refers to a face: error, others still filed", 0, "-0 body $-1 -1 $3 $1 $16 #",
+       kBodyError, {1, -1, 16, -1, -1, -1}},
+      {"body reference below -1", 0, "-0 body $-5 $1 #", kBodyError, {1, -1, -1, -1, -1, -1}},
+      {"body reference beyond the records", 0, "-0 body $99 $1 #",
+       kBodyError, {1, -1, -1, -1, -1, -1}},
+      {"a tab joins two references into one piece", 0, "-0 body $1\t$14 #", kRecordOk,
        {1, -1, -1, -1, -1, -1}},
       // lump: shell, body, nextLump, attribute, pattern
-      {"lump", 1, "-1 lump $4 -1 $12 $1 $2 $0 #", 0, {2, 0, 1, 4, 12}},
-      {"lump refers to a face", 1, "-1 lump $3 $2 $0 #", 2, {2, 0, -1, -1, -1}},
-      {"later reference of a type replaces", 1, "-1 lump $-1 $0 $-1 $0 $1 #", 0,
+      {"lump", 1, "-1 lump $4 -1 $12 $1 $2 $0 #", kRecordOk, {2, 0, 1, 4, 12}},
+      {"lump refers to a face", 1, "-1 lump $3 $2 $0 #", kLumpError, {2, 0, -1, -1, -1}},
+      {"later reference of a type replaces", 1, "-1 lump $-1 $0 $-1 $0 $1 #", kRecordOk,
        {-1, 0, 1, -1, -1}},
       // shell: nextShell, face, lump, wire, attribute, pattern
-      {"shell", 2, "-2 shell $4 -1 $12 $2 $-1 $3 $14 $1 #", 0, {2, 3, 1, 14, 4, 12}},
-      {"shell refers to a loop", 2, "-2 shell $5 $3 #", 9, {-1, 3, -1, -1, -1, -1}},
+      {"shell", 2, "-2 shell $4 -1 $12 $2 $-1 $3 $14 $1 #", kRecordOk, {2, 3, 1, 14, 4, 12}},
+      {"shell refers to a loop", 2, "-2 shell $5 $3 #", kShellError, {-1, 3, -1, -1, -1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,16 +456,16 @@ TEST(SatLinkRules, SurfaceReferenceCheck) {
     int attribute;
     int pattern;
   } cases[] = {
-      {"v7 two pointers", 7, "-6 cone-surface $4 -1 $12 0 #", 0, 4, 12},
-      {"v6 one pointer", 6, "-6 cone-surface $4 0 #", 0, 4, -1},
-      {"v7 one pointer", 7, "-6 cone-surface $4 -1 0 #", 18, -1, -1},
-      {"v6 two pointers", 6, "-6 cone-surface $4 $12 0 #", 18, -1, -1},
-      {"failed lookup is no error", 7, "-6 cone-surface $3 -1 $-1 0 #", 0, -1, -1},
+      {"v7 two pointers", 7, "-6 cone-surface $4 -1 $12 0 #", kRecordOk, 4, 12},
+      {"v6 one pointer", 6, "-6 cone-surface $4 0 #", kRecordOk, 4, -1},
+      {"v7 one pointer", 7, "-6 cone-surface $4 -1 0 #", kConeError, -1, -1},
+      {"v6 two pointers", 6, "-6 cone-surface $4 $12 0 #", kConeError, -1, -1},
+      {"failed lookup is no error", 7, "-6 cone-surface $3 -1 $-1 0 #", kRecordOk, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Model m(c.version, {{6, c.text}});
-    linkSurfaceReferences(*m.entities[6], m.entities, 18);
+    linkSurfaceReferences(*m.entities[6], m.entities, kConeError);
     EXPECT_EQ(m.entities[6]->error, c.error);
     EXPECT_EQ(m.pos(m.entities[6]->attribute), c.attribute);
     EXPECT_EQ(m.pos(m.entities[6]->pattern), c.pattern);
@@ -438,7 +478,7 @@ TEST(SatLinkRules, NullReferencesNeverFail) {
     Model m(version);
     for (size_t i = 0; i < m.entities.size(); ++i) {
       SCOPED_TRACE(m.entities[i]->text);
-      EXPECT_EQ(m.link(static_cast<int>(i)), 0);
+      EXPECT_EQ(m.link(static_cast<int>(i)), kRecordOk);
     }
   }
 }
@@ -452,14 +492,18 @@ TEST(SatEdgeParams, ReadParams) {
     int error;
     double t0, t1;
   } cases[] = {
-      {"v7 positions", "-8 edge $-1 -1 $-1 $9 -1.5 $9 2.5 $7 $10 forward #", 0, true, 0, -1.5, 2.5},
-      {"v6 layout reads the same tokens", "-8 edge $-1 $9 $9 $7 3 x 4 #", 0, true, 0,
-       3, 4},
-      {"first unreadable", "-8 edge $-1 -1 $-1 $9 x $9 2.5 $7 $10 #", 0, false, 20, 0, 0},
-      {"second unreadable keeps the first", "-8 edge $-1 -1 $-1 $9 1 $9 y $7 $10 #", 0, false,
-       20, 1, 0},
-      {"short text rereads the last token", "-8 edge $-1 -1 $-1 $9 7", 0, true, 0, 7, 7},
-      {"error set: nothing read", "-8 edge $-1 -1 $-1 $9 1 $9 2 $7 $10 #", 7, false, 7, 0, 0},
+      {"v7 positions", "-8 edge $-1 -1 $-1 $9 -1.5 $9 2.5 $7 $10 forward #", kRecordOk, true,
+       kRecordOk, -1.5, 2.5},
+      {"v6 layout reads the same tokens", "-8 edge $-1 $9 $9 $7 3 x 4 #", kRecordOk, true,
+       kRecordOk, 3, 4},
+      {"first unreadable", "-8 edge $-1 -1 $-1 $9 x $9 2.5 $7 $10 #", kRecordOk, false,
+       kEdgeParamsError, 0, 0},
+      {"second unreadable keeps the first", "-8 edge $-1 -1 $-1 $9 1 $9 y $7 $10 #", kRecordOk,
+       false, kEdgeParamsError, 1, 0},
+      {"short text rereads the last token", "-8 edge $-1 -1 $-1 $9 7", kRecordOk, true,
+       kRecordOk, 7, 7},
+      {"error set: nothing read", "-8 edge $-1 -1 $-1 $9 1 $9 2 $7 $10 #", kEdgeError, false,
+       kEdgeError, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -265,7 +265,7 @@ TEST(SatSplineRecords, IntcurveTrimmedToTheEdge) {
     acis_intcurveCurve bad(1, text);
     std::vector<CurveHolder*> curves;
     bad.readCurve(curves);
-    bad.error = 3;
+    bad.error = kWireLookupError;  // intcurves set no code of their own; any code counts
     EXPECT_FALSE(bad.setRange(0.25, 0.5));
   }
 }
@@ -367,7 +367,7 @@ TEST(SatSplineRecords, SplineSurfaces) {
     acis_splineSurface s(0, "-0 spline-surface $-1 -1 forward { exactsur" + square);
     s.version = 7;
     s.link({});
-    EXPECT_EQ(s.error, 17);
+    EXPECT_EQ(s.error, kSplineSurfaceError);
     std::vector<SurfaceHolder*> surfaces;
     EXPECT_TRUE(s.readSurface(surfaces));
     EXPECT_EQ(surfaces.size(), 1u);
