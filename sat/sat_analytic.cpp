@@ -10,10 +10,12 @@ namespace {
 
 // Index, keyword and attribute reference come first; from version 7 also an id number
 // and the pattern reference.
-int dataPosition(const EntityRecord& r) { return r.version >= 7 ? 5 : 3; }
+int dataPosition(const EntityRecord& r) { return r.version >= kPatternVersion ? 5 : 3; }
 
 // The transform has no pattern reference.
-int transformDataPosition(const EntityRecord& r) { return r.version >= 7 ? 4 : 3; }
+int transformDataPosition(const EntityRecord& r) {
+  return r.version >= kPatternVersion ? 4 : 3;
+}
 
 TokenCursor cursorAt(const EntityRecord& r, int position) {
   TokenCursor cur(r.text);

@@ -32,20 +32,37 @@ void SatReader::openSatFile() {
 }
 
 int SatReader::getKeywordCode(const std::string& kw) {
+  // Compared in this order, whole and case-sensitive.
   static const struct {
     const char* keyword;
-    int code;
+    KeywordCode code;
   } table[] = {
-      {"body", 1},           {"lump", 2},            {"transform", 11},      {"shell", 3},
-      {"face", 4},           {"wire", 14},           {"loop", 15},           {"cone-surface", 16},
-      {"spline-surface", 17}, {"plane-surface", 18}, {"torus-surface", 19}, {"sphere-surface", 20},
-      {"coedge", 6},         {"edge", 5},            {"pcurve", 12},         {"tvertex-vertex", 27},
-      {"vertex", 7},         {"ellipse-curve", 21},  {"intcurve-curve", 22}, {"straight-curve", 23},
-      {"point", 13},         {"APATTERN", 24},
+      {"body", kKeywordBody},
+      {"lump", kKeywordLump},
+      {"transform", kKeywordTransform},
+      {"shell", kKeywordShell},
+      {"face", kKeywordFace},
+      {"wire", kKeywordWire},
+      {"loop", kKeywordLoop},
+      {"cone-surface", kKeywordConeSurface},
+      {"spline-surface", kKeywordSplineSurface},
+      {"plane-surface", kKeywordPlaneSurface},
+      {"torus-surface", kKeywordTorusSurface},
+      {"sphere-surface", kKeywordSphereSurface},
+      {"coedge", kKeywordCoedge},
+      {"edge", kKeywordEdge},
+      {"pcurve", kKeywordPcurve},
+      {"tvertex-vertex", kKeywordTVertex},
+      {"vertex", kKeywordVertex},
+      {"ellipse-curve", kKeywordEllipseCurve},
+      {"intcurve-curve", kKeywordIntcurveCurve},
+      {"straight-curve", kKeywordStraightCurve},
+      {"point", kKeywordPoint},
+      {"APATTERN", kKeywordPattern},
   };
   for (const auto& row : table)
     if (kw == row.keyword) return row.code;
-  return 26;
+  return kKeywordOther;
 }
 
 EntityRecord* SatReader::getDataStructure(const std::string& record) {
@@ -58,28 +75,28 @@ EntityRecord* SatReader::getDataStructure(const std::string& record) {
     return nullptr;
   }
   switch (getKeywordCode(kw)) {
-    case 1: return new acis_body(index, record);
-    case 2: return new acis_lump(index, record);
-    case 3: return new acis_shell(index, record);
-    case 4: return new acis_face(index, record);
-    case 5: return new acis_edge(index, record);
-    case 6: return new acis_coedge(index, record);
-    case 7: return new acis_vertex(index, record);
-    case 11: return new acis_transform(index, record);
-    case 12: return new acis_pcurve(index, record);
-    case 13: return new acis_point(index, record);
-    case 14: return new acis_wire(index, record);
-    case 15: return new acis_loop(index, record);
-    case 16: return new acis_coneSurface(index, record);
-    case 17: return new acis_splineSurface(index, record);
-    case 18: return new acis_planeSurface(index, record);
-    case 19: return new acis_torusSurface(index, record);
-    case 20: return new acis_sphereSurface(index, record);
-    case 21: return new acis_ellipseCurve(index, record);
-    case 22: return new acis_intcurveCurve(index, record);
-    case 23: return new acis_straightCurve(index, record);
-    case 24: return new acis_pattern(index, record);
-    case 27: return new acis_t_vertex(index, record);
+    case kKeywordBody: return new acis_body(index, record);
+    case kKeywordLump: return new acis_lump(index, record);
+    case kKeywordShell: return new acis_shell(index, record);
+    case kKeywordFace: return new acis_face(index, record);
+    case kKeywordEdge: return new acis_edge(index, record);
+    case kKeywordCoedge: return new acis_coedge(index, record);
+    case kKeywordVertex: return new acis_vertex(index, record);
+    case kKeywordTransform: return new acis_transform(index, record);
+    case kKeywordPcurve: return new acis_pcurve(index, record);
+    case kKeywordPoint: return new acis_point(index, record);
+    case kKeywordWire: return new acis_wire(index, record);
+    case kKeywordLoop: return new acis_loop(index, record);
+    case kKeywordConeSurface: return new acis_coneSurface(index, record);
+    case kKeywordSplineSurface: return new acis_splineSurface(index, record);
+    case kKeywordPlaneSurface: return new acis_planeSurface(index, record);
+    case kKeywordTorusSurface: return new acis_torusSurface(index, record);
+    case kKeywordSphereSurface: return new acis_sphereSurface(index, record);
+    case kKeywordEllipseCurve: return new acis_ellipseCurve(index, record);
+    case kKeywordIntcurveCurve: return new acis_intcurveCurve(index, record);
+    case kKeywordStraightCurve: return new acis_straightCurve(index, record);
+    case kKeywordPattern: return new acis_pattern(index, record);
+    case kKeywordTVertex: return new acis_t_vertex(index, record);
     default: return new acis_attrib(index, record);
   }
 }

@@ -11,6 +11,33 @@
 #include "sat_records.h"
 #include "sat_spline.h"
 
+// Codes of the factory's keyword table; every code has its record class.
+enum KeywordCode : int {
+  kKeywordBody = 1,
+  kKeywordLump = 2,
+  kKeywordShell = 3,
+  kKeywordFace = 4,
+  kKeywordEdge = 5,
+  kKeywordCoedge = 6,
+  kKeywordVertex = 7,
+  kKeywordTransform = 11,
+  kKeywordPcurve = 12,
+  kKeywordPoint = 13,
+  kKeywordWire = 14,
+  kKeywordLoop = 15,
+  kKeywordConeSurface = 16,
+  kKeywordSplineSurface = 17,
+  kKeywordPlaneSurface = 18,
+  kKeywordTorusSurface = 19,
+  kKeywordSphereSurface = 20,
+  kKeywordEllipseCurve = 21,
+  kKeywordIntcurveCurve = 22,
+  kKeywordStraightCurve = 23,
+  kKeywordPattern = 24,
+  kKeywordOther = 26,  // any keyword the table does not name: an attribute record
+  kKeywordTVertex = 27,
+};
+
 class SatReader {
  public:
   explicit SatReader(const char* path);

@@ -4,8 +4,11 @@
 
 namespace {
 
-// From version 7 on a record's references begin with the attribute and the pattern.
-int patternOffset(const EntityRecord& r) { return r.version >= 7 ? 1 : 0; }
+// Where a record's own references begin after the attribute (and the pattern).
+int patternOffset(const EntityRecord& r) { return r.version >= kPatternVersion ? 1 : 0; }
+
+// From this version on a wire also refers to its subshell.
+constexpr int kWireSubshellVersion = 1;
 
 template <class T>
 void lookup(T*& field, int expectedType, const std::vector<std::string>& pointers, long long pos,
@@ -14,7 +17,7 @@ void lookup(T*& field, int expectedType, const std::vector<std::string>& pointer
   field = static_cast<T*>(findEntity(expectedType, pointers, pos, entities, failed));
 }
 
-// Attribute at pointer 0 and, from version 7, the pattern at pointer 1.
+// Attribute at pointer 0 and, from the pattern version on, the pattern at pointer 1.
 void lookupHead(EntityRecord& r, const std::vector<std::string>& pointers,
                 const EntityList& entities, bool& failed) {
   lookup(r.attribute, kAttribType, pointers, 0, entities, failed);
@@ -33,7 +36,7 @@ void linkByType(EntityRecord& r, const EntityList& entities, RecordError errorCo
   for (const std::string& piece : sat::blankWords(r.text)) {
     if (piece[0] != '$') continue;
     int n = sat::getIndxNum(piece);
-    if (n == -1) continue;
+    if (n == sat::kNullReference) continue;
     if (!isPosition(n, entities)) {
       r.error = errorCode;
       continue;
@@ -78,7 +81,7 @@ EntityRecord* findEntity(int expectedType, const std::vector<std::string>& point
     return nullptr;
   }
   int n = sat::getIndxNum(pointers[pos]);
-  if (n == -1) return nullptr;
+  if (n == sat::kNullReference) return nullptr;
   if (isPosition(n, entities) && entities[n]->type == expectedType) return entities[n];
   failed = true;
   return nullptr;
@@ -86,9 +89,9 @@ EntityRecord* findEntity(int expectedType, const std::vector<std::string>& point
 
 int getPointerType(const std::vector<std::string>& pointers, long long pos,
                    const EntityList& entities) {
-  if (pos < 0 || pos >= static_cast<long long>(pointers.size())) return 0;
+  if (pos < 0 || pos >= static_cast<long long>(pointers.size())) return kNoType;
   int n = sat::getIndxNum(pointers[pos]);
-  if (!isPosition(n, entities)) return 0;
+  if (!isPosition(n, entities)) return kNoType;
   return entities[n]->type;
 }
 
@@ -182,7 +185,7 @@ void acis_wire::link(const EntityList& entities) {
   std::vector<std::string> p;
   getPointerTokens(*this, p);
   const int v = patternOffset(*this);
-  const int expected = 4 + v + (version >= 1 ? 1 : 0);
+  const int expected = 4 + v + (version >= kWireSubshellVersion ? 1 : 0);
   if (static_cast<int>(p.size()) != expected) {
     error = kWireCountError;
     return;
@@ -196,7 +199,7 @@ void acis_wire::link(const EntityList& entities) {
     case kShellType: lookup(shell, kShellType, p, v + 3, entities, failed); break;
     default: break;
   }
-  if (version >= 1) lookup(subshell, kSubshellType, p, v + 4, entities, failed);
+  if (version >= kWireSubshellVersion) lookup(subshell, kSubshellType, p, v + 4, entities, failed);
   if (failed) error = kWireLookupError;
 }
 

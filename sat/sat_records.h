@@ -22,8 +22,13 @@ class acis_t_vertex;
 
 typedef std::vector<EntityRecord*> EntityList;
 
+// From this file version on, a record's references begin with its attribute and its
+// pattern reference; below it, with the attribute alone.
+constexpr int kPatternVersion = 7;
+
 // Type codes of the record classes.
 enum EntityType {
+  kNoType = 0,  // what getPointerType gives for a reference to no record
   kBodyType = 1,
   kLumpType = 2,
   kShellType = 3,

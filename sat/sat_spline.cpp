@@ -233,7 +233,7 @@ acis_pcurve::~acis_pcurve() {
 void acis_pcurve::link(const EntityList& entities) {
   std::vector<std::string> p;
   getPointerTokens(*this, p);
-  const int v = version >= 7 ? 1 : 0;
+  const int v = version >= kPatternVersion ? 1 : 0;
   bool failed = false;
   attribute = findEntity(kAttribType, p, 0, entities, failed);
   if (v) pattern = findEntity(kPatternType, p, 1, entities, failed);

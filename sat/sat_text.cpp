@@ -195,10 +195,10 @@ bool getRealNum(const std::string& token, double& value) {
 }
 
 int getIndxNum(const std::string& token) {
-  int n = -1;
+  int n = kNullReference;
   if (pointerRule(token, n)) return n;
   reportFailedRead();
-  return -1;
+  return kNullReference;
 }
 
 bool getThreeReals(TokenCursor& cur, double& a, double& b, double& c) {

@@ -81,6 +81,9 @@ class TokenCursor {
 // ---- Number readers ------------------------------------------------------------
 // A failed read writes " error getIndxNum " and a line end to the standard output.
 
+// What getIndxNum gives for the null reference "$-1" and for a token that does not read.
+constexpr int kNullReference = -1;
+
 bool getIntNum(const std::string& token, int& value);
 bool getRealNum(const std::string& token, double& value);
 // The integer after "$"; -1 for "$-1" and for a token that does not parse.

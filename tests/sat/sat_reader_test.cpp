@@ -76,6 +76,25 @@ TEST(SatFactory, KeywordTable) {
             " getDataStructure: input data is not correct. \n");
 }
 
+TEST(SatFactory, KeywordCodes) {
+  struct Case {
+    const char* keyword;
+    int code;
+  } cases[] = {
+      {"body", 1},           {"lump", 2},            {"transform", 11},      {"shell", 3},
+      {"face", 4},           {"wire", 14},           {"loop", 15},           {"cone-surface", 16},
+      {"spline-surface", 17}, {"plane-surface", 18}, {"torus-surface", 19}, {"sphere-surface", 20},
+      {"coedge", 6},         {"edge", 5},            {"pcurve", 12},         {"tvertex-vertex", 27},
+      {"vertex", 7},         {"ellipse-curve", 21},  {"intcurve-curve", 22}, {"straight-curve", 23},
+      {"point", 13},         {"APATTERN", 24},       {"Body", 26},           {"", 26},
+      {"vertex-vertex", 26}, {"tvertex", 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    EXPECT_EQ(SatReader::getKeywordCode(c.keyword), c.code);
+  }
+}
+
 TEST(SatBuild, RecordsAndPositions) {
   {
     SCOPED_TRACE("a record without index is skipped and later references move down");

@@ -187,9 +187,9 @@ TEST(SatReferences, FindEntity) {
     EXPECT_EQ(flag, c.flagAfter);
   }
   EXPECT_EQ(getPointerType(p, 0, m.entities), kLoopType);
-  EXPECT_EQ(getPointerType(p, 1, m.entities), 0);
-  EXPECT_EQ(getPointerType(p, 2, m.entities), 0);
-  EXPECT_EQ(getPointerType(p, 9, m.entities), 0);
+  EXPECT_EQ(getPointerType(p, 1, m.entities), kNoType);
+  EXPECT_EQ(getPointerType(p, 2, m.entities), kNoType);
+  EXPECT_EQ(getPointerType(p, 9, m.entities), kNoType);
 }
 
 TEST(SatReferences, PointerTokens) {
