@@ -1,5 +1,10 @@
 // Analytic geometry records of the SAT text: cone, plane, sphere and torus surfaces,
 // ellipse and straight curves, the point and the transform.
+//
+// Each reads its values in order from a fixed token on; a value that does not read sets
+// the class's code and stops the reading, keeping what was stored before it. A reading
+// operation that finds a code already set reads nothing (and is false). Geometry is
+// taken as written: no axis is checked for length or direction.
 #pragma once
 
 #include <string>
@@ -10,7 +15,12 @@
 class acis_coneSurface : public acis_surface {
  public:
   acis_coneSurface(int index, const std::string& text);
+  // The surface reference check, with kConeError.
   void link(const EntityList& entities) override;
+  // Reads root, normal, major axis, ratio, two bounds ("F" and a value, or one other
+  // word that leaves the bound 0), sine, cosine, u-scale and the sense word; with a
+  // pattern, the integer m in front moves them on by m + 2 tokens. False with kConeError
+  // when a value does not read. Makes no holder.
   bool readSurface(std::vector<SurfaceHolder*>& surfaces) override;
 
   ON_3dPoint root;
@@ -25,10 +35,14 @@ class acis_coneSurface : public acis_surface {
   double uHigh = 0.0;
 };
 
+// Plane, sphere and torus values are read but nothing uses them; their records matter
+// as targets of references.
 class acis_planeSurface : public acis_surface {
  public:
   acis_planeSurface(int index, const std::string& text);
+  // The surface reference check, with kPlaneError.
   void link(const EntityList& entities) override;
+  // Root, normal and u direction; false with kPlaneError. Makes no holder.
   bool readSurface(std::vector<SurfaceHolder*>& surfaces) override;
 
   ON_3dPoint root;
@@ -39,7 +53,9 @@ class acis_planeSurface : public acis_surface {
 class acis_sphereSurface : public acis_surface {
  public:
   acis_sphereSurface(int index, const std::string& text);
+  // The surface reference check, with kSphereError.
   void link(const EntityList& entities) override;
+  // Centre, radius, uv origin, pole and the sense word; false with kSphereError.
   bool readSurface(std::vector<SurfaceHolder*>& surfaces) override;
 
   ON_3dPoint centre;
@@ -52,7 +68,9 @@ class acis_sphereSurface : public acis_surface {
 class acis_torusSurface : public acis_surface {
  public:
   acis_torusSurface(int index, const std::string& text);
+  // The surface reference check, with kTorusError.
   void link(const EntityList& entities) override;
+  // Centre, normal, both radii, uv origin and the sense word; false with kTorusError.
   bool readSurface(std::vector<SurfaceHolder*>& surfaces) override;
 
   ON_3dPoint centre;
@@ -67,10 +85,14 @@ class acis_ellipseCurve : public acis_curve {
  public:
   acis_ellipseCurve(int index, const std::string& text);
   ~acis_ellipseCurve() override;
-  // Reads the curve's data; it resolves no reference.
+  // Reads centre, normal, major axis and ratio into `ellipse`, its parameter the angle
+  // from the major axis about the normal; resolves no reference. kEllipseError, the
+  // ellipse unchanged, when one of the ten values does not read.
   void link(const EntityList& entities) override;
+  // Makes the holder, appended to `curves`, with the range 0, 0 until setRange.
   bool readCurve(std::vector<CurveHolder*>& curves) override;
   CurveHolder* getCurve() override { return holder; }
+  // Stores the range in the record and its holder; always true, code or not.
   bool setRange(double t0, double t1) override;
 
   ON_Ellipse ellipse;
@@ -83,9 +105,14 @@ class acis_straightCurve : public acis_curve {
  public:
   acis_straightCurve(int index, const std::string& text);
   ~acis_straightCurve() override;
+  // Reads root and direction; resolves no reference. kStraightError when a value does
+  // not read.
   void link(const EntityList& entities) override;
+  // Null until the first setRange.
   CurveHolder* getCurve() override { return holder; }
-  // Makes the holder: the segment from root + t0 direction to root + t1 direction.
+  // Makes the holder anew: the degree-1 segment from root + t0 direction to root + t1
+  // direction, from the values read even after a failure. Always true; the holder is not
+  // listed with the reader's curves.
   bool setRange(double t0, double t1) override;
 
   ON_3dPoint root;
@@ -98,6 +125,7 @@ class acis_straightCurve : public acis_curve {
 class acis_point : public EntityRecord {
  public:
   acis_point(int index, const std::string& text);
+  // Reads x, y, z; resolves no reference. kPointError when a value does not read.
   void link(const EntityList& entities) override;
 
   ON_3dPoint point;
@@ -106,7 +134,11 @@ class acis_point : public EntityRecord {
 class acis_transform : public EntityRecord {
  public:
   acis_transform(int index, const std::string& text);
+  // Exactly one pointer token, the attribute, in every version; kTransformError
+  // otherwise or when its lookup fails.
   void link(const EntityList& entities) override;
+  // Three axes and the translation as the matrix's columns, then the scale; false with
+  // kTransformError. The geometry pass does not call it.
   bool readCurve(std::vector<CurveHolder*>& curves) override;
 
   ON_Xform matrix;

@@ -10,6 +10,7 @@
 class CurveHolder {
  public:
   CurveHolder() = default;
+  // Deletes the curve it holds.
   ~CurveHolder();
   CurveHolder(const CurveHolder&) = delete;
   CurveHolder& operator=(const CurveHolder&) = delete;
@@ -25,6 +26,7 @@ class CurveHolder {
 class SurfaceHolder {
  public:
   SurfaceHolder() = default;
+  // Deletes the surface it holds.
   ~SurfaceHolder();
   SurfaceHolder(const SurfaceHolder&) = delete;
   SurfaceHolder& operator=(const SurfaceHolder&) = delete;

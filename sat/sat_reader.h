@@ -38,38 +38,72 @@ enum KeywordCode : int {
   kKeywordTVertex = 27,
 };
 
+// One reader per file: made empty, filled once by readSatFile, then asked for the loops,
+// the surface and the cone. The holders, loops and cone it hands out are borrowed and
+// must not outlive it. Nothing here ends the command: failures print a line on the
+// standard output, leave the model partly filled and show in the results below.
 class SatReader {
  public:
+  // Copies the path (null reads as empty); reads nothing.
   explicit SatReader(const char* path);
+  // Deletes the records, with the holders they made, and the cone description.
   ~SatReader();
   SatReader(const SatReader&) = delete;
   SatReader& operator=(const SatReader&) = delete;
 
-  // Reads the file, makes the record objects, links them and reads their geometry.
-  // Always true: failures show in the results of the loop operations.
+  // Reads the file, makes the record objects, links them and reads their geometry, each
+  // once. Always true: failures show in the results of the loop operations.
   bool readSatFile();
 
+  // Cuts the file into header lines and record strings; " can't open file " and nothing
+  // read when it does not open.
   void openSatFile();
+  // One record object per record string, given the version of header line 1; nothing
+  // without a header line. The piece after the last "#" is dropped, and a string
+  // without index is skipped, so later references count past it.
   void buildEntities();
+  // Links every record, in file order.
   void linkEntities();
+  // Reads every edge's range, then every surface and curve in file order; then the
+  // first face's cone surface, when it read without error, becomes the cone
+  // description; last every edge gives its range to its curve. Tests no result.
   void readGeometry();
 
-  // The record object for one record string; null (with a message) when the string has
-  // no readable index.
+  // The record object for one record string, owned by the caller; null, with
+  // " getDataStructure: input data is not correct. ", when the string has no index.
   static EntityRecord* getDataStructure(const std::string& record);
-  // Keyword code of the factory's table; 26 for every other keyword.
+  // Keyword code of the factory's table (whole, case-sensitive); kKeywordOther for any
+  // other keyword.
   static int getKeywordCode(const std::string& keyword);
 
   // ---- Results for the flattening engine ----
-  // The surface of the first face when it is a spline surface that was read.
+  // The surface of the first face when it is a spline surface that was read; null
+  // otherwise.
   SurfaceHolder* getSurfaceHolder() const;
   // The surface record of the first face, read or not; null without a face or surface.
   const acis_surface* getFaceSurface() const;
+  // Appends the 3D curves of every loop of the first face, loop by loop (getEdgeLoop);
+  // a chain of loops ends at a loop already visited, and a face without loops gives true
+  // and nothing. False without a face, or at the first loop that fails, the loops before
+  // it kept.
   bool getEdgeLoops(LoopList& out);
+  // Appends the holders of one loop's edges in coedge order and runs the closure test
+  // with 1% of the shortest curve after the first (1e8 when none is measured); its
+  // result does not change the outcome. A first edge without curve is the apex of a
+  // cone: true, nothing appended and apexLoop set when there is a cone description,
+  // false otherwise. False for a missing coedge, edge or later curve, a ring that does
+  // not close within 10001 coedges, and a first curve without holder in a ring of more
+  // coedges when there is no cone; a later curve without holder is left out.
   bool getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list);
+  // The same loops as parameter-space curves (getParamLoop). False, without looking at
+  // the face, when no spline surface was read or there is a cone description.
   bool getParamLoops(LoopList& out);
+  // The pcurve holders of one loop in coedge order; false when a coedge has no pcurve or
+  // its pcurve no holder, or the ring does not close within 10001 coedges. No closure
+  // test.
   bool getParamLoop(acis_loop* loop, std::vector<CurveHolder*>& list);
 
+  // Plain read access to the fields.
   ConeDescription* getCone() const { return cone; }
   bool getApexLoop() const { return apexLoop; }
   const std::string& getPath() const { return path; }
@@ -94,12 +128,19 @@ class SatReader {
   acis_face* firstFace() const;
 };
 
-// Makes consecutive curves of a loop meet by setting their reversed flags; false (with
-// the message on the command line) when a gap stays greater than the tolerance.
+// Makes consecutive curves of a loop meet by setting reversed flags, never clearing one:
+// the first curve turns when its start is within (<) the tolerance of the second's
+// ends, a later one when its start is farther (>) than the tolerance from the end
+// before it. False when a gap stays, with " the boundary for the sruface is not closed
+// within the tolerance: %f " on the command line, or when a curve has no ends; true for
+// fewer than two curves. The last curve's end is not compared with the first's start.
 bool checkLoopClosure(std::vector<CurveHolder*>& list, double tolerance);
-// The ends of a curve in traversal order (reversed flag applied).
+// The ends of a curve in traversal order (reversed flag applied); an ellipse's at the
+// holder's range. False, the points unchanged, for a holder without curve.
 bool getSegmentEnds(const CurveHolder* h, ON_3dPoint& start, ON_3dPoint& end);
-// The ends of a curve in its own direction.
+// The same in the curve's own direction.
 bool getSegmentEndsUnturned(const CurveHolder* h, ON_3dPoint& start, ON_3dPoint& end);
-// Length of a curve; 10000 when it cannot be measured.
+// Length of a NURBS curve by the host's arc length to its equal-point tolerance; of an
+// ellipse, the arc of the circle of its larger radius over the range, about 1.6e-6 long
+// by its constants (negative when t1 < t0). 10000 for a curve that cannot be measured.
 double getSegmentLength(const CurveHolder* h);

@@ -79,15 +79,26 @@ enum RecordError : int {
   kTVertexError = 22,       // tvertex: a wrong pointer count or a failed lookup
 };
 
+// Base of every record object: the record string, its index and type, the code of its
+// failures and its attribute and pattern references. The reader owns the records, links
+// each once and then runs its reading operations once in the geometry pass.
 class EntityRecord {
  public:
+  // No error, no references, version 0 until the reader stores the file's.
   EntityRecord(int index, const std::string& text, int type);
+  // Releases what the class owns; never the records it refers to.
   virtual ~EntityRecord();
+  // Resolves the record's references in `entities` (the records in file order) and, for
+  // some classes, reads their data; a failure leaves the class's code in `error`. The
+  // base links nothing.
   virtual void link(const EntityList& entities);
+  // Reads the record's data in the geometry pass, appending any holder it makes to the
+  // list given; false when the data do not read. The base reads nothing and is true.
   virtual bool readSurface(std::vector<SurfaceHolder*>& surfaces);
   virtual bool readCurve(std::vector<CurveHolder*>& curves);
   virtual bool readParams();
 
+  // Plain read access to the fields.
   int getError() const { return error; }
   const std::string& getText() const { return text; }
   int getIndex() const { return index; }
@@ -108,25 +119,31 @@ class EntityRecord {
   EntityRecord& operator=(const EntityRecord&) = delete;
 };
 
-// Appends every token of the record's text that begins with "$".
+// Appends, in order, every token of the record's text (cut at blanks and tabs) that
+// begins with "$"; the position in that list is the pointer position.
 void getPointerTokens(const EntityRecord& record, std::vector<std::string>& out);
 
-// The record that pointer token `pos` designates, when it has the expected type. A
-// failed lookup sets `failed`; once set, every later lookup gives null. "$-1" gives
-// null without touching the flag.
+// The record that pointer token `pos` designates, when it has the expected type; null
+// otherwise. Null and `failed` set when `pos` is not a pointer position, the number is
+// not a record's position or the record has another type; once set, every later lookup
+// gives null without looking. "$-1" and a token that does not read give null without
+// touching the flag.
 EntityRecord* findEntity(int expectedType, const std::vector<std::string>& pointers, long long pos,
                          const EntityList& entities, bool& failed);
 
-// The type of the record that pointer token `pos` designates; 0 when there is none.
+// The type of the record that pointer token `pos` designates; kNoType when `pos` is not
+// a pointer position or the token designates no record.
 int getPointerType(const std::vector<std::string>& pointers, long long pos,
                    const EntityList& entities);
 
-// The reference check that every surface record shares: 1 pointer token before
-// version 7, 2 from version 7; the class's error code otherwise.
+// The reference check that every surface record shares: `errorCode` and nothing linked
+// unless there is exactly one pointer token (two from kPatternVersion on); then the
+// attribute and pattern are looked up, and a failed lookup leaves them null without code.
 void linkSurfaceReferences(EntityRecord& record, const EntityList& entities, RecordError errorCode);
 
 // ---- Intermediate bases ----------------------------------------------------------
 
+// Base of the surface records (type kSurfaceType); the subtype tells the kind.
 class acis_surface : public EntityRecord {
  public:
   // Subtypes.
@@ -136,11 +153,17 @@ class acis_surface : public EntityRecord {
   int subtype;
 };
 
+// Base of the 3D curve records (type kCurveType) that edges refer to.
 class acis_curve : public EntityRecord {
  public:
+  // Subtypes.
   enum { kIntcurve = 1, kEllipse = 2, kStraight = 3 };
   acis_curve(int index, const std::string& text, int subtype);
+  // The holder of the curve, owned by the record; null while there is none. The base
+  // has none.
   virtual CurveHolder* getCurve();
+  // Gives the curve the parameter range of an edge that uses it; false when it cannot
+  // take it. The base takes any range and is true.
   virtual bool setRange(double t0, double t1);
   int getSubtype() const { return subtype; }
   int subtype;
@@ -148,6 +171,7 @@ class acis_curve : public EntityRecord {
 
 // ---- Records without data --------------------------------------------------------
 
+// Only a target of pattern references.
 class acis_pattern : public EntityRecord {
  public:
   acis_pattern(int index, const std::string& text);
@@ -161,16 +185,24 @@ class acis_attrib : public EntityRecord {
   std::vector<std::string> values;
 };
 
+// A record of a type without class; the factory makes none.
 class acis_placeHolder : public EntityRecord {
  public:
   acis_placeHolder(int index, const std::string& text);
 };
 
 // ---- Topology records ------------------------------------------------------------
+// Their link rules find the references at fixed pointer positions (body, lump and shell
+// by the type of the target instead) and leave the class's code in `error` when a
+// lookup fails or the pointer count is wrong; references before the failure stay
+// linked, later ones null. The structure is trusted, not checked.
 
 class acis_body : public EntityRecord {
  public:
   acis_body(int index, const std::string& text);
+  // Files every reference by its target's type, a later one replacing an earlier; a
+  // reference to no record or to a type without field sets kBodyError and the rest are
+  // still filed. Lump and shell link the same way with their own codes.
   void link(const EntityList& entities) override;
   acis_lump* lump = nullptr;
   acis_wire* wire = nullptr;
@@ -201,6 +233,8 @@ class acis_shell : public EntityRecord {
 class acis_wire : public EntityRecord {
  public:
   acis_wire(int index, const std::string& text);
+  // kWireCountError for a wrong pointer count, kWireLookupError for a failed lookup; an
+  // owner that is neither body nor shell links nothing and is no failure.
   void link(const EntityList& entities) override;
   acis_shell* shell = nullptr;
   acis_body* body = nullptr;
@@ -212,6 +246,9 @@ class acis_wire : public EntityRecord {
 class acis_face : public EntityRecord {
  public:
   acis_face(int index, const std::string& text);
+  // With a pattern (from kPatternVersion on) blank piece 6 moves the later references;
+  // an unreadable shift sets kFaceError and ends the rule. A failed subshell lookup sets
+  // the code but does not stop the surface's, since no record class is a subshell.
   void link(const EntityList& entities) override;
   acis_face* nextFace = nullptr;
   acis_loop* loop = nullptr;
@@ -232,6 +269,7 @@ class acis_loop : public EntityRecord {
 class acis_coedge : public EntityRecord {
  public:
   acis_coedge(int index, const std::string& text);
+  // An owner that is neither loop nor wire links nothing and is no failure.
   void link(const EntityList& entities) override;
   acis_coedge* next = nullptr;
   acis_coedge* previous = nullptr;
@@ -245,7 +283,12 @@ class acis_coedge : public EntityRecord {
 class acis_edge : public EntityRecord {
  public:
   acis_edge(int index, const std::string& text);
+  // A vertex reference that fails is looked up again as a tvertex, which also clears a
+  // failure of the lookups before it.
   void link(const EntityList& entities) override;
+  // Reads the range t0, t1 from tokens 6 and 8 in every version; false, with
+  // kEdgeParamsError, when one does not read (a t0 read before stays), and false without
+  // reading when a code is already set.
   bool readParams() override;
   acis_vertex* startVertex = nullptr;
   acis_vertex* endVertex = nullptr;

@@ -31,7 +31,7 @@ struct Knot {
   int multiplicity;
 };
 
-// k (knot, multiplicity) pairs after the cursor; the count k is the current token.
+// The count k in the token after the cursor's, then k (knot, multiplicity) pairs.
 // Counts that the rest of the record cannot hold fail like an unreadable number, so that
 // hostile text cannot make the reader allocate without bound.
 bool readKnots(TokenCursor& cur, std::vector<Knot>& knots, long long& sum) {

@@ -14,33 +14,36 @@ namespace sat {
 constexpr int kMaxHeaderLines = 13;
 
 // ---- Grammar rules -------------------------------------------------------------
-// Each matches a prefix of the text; what follows the match is ignored.
+// Each is true when it matches a prefix of the text, whatever follows the match, and
+// then stores the value; false leaves `value` unchanged. Nothing is printed.
 
-// Blanks (not tabs), optional sign, digits; the value must fit a 32-bit int.
+// Blanks (not tabs), optional sign, digits; a value beyond a 32-bit int fails.
 bool intRule(const std::string& text, int& value);
-// Blanks, "$", an integer as in intRule.
+// Blanks, "$", an integer as in intRule ("$-1" gives -1).
 bool pointerRule(const std::string& text, int& value);
 // Blanks, "-" and an integer, optionally followed by the plain form; or the plain form
-// alone. The last integer matched is the value ("-5" gives 5).
+// alone. The last integer matched is the value ("-5" gives 5, "0" gives 0).
 bool indexRule(const std::string& text, int& value);
-// Blanks, a real number; the exponent marker is e, E, d or D and needs its integer.
-// A number beyond the range of a double fails the rule.
+// Blanks, a real number ("5.", ".5" and "5" read, "." does not); the exponent marker
+// is e, E, d or D and needs its integer. A value that is not finite fails the rule.
 bool realRule(const std::string& text, double& value);
 
 // ---- Cuts ----------------------------------------------------------------------
 
-// "#"-pieces: empty pieces kept, n separators give n + 1 pieces.
+// The cuts never fail; what they give for an empty text is said with each.
+
+// "#"-pieces: empty pieces kept, n separators give n + 1 pieces (an empty text one).
 std::vector<std::string> hashPieces(const std::string& text);
 // Pieces between single blanks (tabs are ordinary characters): empty pieces kept, an
 // empty text gives one empty piece.
 std::vector<std::string> blankPieces(const std::string& text);
 // Blank piece k (counting from 0) of the cut above; empty when there are fewer pieces.
 std::string blankPiece(const std::string& text, size_t k);
-// Pieces between blanks only, empty pieces dropped.
+// Pieces between blanks only, empty pieces dropped (none for an empty text).
 std::vector<std::string> blankWords(const std::string& text);
-// Tokens: maximal runs of characters other than blank and tab.
+// Tokens: maximal runs of characters other than blank and tab (none for an empty text).
 std::vector<std::string> tokens(const std::string& text);
-// Pieces between blanks and tabs with empty pieces kept.
+// Pieces between blanks and tabs with empty pieces kept (one for an empty text).
 std::vector<std::string> tokensKeepEmpty(const std::string& text);
 
 // ---- Token cursor --------------------------------------------------------------
@@ -52,20 +55,27 @@ std::vector<std::string> tokensKeepEmpty(const std::string& text);
 // cut the rest.
 class TokenCursor {
  public:
+  // On the first token (the record index); the cursor keeps its own copy of the text.
   // Tokens between blanks and tabs; empty ones dropped, or kept when `keepEmpty`.
   explicit TokenCursor(const std::string& text, bool keepEmpty = false);
+  // On the first of tokens already cut.
   explicit TokenCursor(std::vector<std::string> toks);
   ~TokenCursor();
   TokenCursor(TokenCursor&&) noexcept;
   TokenCursor& operator=(TokenCursor&&) noexcept;
 
+  // The token under the cursor; the empty string when there is none.
   const std::string& current() const;
+  // One token on, or `count` tokens on; never past the last token (a negative count
+  // does not move).
   void advance();
   void advance(long long count);
   // True while the cursor is on a token that is not the last one.
   bool hasNext() const;
+  // Index of the current token, counted from 0.
   size_t position() const { return pos_; }
-  // Tokens from the current one to the end.
+  // Tokens from the current one to the end; 0 for a text without tokens. Cuts the rest
+  // of the text.
   size_t remaining() const;
 
  private:
@@ -79,22 +89,27 @@ class TokenCursor {
 };
 
 // ---- Number readers ------------------------------------------------------------
-// A failed read writes " error getIndxNum " and a line end to the standard output.
+// A failed read writes " error getIndxNum " and a line end to the standard output, once
+// per failed number, and leaves the output it was reading into unchanged.
 
 // What getIndxNum gives for the null reference "$-1" and for a token that does not read.
 constexpr int kNullReference = -1;
 
+// The token read by intRule or realRule; false when it does not read.
 bool getIntNum(const std::string& token, int& value);
 bool getRealNum(const std::string& token, double& value);
-// The integer after "$"; -1 for "$-1" and for a token that does not parse.
+// The integer after "$"; kNullReference for "$-1" and, with the message, for a token
+// that does not read.
 int getIndxNum(const std::string& token);
-// Reads the current token and the next two; stops at the first failure. The cursor
-// ends on the third number.
+// Reads the current token and the next two; false at the first that does not read, the
+// numbers before it stored. The cursor ends on the last token it read.
 bool getThreeReals(TokenCursor& cur, double& a, double& b, double& c);
+// The same for four numbers. No record class reads four.
 bool getFourReals(TokenCursor& cur, double& a, double& b, double& c, double& d);
 
 // Three points or vectors of nine consecutive numbers; each is written only once all
-// three of its numbers were read. The cursor ends on the ninth number.
+// three of its numbers were read, and false stops at the first number that does not
+// read. The cursor ends on the last token it read.
 template <class A, class B, class C>
 bool getThreeVectors(TokenCursor& cur, A& a, B& b, C& c) {
   double x, y, z;
@@ -111,17 +126,23 @@ bool getThreeVectors(TokenCursor& cur, A& a, B& b, C& c) {
 
 // ---- Lines and records ---------------------------------------------------------
 
-// True when the last character other than a blank is "#".
+// True when the last character other than a blank is "#" (a tab counts as a character);
+// false for an empty or all-blank line.
 bool isRecordLine(const std::string& line);
 // True when the first blank piece is "0", or is longer than one character and begins
-// with "-0".
+// with "-0"; false for a line that begins with a blank.
 bool isNumbered(const std::string& line);
-// The first blank piece read as an integer, divided by 100; -1 with the message when
-// it does not read.
+// The first blank piece read as an integer, divided by 100 and rounded toward zero
+// (700 gives 7); -1, with the message, when it does not read.
 int getVersionNum(const std::string& line);
 
-// Reads the header lines and cuts the record text into record strings, each
-// beginning with its index (an unnumbered text gets "-k " written in front).
+// Appends the lines in front of the first record line (at most kMaxHeaderLines, blank
+// ones too) to `headerLines`, and the record text cut at every "#" to `records`, each
+// beginning with its index: an unnumbered text gets "-k " in front of piece k. Lines
+// are read whole, a carriage return before the line feed dropped, and joined without a
+// blank; the piece after the last "#" is appended too. Without a record line in the
+// first kMaxHeaderLines lines, the rest is unnumbered record text; an empty stream gives
+// kMaxHeaderLines empty header lines and the one record string "-0 ".
 void splitRecords(std::istream& in, std::vector<std::string>& headerLines,
                   std::vector<std::string>& records);
 
