@@ -45,7 +45,7 @@ bool interpolatePoints(const AcGePoint3dArray& points, int& degree, AcGeDoubleAr
     const Point3 start[2] = {{0, 0, 0}, {0, 0, 0}};
     const Point3 end[2] = {{0, 0, 0}, {0, 0, 0}};
     const int16_t kind = parameters == FitParameters::equalSteps ? kParamUniform : kParamChord;
-    if (N_FITGCH(Q, n, int16_t(degree), start, 0, end, 0, kind, &curve, &storage) != 0) {
+    if (N_FITGCH(Q, n, int16_t(degree), start, 0, end, 0, kind, &curve, &storage) != kToolboxOk) {
         freeStorage(&storage);
         return false;
     }

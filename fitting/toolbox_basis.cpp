@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-int16_t divisionCheck(double /*divisor*/) { return 0; }
+int16_t divisionCheck(double /*divisor*/) { return kToolboxOk; }
 
 int16_t knotRangeTest(const KnotRecord* knt, double u) {
     return (u < knt->U[0] || u > knt->U[knt->m]) ? 1 : 0;
@@ -19,10 +19,10 @@ int16_t N_FITCPA(const void* points, int32_t n, int16_t pointType, int16_t kind,
     u[n] = 1.0;
     if (kind == kParamUniform) {
         for (int32_t i = 1; i < n; ++i) u[i] = i * (1.0 / n);
-        return 0;
+        return kToolboxOk;
     }
-    if (kind != kParamChord && kind != kParamCentripetal) return 1;
-    if (pointType != kPointType3 && pointType != kPointTypePlanar4) return 1;
+    if (kind != kParamChord && kind != kParamCentripetal) return kToolboxFailed;
+    if (pointType != kPointType3 && pointType != kPointTypePlanar4) return kToolboxFailed;
 
     // The chord lengths wait in u[1..n-1] until their total is known; the last one
     // is only summed, since u[n] already holds 1.
@@ -42,12 +42,12 @@ int16_t N_FITCPA(const void* points, int32_t n, int16_t pointType, int16_t kind,
     }
     if (total > toolboxTolerances.zeroChordLength) {
         for (int32_t i = 1; i < n; ++i) u[i] = u[i - 1] + u[i] / total;
-        return 0;
+        return kToolboxOk;
     }
     // All points coincide: there is no curve to parameterise. The parameters still
     // get values so that no reader sees garbage.
     for (int32_t i = 1; i < n; ++i) u[i] = double(i) / n;
-    return 1;
+    return kToolboxFailed;
 }
 
 // ---------------------------------------------------------------------------
@@ -79,11 +79,11 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
                  int32_t* span) {
     const int32_t m = knt->m;
     const double* U = knt->U;
-    if (u < U[0] || u > U[m]) return 1;
-    if (side != kSideRight && side != kSideLeft) return 1;
+    if (u < U[0] || u > U[m]) return kToolboxFailed;
+    if (side != kSideRight && side != kSideLeft) return kToolboxFailed;
     // The bisection only ends inside the domain [U[p], U[m-p]]; on a knot vector
     // that is not clamped a parameter beyond it would never be found.
-    if (p < 0 || m - p <= p || u < U[p] || u > U[m - p]) return 1;
+    if (p < 0 || m - p <= p || u < U[p] || u > U[m - p]) return kToolboxFailed;
 
     int32_t low = p;
     int32_t high = m - p;
@@ -91,7 +91,7 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
     if (side == kSideRight) {
         if (u == U[m - p]) {
             *span = m - p - 1;
-            return 0;
+            return kToolboxOk;
         }
         while (!(U[mid] <= u && u < U[mid + 1])) {
             // Selects rather than branches: the halves are taken at random.
@@ -103,7 +103,7 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
     } else {
         if (u == U[p]) {
             *span = p;
-            return 0;
+            return kToolboxOk;
         }
         while (!(U[mid] < u && u <= U[mid + 1])) {
             const bool above = u > U[mid];
@@ -113,7 +113,7 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
         }
     }
     *span = mid;
-    return 0;
+    return kToolboxOk;
 }
 
 // ---------------------------------------------------------------------------
@@ -126,27 +126,27 @@ int16_t basisAt(const KnotRecord* knt, int16_t p, double u, int16_t side, int32_
                 double* N, int32_t* span) {
     const int32_t m = knt->m;
     const double* U = knt->U;
-    if (u < U[0] || u > U[m]) return 1;
+    if (u < U[0] || u > U[m]) return kToolboxFailed;
     // The scratch rows below hold degrees up to kMaxBasisDegree only.
-    if (p < 0 || p > kMaxBasisDegree) return 1;
+    if (p < 0 || p > kMaxBasisDegree) return kToolboxFailed;
     if (u == U[p]) {
         N[0] = 1.0;
         for (int16_t i = 1; i <= p; ++i) N[i] = 0.0;
         *span = p;
-        return 0;
+        return kToolboxOk;
     }
     if (u == U[m - p]) {
         for (int16_t i = 0; i < p; ++i) N[i] = 0.0;
         N[p] = 1.0;
         *span = m - p - 1;
-        return 0;
+        return kToolboxOk;
     }
     int32_t s = 0;
     if (hint < 0) {
-        if (N_KNTFSP(knt, p, u, side, &s) != 0) return 1;
+        if (N_KNTFSP(knt, p, u, side, &s) != kToolboxOk) return kToolboxFailed;
     } else {
         // Same domain guard as the search: the walk must stay inside the knots.
-        if (m - p <= p || u < U[p] || u > U[m - p]) return 1;
+        if (m - p <= p || u < U[p] || u > U[m - p]) return kToolboxFailed;
         s = std::min(std::max(hint, int32_t(p)), m - p - 1);
         while (U[s] > u) --s;
         while (U[s + 1] <= u) ++s;
@@ -167,7 +167,7 @@ int16_t basisAt(const KnotRecord* knt, int16_t p, double u, int16_t side, int32_
         N[j] = saved;
     }
     *span = s;
-    return 0;
+    return kToolboxOk;
 }
 
 }  // namespace
@@ -247,7 +247,7 @@ int16_t basisFunctionDerivatives(const KnotRecord* knt, int16_t p, double u,
                                  int16_t side, int32_t nd, double** ders,
                                  int32_t* span) {
     int32_t s = 0;
-    if (N_KNTFSP(knt, p, u, side, &s) != 0) return 1;
+    if (N_KNTFSP(knt, p, u, side, &s) != kToolboxOk) return kToolboxFailed;
     for (int32_t k = nd; k > p; --k)
         for (int16_t j = 0; j <= p; ++j) ders[k][j] = 0.0;
 
@@ -257,11 +257,11 @@ int16_t basisFunctionDerivatives(const KnotRecord* knt, int16_t p, double u,
     double* right = S_GETR1D(p, &scratch);
     double** ndu = S_GETR2D(p, p, &scratch);
     double** a = S_GETR2D(1, p, &scratch);
-    int16_t result = 1;
+    int16_t result = kToolboxFailed;
     if (left != nullptr && right != nullptr && ndu != nullptr && a != nullptr) {
         fillDerivatives(knt->U, p, u, s, nd, ders, left, right, ndu, a);
         *span = s;
-        result = 0;
+        result = kToolboxOk;
     }
     freeStorage(&scratch);
     return result;

@@ -33,27 +33,27 @@ struct MatrixView {
     double& at(int32_t i, int32_t j) const { return rows.row(i)[j - banded * i + shift]; }
 };
 
-// 1 when the record is not a square matrix of a known kind. A banded table
+// kToolboxFailed when the record is not a square matrix of a known kind. A banded table
 // holds `band` columns with the diagonal in the middle, so the band must be odd
 // for every element within the half band to have a place.
 int16_t viewOf(const MatrixRecord* matrix, MatrixView<RowPointers>* view) {
     int32_t rows, cols, kind, band;
     double** a;
     getMatrixFields(matrix, &rows, &cols, &a, &kind, &band);
-    if (rows != cols) return 1;
+    if (rows != cols) return kToolboxFailed;
     if (kind == kMatrixFull) {
         *view = {{a}, rows, rows, 0, 0};
-        return 0;
+        return kToolboxOk;
     }
     if (kind == kMatrixBanded && band >= 1 && band % 2 == 1) {
         *view = {{a}, rows, band / 2, band / 2, 1};
-        return 0;
+        return kToolboxOk;
     }
-    return 1;
+    return kToolboxFailed;
 }
 
-// Doolittle decomposition in place, without pivoting; 1 at a pivot below the
-// tolerance.
+// Doolittle decomposition in place, without pivoting; kToolboxFailed at a pivot below
+// the tolerance.
 template <class Rows>
 int16_t decompose(const MatrixView<Rows>& A) {
     const int32_t n = A.n;
@@ -69,13 +69,13 @@ int16_t decompose(const MatrixView<Rows>& A) {
         // Column k of L.
         for (int32_t i = k + 1; i <= last; ++i) {
             // Written so that a NaN pivot fails too.
-            if (!(std::fabs(A.at(k, k)) >= tol)) return 1;
+            if (!(std::fabs(A.at(k, k)) >= tol)) return kToolboxFailed;
             double sum = 0.0;
             for (int32_t s = std::max(0, i - A.reach); s < k; ++s) sum += A.at(i, s) * A.at(s, k);
             A.at(i, k) = (A.at(i, k) - sum) / A.at(k, k);
         }
     }
-    return 0;
+    return kToolboxOk;
 }
 
 // Forward and backward substitution of point right-hand sides through a
@@ -118,21 +118,21 @@ void substitute(const MatrixView<Rows>& A, Rhs rhs, GetY getY, SetY setY, GetX g
 
 int16_t M_LUDCMP(MatrixRecord* matrix) {
     MatrixView<RowPointers> A;
-    if (viewOf(matrix, &A) != 0) return 1;
+    if (viewOf(matrix, &A) != kToolboxOk) return kToolboxFailed;
     return decompose(A);
 }
 
 int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
                  Point4* out, StorageRecord* storage) {
     MatrixView<RowPointers> A;
-    if (viewOf(matrix, &A) != 0) return 1;
+    if (viewOf(matrix, &A) != kToolboxOk) return kToolboxFailed;
     const int32_t n = A.n;
-    if (n < 0 || n > (INT32_MAX - 1) / 2) return 1;  // scratch of 2 (n + 1) entries
+    if (n < 0 || n > (INT32_MAX - 1) / 2) return kToolboxFailed;  // scratch of 2 (n + 1) entries
 
     if (rhsType == kRhsPoint3) {
         const auto* b = static_cast<const Point3*>(rhs);
         Point3* scratch = getPoint3Array(2 * n + 1, storage);
-        if (scratch == nullptr) return 1;
+        if (scratch == nullptr) return kToolboxFailed;
         Point3* y = scratch;
         Point3* x = scratch + (n + 1);
         substitute(
@@ -143,7 +143,7 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
                 setPoint4(&out[i], v.x, v.y, v.z, 1.0);
             });
         freePoint3Array(scratch, storage);
-        return 0;
+        return kToolboxOk;
     }
 
     if (rhsType == kRhsPoint4) {
@@ -151,7 +151,7 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
         // as an independent right-hand side.
         const auto* b = static_cast<const Point4*>(rhs);
         Point4* scratch = getPoint4Array(2 * n + 1, storage);
-        if (scratch == nullptr) return 1;
+        if (scratch == nullptr) return kToolboxFailed;
         Point4* y = scratch;
         Point4* x = scratch + (n + 1);
         for (int32_t i = 0; i <= n; ++i) {
@@ -180,9 +180,9 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
             out[i] = x[i];
         }
         freePoint4Array(scratch, storage);
-        return 0;
+        return kToolboxOk;
     }
-    return 1;
+    return kToolboxFailed;
 }
 
 // ---------------------------------------------------------------------------
@@ -201,21 +201,21 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
     const int32_t m = n + k0 + k1;
     const int32_t band = 2 * p - 1;
     const int64_t entries = (int64_t(n) + 1) + (int64_t(p) + 1) + (int64_t(m) + 1) * band;
-    if (entries - 1 > INT32_MAX) return 1;  // beyond what one block can be asked for
+    if (entries - 1 > INT32_MAX) return kToolboxFailed;  // beyond what one block can be asked for
     double* work = S_GETR1D(int32_t(entries - 1), scratch);
-    if (work == nullptr) return 1;
+    if (work == nullptr) return kToolboxFailed;
     double* u = work;
     double* N = u + (n + 1);
     double* bandRows = N + (p + 1);
 
-    if (N_FITCPA(Q, n, kPointType3, kind, u) != 0) return 1;
+    if (N_FITCPA(Q, n, kPointType3, kind, u) != kToolboxOk) return kToolboxFailed;
     averageKnots(u, n, p, k0, k1, knt);
 
     // Derivative rows only when end derivatives are asked for.
     double** ders = nullptr;
     if (k0 > 0 || k1 > 0) {
         ders = S_GETR2D(std::max(k0, k1), p, scratch);
-        if (ders == nullptr) return 1;
+        if (ders == nullptr) return kToolboxFailed;
     }
     const int32_t h = band / 2;
     const MatrixView<PackedRows> A = {{bandRows, band}, m, h, h, 1};
@@ -226,14 +226,15 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
     at(0, 0) = 1.0;  // the curve starts at Q[0]
     int32_t span = 0;
     if (k0 > 0) {
-        if (basisFunctionDerivatives(knt, p, u[0], kSideRight, k0, ders, &span) != 0) return 1;
+        if (basisFunctionDerivatives(knt, p, u[0], kSideRight, k0, ders, &span) != kToolboxOk)
+            return kToolboxFailed;
         for (int32_t j = 1; j <= k0; ++j)
             for (int32_t i = 0; i <= j; ++i) at(j, i) = ders[j][i];
     }
     // The parameters increase: each span is found by walking on from the last.
     span = p;
     for (int32_t k = 1; k < n; ++k) {
-        if (basisFunctionsFrom(knt, p, u[k], span, N, &span) != 0) return 1;
+        if (basisFunctionsFrom(knt, p, u[k], span, N, &span) != kToolboxOk) return kToolboxFailed;
         const int32_t r = k0 + k;
         for (int32_t i = 0; i <= p; ++i) {
             const int32_t c = span - p + i;
@@ -242,18 +243,19 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
             } else if (N[i] != 0.0) {
                 // Runs of equal parameters push a basis function off the band:
                 // the system has no banded form and no sound solution.
-                return 1;
+                return kToolboxFailed;
             }
         }
     }
     if (k1 > 0) {
-        if (basisFunctionDerivatives(knt, p, u[n], kSideRight, k1, ders, &span) != 0) return 1;
+        if (basisFunctionDerivatives(knt, p, u[n], kSideRight, k1, ders, &span) != kToolboxOk)
+            return kToolboxFailed;
         for (int32_t k = k1; k >= 1; --k)
             for (int32_t i = 0; i <= k; ++i) at(m - k, m - k + i) = ders[k][p - k + i];
     }
     at(m, m) = 1.0;  // the curve ends at Q[n]
 
-    if (decompose(A) != 0) return 1;
+    if (decompose(A) != kToolboxOk) return kToolboxFailed;
 
     // The right-hand side in row order, in Pw: the data points, the start
     // derivatives after the first point, the end derivatives before the last.
@@ -266,7 +268,7 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
 
     auto get = [Pw](int32_t i) { return Point3{Pw[i].x, Pw[i].y, Pw[i].z}; };
     substitute(A, get, get, setRow, get, setRow);
-    return 0;
+    return kToolboxOk;
 }
 
 }  // namespace
@@ -274,17 +276,18 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
 uint8_t N_FITGCH(const Point3* Q, int32_t n, int16_t p, const Point3* D0, int32_t k0,
                  const Point3* D1, int32_t k1, int16_t kind, CurveRecord* curve,
                  StorageRecord* storage) {
-    if (p < 1) return 1;
+    if (p < 1) return kToolboxFailed;
     const int64_t m = int64_t(n) + k0 + k1;
-    if (m < p) return 1;
-    if (k0 >= p || k1 >= p || k0 < 0 || k1 < 0) return 1;
+    if (m < p) return kToolboxFailed;
+    if (k0 >= p || k1 >= p || k0 < 0 || k1 < 0) return kToolboxFailed;
     // A single data point spans no parameter range: its knots would all coincide.
-    if (n < 1) return 1;
+    if (n < 1) return kToolboxFailed;
     // Room for the knots U[0..m+p+1] in a 32-bit last index.
-    if (m + p + 1 > INT32_MAX) return 1;
+    if (m + p + 1 > INT32_MAX) return kToolboxFailed;
 
-    if (reuseCurveRecord(curve, int32_t(m), p, int32_t(m + p + 1), "N_FITGCH", storage) != 0)
-        return 1;
+    const int32_t lastKnot = int32_t(m + p + 1);
+    if (reuseCurveRecord(curve, int32_t(m), p, lastKnot, "N_FITGCH", storage) != kToolboxOk)
+        return kToolboxFailed;
     Point4* Pw;
     KnotRecord* knt;
     double* U;

@@ -168,19 +168,19 @@ void initCurveRecord(CurveRecord* curve) { setCurveFields(curve, nullptr, -1, nu
 int16_t getCurveRecord(CurveRecord* curve, int32_t n, int16_t p, int32_t m,
                        StorageRecord* storage) {
     PolygonRecord* pol = getPolygonRecord(n, storage);
-    if (pol == nullptr) return 1;
+    if (pol == nullptr) return kToolboxFailed;
     KnotRecord* knt = getKnotRecord(m, storage);
-    if (knt == nullptr) return 1;
+    if (knt == nullptr) return kToolboxFailed;
     setCurveFields(curve, pol, p, knt);
-    return 0;
+    return kToolboxOk;
 }
 
 int16_t reuseCurveRecord(CurveRecord* curve, int32_t n, int16_t p, int32_t m,
                          const char* /*routine*/, StorageRecord* storage) {
     if (isCurveRecordEmpty(curve)) return getCurveRecord(curve, n, p, m, storage);
-    if (isCurveRecordTooSmall(curve, n, m)) return 1;
+    if (isCurveRecordTooSmall(curve, n, m)) return kToolboxFailed;
     setCurveLastIndices(curve, n, p, m);
-    return 0;
+    return kToolboxOk;
 }
 
 int16_t getMatrixRecord(MatrixRecord* matrix, int32_t rows, int32_t cols,
@@ -188,9 +188,9 @@ int16_t getMatrixRecord(MatrixRecord* matrix, int32_t rows, int32_t cols,
     int32_t lastColumn = cols;
     if (kind == kMatrixBanded) lastColumn = band == 1 ? 1 : band - 1;
     double** a = S_GETR2D(rows, lastColumn, storage);
-    if (a == nullptr) return 1;
+    if (a == nullptr) return kToolboxFailed;
     setMatrixFields(matrix, rows, cols, a, kind, band);
-    return 0;
+    return kToolboxOk;
 }
 
 void getCurveArrays(const CurveRecord* curve, Point4** Pw, KnotRecord** knt,

@@ -40,20 +40,22 @@ TEST(ToolboxParameters, KindsGiveTheirParameters) {
     };
     const std::vector<Point4> line = {{0, 0, 0, 0}, {1, 0, 0, 0}, {3, 0, 0, 0}};
     const Case cases[] = {
-        {"chord", kPointType3, kParamChord, line, 0, {0, 1.0 / 3, 1}},
-        {"centripetal", kPointType3, kParamCentripetal, line, 0, {0, r2, 1}},
-        {"uniform", kPointType3, kParamUniform, {{}, {}, {}, {}, {}}, 0, {0, 0.25, 0.5, 0.75, 1}},
-        {"uniform ignores the point type", 9, kParamUniform, line, 0, {0, 0.5, 1}},
+        {"chord", kPointType3, kParamChord, line, kToolboxOk, {0, 1.0 / 3, 1}},
+        {"centripetal", kPointType3, kParamCentripetal, line, kToolboxOk, {0, r2, 1}},
+        {"uniform", kPointType3, kParamUniform, {{}, {}, {}, {}, {}}, kToolboxOk,
+         {0, 0.25, 0.5, 0.75, 1}},
+        {"uniform ignores the point type", 9, kParamUniform, line, kToolboxOk, {0, 0.5, 1}},
         {"planar records measure x and y only", kPointTypePlanar4, kParamChord,
-         {{0, 0, 5, 1}, {0, 1, -7, 1}, {0, 3, 2, 1}}, 0, {0, 1.0 / 3, 1}},
+         {{0, 0, 5, 1}, {0, 1, -7, 1}, {0, 3, 2, 1}}, kToolboxOk, {0, 1.0 / 3, 1}},
         {"coincident points fail with uniform values", kPointType3, kParamChord,
-         {{2, 2, 2, 0}, {2, 2, 2, 0}, {2, 2, 2, 0}, {2, 2, 2, 0}}, 1, {0, 1.0 / 3, 2.0 / 3, 1}},
+         {{2, 2, 2, 0}, {2, 2, 2, 0}, {2, 2, 2, 0}, {2, 2, 2, 0}}, kToolboxFailed,
+         {0, 1.0 / 3, 2.0 / 3, 1}},
         {"total chord of exactly 1e-12 counts as coincident", kPointType3, kParamChord,
-         {{0, 0, 0, 0}, {1e-12, 0, 0, 0}, {1e-12, 0, 0, 0}}, 1, {0, 0.5, 1}},
+         {{0, 0, 0, 0}, {1e-12, 0, 0, 0}, {1e-12, 0, 0, 0}}, kToolboxFailed, {0, 0.5, 1}},
         {"total chord just above 1e-12 is measured", kPointType3, kParamChord,
-         {{0, 0, 0, 0}, {3e-12, 0, 0, 0}, {4e-12, 0, 0, 0}}, 0, {0, 0.75, 1}},
-        {"unknown kind", kPointType3, 4, line, 1, {0, -1, 1}},
-        {"unknown point type", 3, kParamChord, line, 1, {0, -1, 1}},
+         {{0, 0, 0, 0}, {3e-12, 0, 0, 0}, {4e-12, 0, 0, 0}}, kToolboxOk, {0, 0.75, 1}},
+        {"unknown kind", kPointType3, 4, line, kToolboxFailed, {0, -1, 1}},
+        {"unknown point type", 3, kParamChord, line, kToolboxFailed, {0, -1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +73,7 @@ TEST(ToolboxParameters, KindsGiveTheirParameters) {
 TEST(ToolboxParameters, RepeatedPointGivesEqualParameters) {
     const Point3 q[] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     double u[4];
-    ASSERT_EQ(N_FITCPA(q, 3, kPointType3, kParamChord, u), 0);
+    ASSERT_EQ(N_FITCPA(q, 3, kPointType3, kParamChord, u), kToolboxOk);
     EXPECT_EQ(u[1], u[2]);
     EXPECT_NEAR(u[1], 0.5, kTol);
 }
@@ -115,17 +117,17 @@ TEST(ToolboxSpans, SpanFollowsTheSide) {
         int32_t span;
     };
     const Case cases[] = {
-        {"inner knot, right-continuous", 0.5, kSideRight, 0, 3},
-        {"inner knot, left-continuous", 0.5, kSideLeft, 0, 2},
-        {"domain end, right side", 1.0, kSideRight, 0, 3},
-        {"domain end, left side", 1.0, kSideLeft, 0, 3},
-        {"domain start, right side", 0.0, kSideRight, 0, 2},
-        {"domain start, left side", 0.0, kSideLeft, 0, 2},
-        {"first span", 0.25, kSideRight, 0, 2},
-        {"second span", 0.75, kSideLeft, 0, 3},
-        {"below the knots", -0.1, kSideRight, 1, -7},
-        {"above the knots", 1.1, kSideLeft, 1, -7},
-        {"unknown side", 0.5, 3, 1, -7},
+        {"inner knot, right-continuous", 0.5, kSideRight, kToolboxOk, 3},
+        {"inner knot, left-continuous", 0.5, kSideLeft, kToolboxOk, 2},
+        {"domain end, right side", 1.0, kSideRight, kToolboxOk, 3},
+        {"domain end, left side", 1.0, kSideLeft, kToolboxOk, 3},
+        {"domain start, right side", 0.0, kSideRight, kToolboxOk, 2},
+        {"domain start, left side", 0.0, kSideLeft, kToolboxOk, 2},
+        {"first span", 0.25, kSideRight, kToolboxOk, 2},
+        {"second span", 0.75, kSideLeft, kToolboxOk, 3},
+        {"below the knots", -0.1, kSideRight, kToolboxFailed, -7},
+        {"above the knots", 1.1, kSideLeft, kToolboxFailed, -7},
+        {"unknown side", 0.5, 3, kToolboxFailed, -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,8 +154,8 @@ TEST(ToolboxSpans, SpanBracketsTheParameterOnLongVectors) {
         for (int i = 0; i < 200; ++i) samples.push_back(unit(rng));
         for (double u : samples) {
             int32_t right = -1, left = -1;
-            ASSERT_EQ(N_KNTFSP(&knt, p, u, kSideRight, &right), 0);
-            ASSERT_EQ(N_KNTFSP(&knt, p, u, kSideLeft, &left), 0);
+            ASSERT_EQ(N_KNTFSP(&knt, p, u, kSideRight, &right), kToolboxOk);
+            ASSERT_EQ(N_KNTFSP(&knt, p, u, kSideLeft, &left), kToolboxOk);
             EXPECT_TRUE(U[right] <= u && u < U[right + 1]) << u;
             EXPECT_TRUE(U[left] < u && u <= U[left + 1]) << u;
         }
@@ -177,7 +179,7 @@ TEST(ToolboxBasis, EndsNeedNoSearch) {
         SCOPED_TRACE(c.name);
         double N[4] = {-1, -1, -1, -1};
         int32_t span = -1;
-        ASSERT_EQ(basisFunctions(&knt, 3, c.u, kSideRight, N, &span), 0);
+        ASSERT_EQ(basisFunctions(&knt, 3, c.u, kSideRight, N, &span), kToolboxOk);
         EXPECT_EQ(span, c.span);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(N[i], c.N[i]);
     }
@@ -191,7 +193,7 @@ TEST(ToolboxBasis, AgreesWithTheRecursiveDefinition) {
         SCOPED_TRACE(u);
         double N[4];
         int32_t span = 0;
-        ASSERT_EQ(basisFunctions(&knt, p, u, kSideRight, N, &span), 0);
+        ASSERT_EQ(basisFunctions(&knt, p, u, kSideRight, N, &span), kToolboxOk);
         double sum = 0.0;
         for (int i = 0; i <= p; ++i) {
             EXPECT_NEAR(N[i], referenceBasis(U, span - p + i, p, u), 1e-14);
@@ -206,14 +208,15 @@ TEST(ToolboxBasis, RefusesWhatItCannotHold) {
     const KnotRecord knt = knotsOf(U);
     double N[2];
     int32_t span = 0;
-    EXPECT_EQ(basisFunctions(&knt, 1, -0.5, kSideRight, N, &span), 1);
-    EXPECT_EQ(basisFunctions(&knt, 1, 1.5, kSideRight, N, &span), 1);
+    EXPECT_EQ(basisFunctions(&knt, 1, -0.5, kSideRight, N, &span), kToolboxFailed);
+    EXPECT_EQ(basisFunctions(&knt, 1, 1.5, kSideRight, N, &span), kToolboxFailed);
     // Degrees above the scratch rows are refused rather than overrun them.
     std::vector<double> wide(2 * (kMaxBasisDegree + 2), 0.0);
     for (size_t i = wide.size() / 2; i < wide.size(); ++i) wide[i] = 1.0;
     const KnotRecord high = knotsOf(wide);
     std::vector<double> Nh(kMaxBasisDegree + 2);
-    EXPECT_EQ(basisFunctions(&high, kMaxBasisDegree + 1, 0.5, kSideRight, Nh.data(), &span), 1);
+    EXPECT_EQ(basisFunctions(&high, kMaxBasisDegree + 1, 0.5, kSideRight, Nh.data(), &span),
+              kToolboxFailed);
     EXPECT_EQ(knotRangeTest(&knt, 1.5), 1);
     EXPECT_EQ(knotRangeTest(&knt, 1.0), 0);
 }
@@ -243,9 +246,10 @@ TEST(ToolboxBasis, DerivativesMatchDifferencesAndZeroAboveTheDegree) {
         for (double u : {0.13, 0.37, 0.61, 0.93}) {
             SCOPED_TRACE(u);
             int32_t span = -1, span0 = -1;
-            ASSERT_EQ(basisFunctionDerivatives(&kc, c.p, u, kSideRight, c.nd, ders.data(), &span), 0);
+            ASSERT_EQ(basisFunctionDerivatives(&kc, c.p, u, kSideRight, c.nd, ders.data(), &span),
+                      kToolboxOk);
             std::vector<double> N(c.p + 1), Nm(c.p + 1), Np(c.p + 1);
-            ASSERT_EQ(basisFunctions(&kc, c.p, u, kSideRight, N.data(), &span0), 0);
+            ASSERT_EQ(basisFunctions(&kc, c.p, u, kSideRight, N.data(), &span0), kToolboxOk);
             EXPECT_EQ(span, span0);
             for (int i = 0; i <= c.p; ++i) EXPECT_NEAR(rows[0][i], N[i], 1e-14);
             // First derivative against a central difference of the basis.
@@ -271,17 +275,17 @@ TEST(ToolboxBasis, DerivativesMatchDifferencesAndZeroAboveTheDegree) {
     double rm[3][4], *dm[3] = {rm[0], rm[1], rm[2]};
     double rp[3][4], *dp[3] = {rp[0], rp[1], rp[2]};
     int32_t s;
-    ASSERT_EQ(basisFunctionDerivatives(&knt, 3, 0.3, kSideRight, 2, d, &s), 0);
-    ASSERT_EQ(basisFunctionDerivatives(&knt, 3, 0.3 - h, kSideRight, 2, dm, &s), 0);
-    ASSERT_EQ(basisFunctionDerivatives(&knt, 3, 0.3 + h, kSideRight, 2, dp, &s), 0);
+    ASSERT_EQ(basisFunctionDerivatives(&knt, 3, 0.3, kSideRight, 2, d, &s), kToolboxOk);
+    ASSERT_EQ(basisFunctionDerivatives(&knt, 3, 0.3 - h, kSideRight, 2, dm, &s), kToolboxOk);
+    ASSERT_EQ(basisFunctionDerivatives(&knt, 3, 0.3 + h, kSideRight, 2, dp, &s), kToolboxOk);
     for (int i = 0; i <= 3; ++i) EXPECT_NEAR(r[2][i], (rp[1][i] - rm[1][i]) / (2 * h), 1e-4);
 
     // Out of range and a scratch allocation that fails are refused.
-    EXPECT_EQ(basisFunctionDerivatives(&knt, 3, 1.5, kSideRight, 2, d, &s), 1);
+    EXPECT_EQ(basisFunctionDerivatives(&knt, 3, 1.5, kSideRight, 2, d, &s), kToolboxFailed);
     for (long limit = 0; limit < 12; ++limit) {
         SCOPED_TRACE(limit);
         AllocationLimit fail(limit);
-        EXPECT_EQ(basisFunctionDerivatives(&knt, 3, 0.3, kSideRight, 2, d, &s), 1);
+        EXPECT_EQ(basisFunctionDerivatives(&knt, 3, 0.3, kSideRight, 2, d, &s), kToolboxFailed);
     }
 }
 
@@ -302,13 +306,14 @@ TEST(ToolboxBasis, WalkedSpanAgreesWithTheSearch) {
             SCOPED_TRACE(u);
             double a[4], b[4];
             int32_t searched = -1;
-            ASSERT_EQ(basisFunctions(&knt, p, u, kSideRight, a, &searched), 0);
-            ASSERT_EQ(basisFunctionsFrom(&knt, p, u, c.hint == -99 ? walked : c.hint, b, &walked), 0);
+            ASSERT_EQ(basisFunctions(&knt, p, u, kSideRight, a, &searched), kToolboxOk);
+            ASSERT_EQ(basisFunctionsFrom(&knt, p, u, c.hint == -99 ? walked : c.hint, b, &walked),
+                      kToolboxOk);
             EXPECT_EQ(walked, searched);
             for (int i = 0; i <= p; ++i) EXPECT_EQ(a[i], b[i]);
         }
     }
     double N[4];
     int32_t span;
-    EXPECT_EQ(basisFunctionsFrom(&knt, p, 1.5, 3, N, &span), 1);
+    EXPECT_EQ(basisFunctionsFrom(&knt, p, 1.5, 3, N, &span), kToolboxFailed);
 }

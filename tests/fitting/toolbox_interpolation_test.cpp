@@ -30,7 +30,7 @@ struct Fit {
 
 std::vector<double> parametersOf(const std::vector<Point3>& Q, int16_t kind) {
     std::vector<double> u(Q.size());
-    EXPECT_EQ(N_FITCPA(Q.data(), int32_t(Q.size()) - 1, kPointType3, kind, u.data()), 0);
+    EXPECT_EQ(N_FITCPA(Q.data(), int32_t(Q.size()) - 1, kPointType3, kind, u.data()), kToolboxOk);
     return u;
 }
 
@@ -90,7 +90,7 @@ TEST(ToolboxInterpolation, PassesThroughEveryPoint) {
         SCOPED_TRACE(c.name);
         const std::vector<Point3> Q = helix(c.count);
         Fit fit(Q, c.p, c.kind);
-        ASSERT_EQ(fit.result, 0);
+        ASSERT_EQ(fit.result, kToolboxOk);
         EXPECT_EQ(fit.curve.p, c.p);
         EXPECT_EQ(fit.curve.pol->n, c.count - 1);
         EXPECT_EQ(fit.curve.knt->m, c.count + c.p);
@@ -130,7 +130,7 @@ TEST(ToolboxInterpolation, CubicThroughCirclePointsStaysOnTheCircle) {
             Q.push_back({10 + R * std::cos(a), -5 + R * std::sin(a), 7});
         }
         Fit fit(Q, 3);
-        ASSERT_EQ(fit.result, 0);
+        ASSERT_EQ(fit.result, kToolboxOk);
         const std::vector<double> u = parametersOf(Q, kParamChord);
         const size_t first = c.endSpans ? 0 : 1;
         const size_t last = c.endSpans ? Q.size() - 1 : Q.size() - 2;
@@ -161,7 +161,7 @@ TEST(ToolboxInterpolation, EndDerivativesAreMet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fit fit(Q, 3, kParamChord, c.D0, c.D1);
-        ASSERT_EQ(fit.result, 0);
+        ASSERT_EQ(fit.result, kToolboxOk);
         const int32_t k0 = c.D0.empty() ? 0 : int32_t(c.D0.size()) - 1;
         const int32_t k1 = c.D1.empty() ? 0 : int32_t(c.D1.size()) - 1;
         EXPECT_EQ(fit.curve.pol->n, int32_t(Q.size()) - 1 + k0 + k1);
@@ -198,7 +198,8 @@ TEST(ToolboxInterpolation, RefusedArgumentsAllocateNothing) {
         ScopedStorage s;
         CurveRecord curve;
         initCurveRecord(&curve);
-        EXPECT_EQ(N_FITGCH(Q.data(), c.n, c.p, D, c.k0, D, c.k1, kParamChord, &curve, s.get()), 1);
+        EXPECT_EQ(N_FITGCH(Q.data(), c.n, c.p, D, c.k0, D, c.k1, kParamChord, &curve, s.get()),
+                  kToolboxFailed);
         EXPECT_EQ(countAllNodes(s.record), 0);
         EXPECT_EQ(curve.p, -1);
     }
@@ -222,7 +223,7 @@ TEST(ToolboxInterpolation, DegenerateDataFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fit fit(c.Q, c.p, c.kind);
-        EXPECT_EQ(fit.result, 1);
+        EXPECT_EQ(fit.result, kToolboxFailed);
     }
 }
 
@@ -231,12 +232,12 @@ TEST(ToolboxInterpolation, ReusesLargeEnoughRecordsOnly) {
     ScopedStorage s;
     CurveRecord curve;
     initCurveRecord(&curve);
-    ASSERT_EQ(getCurveRecord(&curve, 12, 3, 20, s.get()), 0);
+    ASSERT_EQ(getCurveRecord(&curve, 12, 3, 20, s.get()), kToolboxOk);
     Point4* Pw = curve.pol->Pw;
     const int before = countAllNodes(s.record);
     ASSERT_EQ(N_FITGCH(Q.data(), 9, 3, kNoDerivatives, 0, kNoDerivatives, 0, kParamChord, &curve,
                        s.get()),
-              0);
+              kToolboxOk);
     EXPECT_EQ(curve.pol->Pw, Pw);
     EXPECT_EQ(countAllNodes(s.record), before);
     EXPECT_EQ(curve.pol->n, 9);
@@ -249,7 +250,7 @@ TEST(ToolboxInterpolation, ReusesLargeEnoughRecordsOnly) {
     const std::vector<Point3> more = helix(12);
     EXPECT_EQ(N_FITGCH(more.data(), 11, 3, kNoDerivatives, 0, kNoDerivatives, 0, kParamChord, &curve,
                        s.get()),
-              1);
+              kToolboxFailed);
 }
 
 TEST(ToolboxInterpolation, EveryFailedAllocationIsReportedAndReleased) {
@@ -268,7 +269,7 @@ TEST(ToolboxInterpolation, EveryFailedAllocationIsReportedAndReleased) {
             AllocationLimit fail(limit);
             result = N_FITGCH(Q.data(), 8, 3, D, 1, D, 1, kParamChord, &curve, &s);
         }
-        if (result == 0) {
+        if (result == kToolboxOk) {
             succeeded = true;
             EXPECT_LT(distance(evaluateCurve(curve, 1.0), Q[8]), kOnPoint);
         }

@@ -53,7 +53,7 @@ Dense randomDominant(std::mt19937& rng, int size, int h) {
 MatrixRecord load(const Dense& A, int32_t kind, int32_t band, StorageRecord* s) {
     const int32_t n = int32_t(A.size()) - 1;
     MatrixRecord m;
-    EXPECT_EQ(getMatrixRecord(&m, n, n, kind, band, s), 0);
+    EXPECT_EQ(getMatrixRecord(&m, n, n, kind, band, s), kToolboxOk);
     const int32_t h = band / 2;
     for (int32_t i = 0; i <= n; ++i)
         for (int32_t j = 0; j <= n; ++j) {
@@ -70,7 +70,7 @@ MatrixRecord load(const Dense& A, int32_t kind, int32_t band, StorageRecord* s) 
 TEST(ToolboxLinear, SmallFullMatrixDecomposesAndSolves) {
     ScopedStorage s;
     MatrixRecord m = load({{2, 1}, {4, 3}}, kMatrixFull, 0, s.get());
-    ASSERT_EQ(M_LUDCMP(&m), 0);
+    ASSERT_EQ(M_LUDCMP(&m), kToolboxOk);
     // L below the diagonal (unit diagonal implied), U on and above it.
     EXPECT_EQ(m.a[0][0], 2.0);
     EXPECT_EQ(m.a[0][1], 1.0);
@@ -78,7 +78,7 @@ TEST(ToolboxLinear, SmallFullMatrixDecomposesAndSolves) {
     EXPECT_EQ(m.a[1][1], 1.0);
     const Point3 b[] = {{3, 0, 0}, {7, 0, 0}};
     Point4 x[2];
-    ASSERT_EQ(M_FORBAC(&m, b, kRhsPoint3, x, s.get()), 0);
+    ASSERT_EQ(M_FORBAC(&m, b, kRhsPoint3, x, s.get()), kToolboxOk);
     for (const Point4& xi : x) {
         EXPECT_DOUBLE_EQ(xi.x, 1.0);
         EXPECT_EQ(xi.y, 0.0);
@@ -96,18 +96,19 @@ TEST(ToolboxLinear, RefusedMatrices) {
         int16_t decompose, solve;
     };
     const Case cases[] = {
-        {"not square", 3, 4, kMatrixFull, 0, 1.0, 1, 1},
-        {"unknown kind", 3, 3, 2, 3, 1.0, 1, 1},
-        {"small first pivot", 3, 3, kMatrixFull, 0, 1e-10, 1, 0},
-        {"small banded pivot", 3, 3, kMatrixBanded, 3, 1e-10, 1, 0},
-        {"pivot at the tolerance is taken", 3, 3, kMatrixFull, 0, 1e-9, 0, 0},
-        {"even band has no diagonal column", 3, 3, kMatrixBanded, 4, 1.0, 1, 1},
+        {"not square", 3, 4, kMatrixFull, 0, 1.0, kToolboxFailed, kToolboxFailed},
+        {"unknown kind", 3, 3, 2, 3, 1.0, kToolboxFailed, kToolboxFailed},
+        {"small first pivot", 3, 3, kMatrixFull, 0, 1e-10, kToolboxFailed, kToolboxOk},
+        {"small banded pivot", 3, 3, kMatrixBanded, 3, 1e-10, kToolboxFailed, kToolboxOk},
+        {"pivot at the tolerance is taken", 3, 3, kMatrixFull, 0, 1e-9, kToolboxOk, kToolboxOk},
+        {"even band has no diagonal column", 3, 3, kMatrixBanded, 4, 1.0, kToolboxFailed,
+         kToolboxFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedStorage s;
         MatrixRecord m;
-        ASSERT_EQ(getMatrixRecord(&m, c.rows, c.cols, c.kind, c.band, s.get()), 0);
+        ASSERT_EQ(getMatrixRecord(&m, c.rows, c.cols, c.kind, c.band, s.get()), kToolboxOk);
         const int32_t width = c.kind == kMatrixBanded ? std::max(c.band, 2) : c.cols + 1;
         for (int32_t i = 0; i <= c.rows; ++i)
             for (int32_t j = 0; j < width; ++j) m.a[i][j] = 0.0;
@@ -120,12 +121,12 @@ TEST(ToolboxLinear, RefusedMatrices) {
         m.a[0][diag] = c.firstPivot;
         std::vector<double> before(m.a[0], m.a[0] + width);
         EXPECT_EQ(M_LUDCMP(&m), c.decompose);
-        if (c.decompose == 1 && c.rows != c.cols) {
+        if (c.decompose == kToolboxFailed && c.rows != c.cols) {
             EXPECT_EQ(std::vector<double>(m.a[0], m.a[0] + width), before);  // untouched
         }
         std::vector<Point3> b(c.rows + 1, Point3{1, 2, 3});
         std::vector<Point4> x(c.rows + 1);
-        if (c.decompose == 0 || c.solve == 1) {
+        if (c.decompose == kToolboxOk || c.solve == kToolboxFailed) {
             EXPECT_EQ(M_FORBAC(&m, b.data(), kRhsPoint3, x.data(), s.get()), c.solve);
         }
     }
@@ -138,7 +139,7 @@ TEST(ToolboxLinear, BandedIdentityIsLeftAlone) {
         Dense I(n + 1, std::vector<double>(n + 1, 0.0));
         for (int32_t i = 0; i <= n; ++i) I[i][i] = 1.0;
         MatrixRecord m = load(I, kMatrixBanded, 3, s.get());
-        ASSERT_EQ(M_LUDCMP(&m), 0);
+        ASSERT_EQ(M_LUDCMP(&m), kToolboxOk);
         for (int32_t i = 0; i <= n; ++i)
             for (int32_t j = 0; j < 3; ++j)
                 if (i + j - 1 >= 0 && i + j - 1 <= n) {
@@ -147,7 +148,7 @@ TEST(ToolboxLinear, BandedIdentityIsLeftAlone) {
         std::vector<Point3> b;
         for (int32_t i = 0; i <= n; ++i) b.push_back({double(i), -2.0 * i, 0.5});
         std::vector<Point4> x(n + 1);
-        ASSERT_EQ(M_FORBAC(&m, b.data(), kRhsPoint3, x.data(), s.get()), 0);
+        ASSERT_EQ(M_FORBAC(&m, b.data(), kRhsPoint3, x.data(), s.get()), kToolboxOk);
         for (int32_t i = 0; i <= n; ++i) {
             EXPECT_EQ(x[i].x, b[i].x);
             EXPECT_EQ(x[i].y, b[i].y);
@@ -191,10 +192,10 @@ TEST(ToolboxLinear, AgreesWithDenseSolveOnDominantSystems) {
 
             ScopedStorage s;
             MatrixRecord m = load(A, c.kind, c.band, s.get());
-            ASSERT_EQ(M_LUDCMP(&m), 0);
+            ASSERT_EQ(M_LUDCMP(&m), kToolboxOk);
             std::vector<Point4> x3(c.size), x4(c.size);
-            ASSERT_EQ(M_FORBAC(&m, b3.data(), kRhsPoint3, x3.data(), s.get()), 0);
-            ASSERT_EQ(M_FORBAC(&m, b4.data(), kRhsPoint4, x4.data(), s.get()), 0);
+            ASSERT_EQ(M_FORBAC(&m, b3.data(), kRhsPoint3, x3.data(), s.get()), kToolboxOk);
+            ASSERT_EQ(M_FORBAC(&m, b4.data(), kRhsPoint4, x4.data(), s.get()), kToolboxOk);
             for (int i = 0; i < c.size; ++i) {
                 EXPECT_NEAR(x3[i].x, xx[i], 1e-10);
                 EXPECT_NEAR(x3[i].y, xy[i], 1e-10);
@@ -213,11 +214,11 @@ TEST(ToolboxLinear, AgreesWithDenseSolveOnDominantSystems) {
 TEST(ToolboxLinear, SubstitutionRefusesUnknownRightHandSidesAndFailedScratch) {
     ScopedStorage s;
     MatrixRecord m = load({{1, 0}, {0, 1}}, kMatrixFull, 0, s.get());
-    ASSERT_EQ(M_LUDCMP(&m), 0);
+    ASSERT_EQ(M_LUDCMP(&m), kToolboxOk);
     const Point3 b[] = {{1, 1, 1}, {2, 2, 2}};
     Point4 x[2];
-    EXPECT_EQ(M_FORBAC(&m, b, 3, x, s.get()), 1);
+    EXPECT_EQ(M_FORBAC(&m, b, 3, x, s.get()), kToolboxFailed);
     AllocationLimit limit(0);
-    EXPECT_EQ(M_FORBAC(&m, b, kRhsPoint3, x, s.get()), 1);
-    EXPECT_EQ(M_FORBAC(&m, b, kRhsPoint4, x, s.get()), 1);
+    EXPECT_EQ(M_FORBAC(&m, b, kRhsPoint3, x, s.get()), kToolboxFailed);
+    EXPECT_EQ(M_FORBAC(&m, b, kRhsPoint4, x, s.get()), kToolboxFailed);
 }

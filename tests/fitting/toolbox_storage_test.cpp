@@ -5,6 +5,12 @@
 #include <cctype>
 #include <cstring>
 
+TEST(ToolboxConventions, ResultsAreZeroForSuccessAndOneForFailure) {
+    // The tests compare results by name; the numbers are pinned once, here.
+    EXPECT_EQ(kToolboxOk, 0);
+    EXPECT_EQ(kToolboxFailed, 1);
+}
+
 TEST(ToolboxStorage, AllocatorsRecordOneBlockInTheirList) {
     ScopedStorage s;
     double* one = S_GETR1D(0, s.get());
@@ -111,7 +117,7 @@ TEST(ToolboxStorage, MatrixRecordColumnsFollowKindAndBand) {
         SCOPED_TRACE(c.name);
         ScopedStorage s;
         MatrixRecord m;
-        ASSERT_EQ(getMatrixRecord(&m, c.rows, c.cols, c.kind, c.band, s.get()), 0);
+        ASSERT_EQ(getMatrixRecord(&m, c.rows, c.cols, c.kind, c.band, s.get()), kToolboxOk);
         EXPECT_EQ(m.a[1] - m.a[0], c.rowStride);
         EXPECT_EQ(m.rows, c.rows);
         EXPECT_EQ(m.cols, c.cols);
@@ -122,7 +128,7 @@ TEST(ToolboxStorage, MatrixRecordColumnsFollowKindAndBand) {
     ScopedStorage s;
     AllocationLimit limit(0);
     MatrixRecord m;
-    EXPECT_EQ(getMatrixRecord(&m, 3, 3, kMatrixFull, 0, s.get()), 1);
+    EXPECT_EQ(getMatrixRecord(&m, 3, 3, kMatrixFull, 0, s.get()), kToolboxFailed);
 }
 
 TEST(ToolboxStorage, CurveRecordIsReusedOnlyWhenLargeEnough) {
@@ -133,24 +139,24 @@ TEST(ToolboxStorage, CurveRecordIsReusedOnlyWhenLargeEnough) {
         int32_t lastPolygon, lastKnot;
     };
     const Case cases[] = {
-        {"smaller request reuses", 4, 8, 0, 4, 8},
-        {"same size reuses", 5, 9, 0, 5, 9},
-        {"more points refused", 6, 8, 1, 5, 9},
-        {"more knots refused", 4, 10, 1, 5, 9},
+        {"smaller request reuses", 4, 8, kToolboxOk, 4, 8},
+        {"same size reuses", 5, 9, kToolboxOk, 5, 9},
+        {"more points refused", 6, 8, kToolboxFailed, 5, 9},
+        {"more knots refused", 4, 10, kToolboxFailed, 5, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedStorage s;
         CurveRecord curve;
         initCurveRecord(&curve);
-        ASSERT_EQ(getCurveRecord(&curve, 5, 3, 9, s.get()), 0);
+        ASSERT_EQ(getCurveRecord(&curve, 5, 3, 9, s.get()), kToolboxOk);
         PolygonRecord* pol = curve.pol;
         const int before = countAllNodes(s.record);
         EXPECT_EQ(reuseCurveRecord(&curve, c.n, 2, c.m, "N_FITGCH", s.get()), c.result);
         EXPECT_EQ(curve.pol, pol);
         EXPECT_EQ(curve.pol->n, c.lastPolygon);
         EXPECT_EQ(curve.knt->m, c.lastKnot);
-        EXPECT_EQ(curve.p, c.result == 0 ? 2 : 3);
+        EXPECT_EQ(curve.p, c.result == kToolboxOk ? 2 : 3);
         EXPECT_EQ(countAllNodes(s.record), before);  // nothing new allocated
     }
 }
@@ -165,7 +171,7 @@ TEST(ToolboxStorage, EmptyOrPartCurveRecordGetsNewArrays) {
     EXPECT_EQ(records[0].knt, nullptr);
     setCurveFields(&records[1], &stray, -1, nullptr);  // degree -1: treated as empty
     for (CurveRecord& curve : records) {
-        ASSERT_EQ(reuseCurveRecord(&curve, 3, 2, 6, "N_FITGCH", s.get()), 0);
+        ASSERT_EQ(reuseCurveRecord(&curve, 3, 2, 6, "N_FITGCH", s.get()), kToolboxOk);
         EXPECT_EQ(curve.pol->n, 3);
         EXPECT_EQ(curve.p, 2);
         EXPECT_EQ(curve.knt->m, 6);
@@ -177,7 +183,7 @@ TEST(ToolboxStorage, EmptyOrPartCurveRecordGetsNewArrays) {
     CurveRecord curve;
     initCurveRecord(&curve);
     AllocationLimit limit(3);
-    EXPECT_EQ(getCurveRecord(&curve, 3, 2, 6, s.get()), 1);
+    EXPECT_EQ(getCurveRecord(&curve, 3, 2, 6, s.get()), kToolboxFailed);
     EXPECT_EQ(curve.pol, nullptr);
     EXPECT_EQ(curve.p, -1);
 }

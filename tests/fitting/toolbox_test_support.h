@@ -40,7 +40,7 @@ inline Point3 evaluateCurve(const CurveRecord& curve, double u) {
     std::vector<double> N(curve.p + 1);
     int32_t span = 0;
     Point3 c = {0, 0, 0};
-    if (basisFunctions(curve.knt, curve.p, u, kSideRight, N.data(), &span) != 0)
+    if (basisFunctions(curve.knt, curve.p, u, kSideRight, N.data(), &span) != kToolboxOk)
         return {NAN, NAN, NAN};
     for (int i = 0; i <= curve.p; ++i) {
         const Point4& P = curve.pol->Pw[span - curve.p + i];
@@ -57,7 +57,7 @@ inline Point3 evaluateDerivative(const CurveRecord& curve, double u, int k) {
     double* ders[4] = {rows[0], rows[1], rows[2], rows[3]};
     int32_t span = 0;
     Point3 d = {0, 0, 0};
-    if (basisFunctionDerivatives(curve.knt, curve.p, u, kSideRight, 3, ders, &span) != 0)
+    if (basisFunctionDerivatives(curve.knt, curve.p, u, kSideRight, 3, ders, &span) != kToolboxOk)
         return {NAN, NAN, NAN};
     for (int i = 0; i <= curve.p; ++i) {
         const Point4& P = curve.pol->Pw[span - curve.p + i];
