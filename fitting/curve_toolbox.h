@@ -291,8 +291,8 @@ int16_t N_KNTFSP(const KnotRecord* knt, int16_t p, double u, int16_t side,
                  int32_t* span);
 // N[0..p], the non-zero basis functions of degree p at u (they sum to 1 up to
 // rounding), and their span; at U[p] and U[m-p] (1, 0, ...) and (..., 0, 1) whatever
-// the side. Needs m >= p. kToolboxFailed for u outside the knots, p outside
-// 0..kMaxBasisDegree, or a span N_KNTFSP does not find.
+// the side. kToolboxFailed for u outside the knots, p outside 0..kMaxBasisDegree, fewer
+// knots than the degree needs (m < p), or a span N_KNTFSP does not find.
 int16_t basisFunctions(const KnotRecord* knt, int16_t p, double u, int16_t side,
                        double* N, int32_t* span);
 // basisFunctions right-continuous, the span walked from `hint` instead of searched: the

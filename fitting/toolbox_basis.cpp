@@ -129,6 +129,8 @@ int16_t basisAt(const KnotRecord* knt, int16_t p, double u, int16_t side, int32_
     if (u < U[0] || u > U[m]) return kToolboxFailed;
     // The scratch rows below hold degrees up to kMaxBasisDegree only.
     if (p < 0 || p > kMaxBasisDegree) return kToolboxFailed;
+    // Too few knots for the degree: U[p] and U[m-p] would lie outside the vector.
+    if (p > m) return kToolboxFailed;
     if (u == U[p]) {
         N[0] = 1.0;
         for (int16_t i = 1; i <= p; ++i) N[i] = 0.0;

@@ -217,6 +217,12 @@ TEST(ToolboxBasis, RefusesWhatItCannotHold) {
     std::vector<double> Nh(kMaxBasisDegree + 2);
     EXPECT_EQ(basisFunctions(&high, kMaxBasisDegree + 1, 0.5, kSideRight, Nh.data(), &span),
               kToolboxFailed);
+    // Fewer knots than the degree needs: refused before any knot past the end is read.
+    std::vector<double> shortKnots = {0, 1};
+    const KnotRecord few = knotsOf(shortKnots);
+    double N4[4];
+    EXPECT_EQ(basisFunctions(&few, 3, 0.0, kSideRight, N4, &span), kToolboxFailed);
+    EXPECT_EQ(basisFunctions(&few, 3, 1.0, kSideLeft, N4, &span), kToolboxFailed);
     EXPECT_EQ(knotRangeTest(&knt, 1.5), 1);
     EXPECT_EQ(knotRangeTest(&knt, 1.0), 0);
 }
