@@ -27,10 +27,10 @@ ON_NurbsCurve* getBoundaryCurve(const ON_NurbsSurface& surface, int direction, b
 
 bool isCollapsedCurve(const ON_Curve& curve) {
   const ON_Interval d = curve.Domain();
-  const double step = 0.01 * (d[1] - d[0]);
+  const double step = flat::kCollapseStep * (d[1] - d[0]);
   const ON_3dPoint start = curve.PointAt(d[0]);
   if (start.DistanceTo(curve.PointAt(d[1])) > flat::kShapeTolerance) return false;
-  for (int k = 1; k <= 9; ++k)
+  for (int k = 1; k <= flat::kCollapseSamples; ++k)
     if (curve.PointAt(d[0] + k * step).DistanceTo(start) > flat::kShapeTolerance) return false;
   return true;
 }
@@ -39,7 +39,7 @@ bool SurfaceFlattener::classifyRuling() {
   if (!surfaceHolder || !surfaceHolder->surface) return false;
   const ON_NurbsSurface& s = *surfaceHolder->surface;
   rulingClass = kRulingNone;
-  const double tol = 100.0 * tolerance;
+  const double tol = flat::kShapeFactor * tolerance;
   if (s.IsPlanar(nullptr, tol)) {
     rulingClass = kRulingPlanar;
     return true;
@@ -48,8 +48,9 @@ bool SurfaceFlattener::classifyRuling() {
   auto straight = [&](int dir, bool& result) {
     const ON_Interval d = s.Domain(dir == 0 ? 1 : 0);
     result = true;
-    for (int k = 0; k <= 10; ++k) {
-      std::unique_ptr<ON_Curve> iso(s.IsoCurve(dir, d[0] + k * (d[1] - d[0]) / 10.0));
+    for (int k = 0; k <= flat::kIsoCurveSteps; ++k) {
+      const double c = d[0] + k * (d[1] - d[0]) / flat::kIsoCurveSteps;
+      std::unique_ptr<ON_Curve> iso(s.IsoCurve(dir, c));
       if (!iso) return false;
       if (!iso->IsLinear(tol)) {
         result = false;
@@ -71,7 +72,7 @@ bool SurfaceFlattener::classifyRuling() {
 }
 
 bool SurfaceFlattener::buildConeFromBoundaries() {
-  if (errorCode != 0) return false;
+  if (errorCode != kErrorNone) return false;
   if (coneFromBoundaries) delete cone;
   cone = new ConeDescription();
   coneFromBoundaries = true;
@@ -127,7 +128,8 @@ Rulings sampleRulings(const ON_NurbsSurface& s, int rulingClass) {
     r.Q.push_back(along == 0 ? s.PointAt(ends[1], c) : s.PointAt(c, ends[1]));
   };
   for (int i = 0; i < spans; ++i)
-    for (int j = 0; j < 8; ++j) add(knots[i] + j * (knots[i + 1] - knots[i]) / 8.0);
+    for (int j = 0; j < flat::kRulingSamplesPerSpan; ++j)
+      add(knots[i] + j * (knots[i + 1] - knots[i]) / flat::kRulingSamplesPerSpan);
   add(knots.back());
   return r;
 }
@@ -202,7 +204,7 @@ bool SurfaceFlattener::flatten() {
 }
 
 bool SurfaceFlattener::classifyAndDevelop() {
-  const double tol = 100.0 * tolerance;
+  const double tol = flat::kShapeFactor * tolerance;
   if (!surfaceHolder) {
     if (cone) return flattenCone();
     acutPrintf(flatmsg::kNoDevelopableSurface);

@@ -38,7 +38,8 @@ bool sampleSplineAt(const AcGeSplineEnt3d* spline, PointList& out, std::vector<d
     if (params) params->push_back(t);
   };
   for (int i = 0; i + 1 < knots.length(); ++i)
-    for (int j = 0; j < 4; ++j) take(knots[i] + j * (knots[i + 1] - knots[i]) / 4.0);
+    for (int j = 0; j < flat::kSpanSamples; ++j)
+      take(knots[i] + j * (knots[i + 1] - knots[i]) / flat::kSpanSamples);
   if (knots.length() > 0) take(knots.last());
   return true;
 }
@@ -60,8 +61,8 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
     const ON_NurbsCurve* curve = holder->nurbs;
     line.at = [curve](double t) { return toAcGePoint3d(curve->PointAt(t)); };
   } else if (holder->ellipse) {
-    for (int i = 0; i <= 100; ++i) {
-      const double t = holder->t0 + i * (holder->t1 - holder->t0) * 0.01;
+    for (int i = 0; i <= flat::kRangeSteps; ++i) {
+      const double t = holder->t0 + i * (holder->t1 - holder->t0) * flat::kRangeStep;
       line.points.push_back(toAcGePoint3d(holder->ellipse->PointAt(t)));
       line.params.push_back(t);
     }
@@ -203,7 +204,7 @@ bool endsOf(const AcGeEntity3d* e, AcGePoint3d& s, AcGePoint3d& t) {
 bool chainClosed(const std::vector<AcGeEntity3d*>& row) {
   const AcGeCurve3d* first = asCurve(row.front());
   if (!first) return false;
-  AcGeInterval interval(1e-12);
+  AcGeInterval interval(flat::kIntervalTolerance);
   first->getInterval(interval);
   const double L = first->length(interval.lowerBound(), interval.upperBound());
   AcGePoint3d s, e, s2, e2;
@@ -213,14 +214,14 @@ bool chainClosed(const std::vector<AcGeEntity3d*>& row) {
 
 double chainAngle(const AcGePoint3d& p) {
   const double a = developmentAngle(p.x, p.y);
-  return std::fabs(a - flat::kFullTurnChain) < 0.01 ? 0.0 : a;
+  return std::fabs(a - flat::kFullTurnChain) < flat::kChainTurnTolerance ? 0.0 : a;
 }
 
 }  // namespace
 
 bool chainExtremesByAngle(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2) {
   if (row.empty() || chainClosed(row)) return false;
-  double lo = 8.0, hi = 0.0;
+  double lo = flat::kAngleSentinel, hi = 0.0;
   for (const AcGeEntity3d* c : row) {
     AcGePoint3d s, e;
     if (!endsOf(c, s, e)) continue;
@@ -235,7 +236,7 @@ bool chainExtremesByAngle(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1
 
 bool chainExtremesByX(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2) {
   if (row.empty() || chainClosed(row)) return false;
-  double lo = 100000.0, hi = -100000.0;
+  double lo = flat::kCoordinateSentinel, hi = -flat::kCoordinateSentinel;
   for (const AcGeEntity3d* c : row) {
     AcGePoint3d s, e;
     if (!endsOf(c, s, e)) continue;
@@ -297,7 +298,7 @@ void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vecto
 }
 
 bool SurfaceFlattener::developCone() {
-  if (errorCode != 0 || !setFrameFromCone()) return false;
+  if (errorCode != kErrorNone || !setFrameFromCone()) return false;
   std::vector<std::vector<seam::Polyline>> loopLines;
   for (const auto& loop : edgeLoops) {
     std::vector<seam::Polyline> lines;
@@ -344,7 +345,8 @@ bool SurfaceFlattener::developCone() {
       if (coneFromBoundaries) {
         closeGaps(rowAt(i), static_cast<int>(j));
       } else if (cylinder) {
-        if (std::fabs(a[0]) <= 0.05 && std::fabs(a[1] - flat::kFullTurnGap) <= 0.05)
+        if (std::fabs(a[0]) <= flat::kGapAngle &&
+            std::fabs(a[1] - flat::kFullTurnGap) <= flat::kGapAngle)
           closeGaps(rowAt(i), static_cast<int>(j));
       } else {
         closeGapsAtRulings(static_cast<int>(j), rowAt(i), anglesAt(i));

@@ -83,7 +83,7 @@ bool SurfaceFlattener::developPoint(const AcGePoint3d& point, const AcGePoint3d&
   angles.push_back(t);
   const double R = baseRadius;
   const double k = cone ? cone->ratio : 1.0;
-  const bool circular = std::fabs(k - 1.0) < 1e-12;
+  const bool circular = std::fabs(k - 1.0) < flat::kCircularRatio;
   if (!circular) return developOnEllipse(point, t, developed, alternate);
   if (apexHeight <= flat::kApexTolerance) {
     developed.set(R * t, point.z, 0.0);

@@ -37,7 +37,7 @@ double alignRulings(int i, const std::vector<PointList>& pieces) {
 }
 
 bool SurfaceFlattener::developCylinder() {
-  if (errorCode != 0 || !setFrameFromArcs()) return false;
+  if (errorCode != kErrorNone || !setFrameFromArcs()) return false;
   baseRadius = arcB.Radius();
   const size_t firstRow = outlineLoops.size();
   std::vector<seam::End> ends;
@@ -91,9 +91,9 @@ bool SurfaceFlattener::developEdgeCylinder(const CurveHolder* holder, PointList&
   }
   if (holder->ellipse) {
     PointList samples;
-    for (int i = 0; i <= 100; ++i)
+    for (int i = 0; i <= flat::kRangeSteps; ++i)
       samples.push_back(toAcGePoint3d(
-          holder->ellipse->PointAt(holder->t0 + i * (holder->t1 - holder->t0) * 0.01)));
+          holder->ellipse->PointAt(holder->t0 + i * (holder->t1 - holder->t0) * flat::kRangeStep)));
     developPointsInFrame(samples, flat::kJointTolerance, out);
     return true;
   }
@@ -127,7 +127,7 @@ AcGeEntity3d* SurfaceFlattener::mapPointsCylinder(const PointList& points) {
 
 bool SurfaceFlattener::mapPointCylinder(const AcGePoint3d& point, AcGePoint3d& flatPoint) const {
   PointList out;
-  developPointsInFrame(PointList{point}, 0.00001, out);
+  developPointsInFrame(PointList{point}, flat::kLonePointTolerance, out);
   flatPoint = out.front();
   return true;
 }

@@ -59,8 +59,8 @@ bool SurfaceFlattener::prepareExtrusion() {
     AcGeNurbCurve3d* hb = toAcGeNurbCurve3d(b);
     AcGeNurbCurve3d* ha = toAcGeNurbCurve3d(a);
     double lb = 0.0, la = 0.0;
-    if (hb) lb = hb->length(hb->startParam(), hb->endParam(), 1e-8);
-    if (ha) la = ha->length(ha->startParam(), ha->endParam(), 1e-8);
+    if (hb) lb = hb->length(hb->startParam(), hb->endParam(), flat::kPieceLengthTolerance);
+    if (ha) la = ha->length(ha->startParam(), ha->endParam(), flat::kPieceLengthTolerance);
     delete hb;
     delete ha;
     if (std::fabs(lb - la) > flat::kSectionTolerance) match = false;
@@ -71,7 +71,7 @@ bool SurfaceFlattener::prepareExtrusion() {
       seg.isArc = 0;
     } else {
       ON_Arc arc;
-      if (!b->IsArc(&ON_Plane::World_xy, &arc, 1e-12)) return false;
+      if (!b->IsArc(&ON_Plane::World_xy, &arc, flat::kExactArcTolerance)) return false;
       seg.isArc = 1;
       seg.radius = arc.Radius();
       seg.centre = arc.Center();
@@ -157,7 +157,7 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
     bool on = false;
     if (r.isArc) {
       const AcGePoint3d centre(r.centre.x, r.centre.y, 0.0);
-      const double near = 0.001 * r.radius;
+      const double near = flat::kOnArcShare * r.radius;
       if (std::fabs(P.distanceTo(centre) - r.radius) < near) {
         if (P.distanceTo(S) < near || P.distanceTo(E) < near) {
           on = true;
@@ -300,7 +300,7 @@ void SurfaceFlattener::developAlongSection(const std::vector<seam::Polyline>& li
 }
 
 bool SurfaceFlattener::developExtrusion() {
-  if (errorCode != 0 || !prepareExtrusion()) return false;
+  if (errorCode != kErrorNone || !prepareExtrusion()) return false;
   double length = 0.0;
   AcGePoint3d start;
   const bool closed = closedSection(length, start);

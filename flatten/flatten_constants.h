@@ -5,6 +5,30 @@ namespace flat {
 
 // Shape tests of the classification: 100 x the engine tolerance (lengths, `<` unless noted).
 constexpr double kShapeTolerance = 1e-4;
+// The classification takes its shape tolerance as this multiple of the engine's tolerance.
+constexpr double kShapeFactor = 100.0;
+// Iso-curves per direction in the ruling test: the domain in this many equal steps, both
+// ends included.
+constexpr int kIsoCurveSteps = 10;
+// A boundary curve collapses to a point when its end and its points at the first
+// kCollapseSamples steps of kCollapseStep of its domain lie within kShapeTolerance of its
+// start (`>` fails).
+constexpr double kCollapseStep = 0.01;
+constexpr int kCollapseSamples = 9;
+// Ruling samples per knot span across the rulings, in the right-ruled-surface tests.
+constexpr int kRulingSamplesPerSpan = 8;
+// 101 samples over a parameter range, both ends included: kRangeSteps steps of kRangeStep
+// of the range (ellipse edges, parameter-space curves and the parameter box).
+constexpr int kRangeSteps = 100;
+constexpr double kRangeStep = 0.01;
+// Samples of a spline edge per span between distinct knots (its quarters), the last knot
+// after them.
+constexpr int kSpanSamples = 4;
+// Samples of a picked drawing curve: steps over its range, or per control point of a spline.
+constexpr int kDrawingCurveSteps = 50;
+constexpr int kSamplesPerControlPoint = 4;
+// Tolerance of the host parameter intervals read from curves.
+constexpr double kIntervalTolerance = 1e-12;
 // Half turn used by the angle clamps and the grid score (five decimals by design).
 constexpr double kHalfTurn = 3.14159;
 // End parameter of the cross-section ellipse and full turn of the seam tests: 2 pi to double
@@ -25,6 +49,8 @@ constexpr double kSeamTolerance = 0.001;
 constexpr double kSeamRestart = 2.0;
 // Apex and cross-section radius threshold (`<=` cylinder, `<` apex).
 constexpr double kApexTolerance = 1e-6;
+// A section ratio within this of 1 (`<`) is a circle, developed without the ellipse measure.
+constexpr double kCircularRatio = 1e-12;
 // |sine| at most this: a cylinder.
 constexpr double kSineTolerance = 0.0001;
 // A point lies on the seam half-plane of a cone or cylinder frame when |y| is at most this
@@ -37,6 +63,21 @@ constexpr double kSeamPlaneTolerance = 0.0001;
 constexpr double kSideCosine = 0.707;
 // Joints of developed polylines and gap closing (`<`).
 constexpr double kJointTolerance = 0.001;
+// A straight edge of a developed cylinder runs from the start of the turn to its end when
+// its two angles lie within this (`<=`) of 0 and of kFullTurnGap.
+constexpr double kGapAngle = 0.05;
+// Chain extremes: an end angle within this (`<`) of kFullTurnChain counts as 0.
+constexpr double kChainTurnTolerance = 0.01;
+// Chain extremes: first values of the running minimum and maximum (`<`, `>`), beyond every
+// development angle (below 2 pi) and every flat x of a pattern.
+constexpr double kAngleSentinel = 8.0;
+constexpr double kCoordinateSentinel = 100000.0;
+// A picked point on a cone's seam lies inside a straight outline edge when the directions
+// from the edge's start to it and from it to the edge's end have a cosine above this (`>`).
+constexpr double kOnEdgeCosine = 0.99;
+// Tolerance handed on with a lone picked point of a cylinder from two arcs; the point rule
+// does not use it.
+constexpr double kLonePointTolerance = 0.00001;
 // Parameter box start values.
 constexpr double kBoxStart = 1e10;
 // Grid parameter snap at the grid's border (`<`).
@@ -48,6 +89,14 @@ constexpr double kCircleTolerance = 1e-6;
 constexpr double kNearMiss = -0.05;
 // Extrusion: straight pieces, matching lengths and degenerate frame edges.
 constexpr double kSectionTolerance = 0.0001;
+// Extrusion: piece lengths are measured to this fractional tolerance.
+constexpr double kPieceLengthTolerance = 1e-8;
+// Extrusion: a piece that is not straight must be a circular arc within this (`<=`): exact
+// NURBS arcs only.
+constexpr double kExactArcTolerance = 1e-12;
+// Extrusion: a point lies on an arc piece when its distance from the circle, or from an end
+// of the piece, is below this share of the radius (`<`).
+constexpr double kOnArcShare = 0.001;
 // Extrusion: straight pieces on the line through a point (cosine, `>`).
 constexpr double kSectionCosine = 0.99984;
 // Extrusion boundary planes parallel within about 10.7 degrees (`>`).

@@ -11,11 +11,11 @@
 #include "surface_flattener.h"
 
 bool SurfaceFlattener::flattenGeneral() {
-  if (errorCode != 0) return false;
+  if (errorCode != kErrorNone) return false;
   buildFlatGrid();
   // No parameter box or no layout: nothing can be developed, which is a failure and not
   // an empty pattern.
-  if (errorCode != 0) return false;
+  if (errorCode != kErrorNone) return false;
   if (outlineFromGrid) {
     gridOutline();
     return true;
@@ -73,7 +73,7 @@ void SurfaceFlattener::buildFlatGrid() {
 }
 
 bool SurfaceFlattener::computeParamBox() {
-  if (errorCode != 0) return false;
+  if (errorCode != kErrorNone) return false;
   uMin = vMin = flat::kBoxStart;
   uMax = vMax = -flat::kBoxStart;
   bool any = false;
@@ -82,9 +82,9 @@ bool SurfaceFlattener::computeParamBox() {
       const ON_NurbsCurve* curve = holder ? ON_NurbsCurve::Cast(holder->nurbs) : nullptr;
       if (!curve) return false;
       const ON_Interval d = curve->Domain();
-      for (int k = 0; k <= 100; ++k) {
+      for (int k = 0; k <= flat::kRangeSteps; ++k) {
         double p[3] = {0.0, 0.0, 0.0};
-        curve->Evaluate(d[0] + k * (d[1] - d[0]) * 0.01, 0, 3, p);
+        curve->Evaluate(d[0] + k * (d[1] - d[0]) * flat::kRangeStep, 0, 3, p);
         if (p[0] < uMin) uMin = p[0];
         if (p[0] > uMax) uMax = p[0];
         if (p[1] < vMin) vMin = p[1];
@@ -143,7 +143,7 @@ size_t cellIndex(double t, const std::vector<double>& params) {
 }  // namespace
 
 bool SurfaceFlattener::flatPointAtParam(double u, double v, ON_3dPoint& flatPoint) const {
-  if (errorCode != 0 || uParams.size() < 2 || vParams.size() < 2 || flatGrid.empty())
+  if (errorCode != kErrorNone || uParams.size() < 2 || vParams.size() < 2 || flatGrid.empty())
     return false;
   if (!snapToRange(u, uParams) || !snapToRange(v, vParams)) return false;
   const size_t a = cellIndex(u, uParams), b = cellIndex(v, vParams);
@@ -159,7 +159,7 @@ bool SurfaceFlattener::flatPointAtParam(double u, double v, ON_3dPoint& flatPoin
 }
 
 bool SurfaceFlattener::mapPointOnGrid(const AcGePoint3d& point, AcGePoint3d& flatPoint) const {
-  if (errorCode != 0 || !acgeSurface) return false;
+  if (errorCode != kErrorNone || !acgeSurface) return false;
   const AcGePoint3d q = acgeSurface->closestPointTo(point, AcGeContext::gTol);
   const AcGePoint2d uv = acgeSurface->paramOf(q, AcGeContext::gTol);
   ON_3dPoint f;
@@ -176,11 +176,11 @@ bool SurfaceFlattener::mapPointOnGrid(const ON_3dPoint& point, ON_3dPoint& flatP
 }
 
 AcGeCurve3d* SurfaceFlattener::mapParamCurve(const CurveHolder* holder) const {
-  if (errorCode != 0 || !holder || !holder->nurbs) return nullptr;
+  if (errorCode != kErrorNone || !holder || !holder->nurbs) return nullptr;
   const ON_Interval d = holder->nurbs->Domain();
-  const double step = (d[1] - d[0]) * 0.01;
+  const double step = (d[1] - d[0]) * flat::kRangeStep;
   PointList points;
-  for (int k = 0; k <= 100; ++k) {
+  for (int k = 0; k <= flat::kRangeSteps; ++k) {
     double p[3] = {0.0, 0.0, 0.0};
     holder->nurbs->Evaluate(d[0] + k * step, 0, 3, p);
     ON_3dPoint f;
@@ -191,7 +191,7 @@ AcGeCurve3d* SurfaceFlattener::mapParamCurve(const CurveHolder* holder) const {
 }
 
 AcGeCurve3d* SurfaceFlattener::mapPointsOnGrid(const PointList& points) const {
-  if (errorCode != 0) return nullptr;
+  if (errorCode != kErrorNone) return nullptr;
   PointList mapped;
   for (const AcGePoint3d& p : points) {
     AcGePoint3d f;
@@ -202,17 +202,18 @@ AcGeCurve3d* SurfaceFlattener::mapPointsOnGrid(const PointList& points) const {
 }
 
 AcGeCurve3d* SurfaceFlattener::mapAcGeCurveOnGrid(const AcGeCurve3d* curve) const {
-  if (!curve || errorCode != 0) return nullptr;
-  AcGeInterval interval(1e-12);
+  if (!curve || errorCode != kErrorNone) return nullptr;
+  AcGeInterval interval(flat::kIntervalTolerance);
   curve->getInterval(interval);
   const double lo = interval.lowerBound(), hi = interval.upperBound();
   PointList points;
-  for (int k = 0; k <= 100; ++k) points.push_back(curve->evalPoint(lo + k * (hi - lo) * 0.01));
+  for (int k = 0; k <= flat::kRangeSteps; ++k)
+    points.push_back(curve->evalPoint(lo + k * (hi - lo) * flat::kRangeStep));
   return mapPointsOnGrid(points);
 }
 
 bool SurfaceFlattener::gridOutline() {
-  if (errorCode != 0 || flatGrid.empty()) return false;
+  if (errorCode != kErrorNone || flatGrid.empty()) return false;
   const size_t N = flatGrid.size(), M = flatGrid[0].size();
   auto toList = [](const std::vector<ON_3dPoint>& pts) {
     PointList out;

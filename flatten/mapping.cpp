@@ -23,8 +23,9 @@ void sampleDrawingCurve(const AcDbCurve* curve, PointList& out) {
     }
     return;
   }
-  int n = 50;
-  if (const AcDbSpline* spline = AcDbSpline::cast(curve)) n = 4 * spline->numControlPoints();
+  int n = flat::kDrawingCurveSteps;
+  if (const AcDbSpline* spline = AcDbSpline::cast(curve))
+    n = flat::kSamplesPerControlPoint * spline->numControlPoints();
   // A spline without control points gives its one start sample.
   for (int k = 0; k <= n; ++k) {
     AcGePoint3d p;
@@ -80,7 +81,7 @@ bool SurfaceFlattener::mapPoint(const AcGePoint3d& point, AcGePoint3d& flatPoint
         }
         a.normalize();
         b.normalize();
-        if (a.dotProduct(b) > 0.99) {
+        if (a.dotProduct(b) > flat::kOnEdgeCosine) {
           onStraightEdge = true;
           break;
         }

@@ -18,39 +18,45 @@ class AcGeNurbCurve3d;
 class AcGeSplineEnt3d;
 class AcGeSurface;
 
-// Which development the surface got.
+// Which development the surface got (the engine's `surfaceKind`); mapPoint and mapCurve
+// map by it.
 enum SurfaceKind {
-  kKindNone = 0,
-  kKindGeneral = 1,            // grid method
+  kKindNone = 0,                // nothing chosen yet: picks map to nothing
+  kKindGeneral = 1,             // any other B-spline surface, by the grid method
   kKindConeFromBoundaries = 2,  // cone or cylinder built from two boundary curves
   kKindConeDescription = 3,     // the reader's cone or cylinder
   kKindCylinderFromArcs = 4,    // two boundary arcs of equal radius
-  kKindExtrusion = 5,
-  kKindPlanar = 7,              // nothing developed
+  kKindExtrusion = 5,           // a profile of lines and arcs along straight rulings
+  kKindPlanar = 7,              // a plane: nothing developed, picks map to nothing
 };
 
-// Which iso-curve directions of the surface are straight.
+// Which iso-curve directions of the surface are straight (the engine's `rulingClass`).
 enum RulingClass {
-  kRulingNone = 0,
-  kRulingBoth = 1,   // both directions straight, not planar
-  kRulingPlanar = 2,
-  kRulingDir0 = 3,   // iso-curves of direction 0 (u varies) straight
-  kRulingDir1 = 4,   // iso-curves of direction 1 (v varies) straight
+  kRulingNone = 0,    // neither direction straight
+  kRulingBoth = 1,    // both directions straight, not planar
+  kRulingPlanar = 2,  // the surface is planar
+  kRulingDir0 = 3,    // iso-curves of direction 0 (u varies) straight, direction 1 not
+  kRulingDir1 = 4,    // iso-curves of direction 1 (v varies) straight, direction 0 not
 };
 
-// Codes of one grid layout attempt.
+// Result of one grid layout attempt (layoutGrid, layoutGridNodes, sampleSurfaceGrid,
+// intersectCircles, evalSurfacePoint). Every code but kLayoutOk drops the attempt.
 enum LayoutCode {
-  kLayoutOk = 0,
-  kLayoutEdgeLength = 2,
-  kLayoutCoincidentCentres = 3,
-  kLayoutTie = 4,
-  kLayoutEvaluation = 5,
-  kLayoutStartType = 8,
+  kLayoutOk = 0,                 // the attempt laid out every node
+  kLayoutEdgeLength = 2,         // no arc could be made through the three nodes of an edge
+  kLayoutCoincidentCentres = 3,  // two circles to intersect have centres closer than 1e-6
+  kLayoutTie = 4,                // two intersections lie exactly as far from the reference
+  kLayoutEvaluation = 5,         // the surface could not be evaluated, or no grid was sampled
+  kLayoutStartType = 8,          // a start type outside 0..8, or fewer than 4 intervals
 };
 
-// Engine error codes.
-constexpr int kErrorParamBox = 6;
-constexpr int kErrorNoLayout = 9;
+// Why the general method has nothing to map through (the engine's `errorCode`). While it
+// is not kErrorNone every development refuses at once.
+enum EngineError {
+  kErrorNone = 0,      // no error
+  kErrorParamBox = 6,  // the parameter box of the boundary could not be formed
+  kErrorNoLayout = 9,  // no grid layout attempt succeeded
+};
 
 // One piece of an extrusion's cross-section, in the extrusion's local frame.
 struct SectionSegment {
@@ -197,7 +203,7 @@ class SurfaceFlattener {
   bool outlineFromGrid = false;
   AcGeSurface* acgeSurface = nullptr;  // owned
   ON_Xform centring{1.0};  // identity until the grid is centred
-  int errorCode = 0;
+  int errorCode = kErrorNone;
   PointGrid surfaceGrid;
   int surfaceKind = kKindNone;
   int rulingClass = kRulingNone;

@@ -273,7 +273,7 @@ TEST(Developments, DoublyCurvedPatchKeepsGridEdgeLengths) {
   auto f = face.flattener();
   ASSERT_TRUE(f->flatten());
   EXPECT_EQ(f->getSurfaceKind(), kKindGeneral);
-  EXPECT_EQ(f->getErrorCode(), 0);
+  EXPECT_EQ(f->getErrorCode(), kErrorNone);
   ASSERT_EQ(f->flatGrid.size(), 89u);
   ASSERT_EQ(f->surfaceGrid.size(), 89u);
   // Every row and column edge keeps its surface length: the layout places nodes on
@@ -386,7 +386,7 @@ TEST(Developments, FreshFlattenerStartsFromIdentityFramesAndNoKind) {
   EXPECT_EQ(f.tolerance, 1e-6);
   EXPECT_EQ(f.flatOrigin, ON_3dPoint(0, 0, 0));
   EXPECT_EQ(f.getSurfaceKind(), kKindNone);
-  EXPECT_EQ(f.getErrorCode(), 0);
+  EXPECT_EQ(f.getErrorCode(), kErrorNone);
   EXPECT_EQ(f.apexHeight, 0.0);
   EXPECT_FALSE(f.apexLoop);
   EXPECT_FALSE(f.coneFromBoundaries);

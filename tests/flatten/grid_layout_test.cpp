@@ -24,26 +24,31 @@ TEST(GridLayout, IntersectCircles) {
     double r2;
     ON_3dPoint c2;
     ON_3dPoint ref;
-    int code, count;
+    LayoutCode code;
+    int count;
     ON_3dPoint chosen;
   };
   const double s2 = std::sqrt(2.0);
   const Case cases[] = {
-      {"two meets, farther from the reference", s2, {0, 0, 0}, s2, {0, 2, 0}, {-5, 1, 0}, 0, 2, {1, 1, 0}},
-      {"the other side", s2, {0, 0, 0}, s2, {0, 2, 0}, {5, 1, 0}, 0, 2, {-1, 1, 0}},
-      {"level centres swap the roles", s2, {0, 0, 3}, s2, {2, 0, 3}, {1, -4, 3}, 0, 2, {1, 1, 3}},
-      {"touching from outside", 1, {0, 0, 0}, 1, {2, 0, 0}, {0, 5, 0}, 0, 1, {1, 0, 0}},
-      {"touching from inside", 2, {0, 0, 0}, 1, {1, 0, 0}, {0, 5, 0}, 0, 1, {2, 0, 0}},
-      {"missing each other: middle of the gap", 1, {0, 0, 0}, 1, {3, 0, 0}, {0, 5, 0}, 0, 0, {1.5, 0, 0}},
-      {"coincident centres", 1, {0, 0, 0}, 2, {0, 0, 5e-7}, {0, 5, 0}, 3, 0, {0, 0, 0}},
-      {"a tie", s2, {0, 0, 0}, s2, {0, 2, 0}, {0, 1, 0}, 4, 0, {0, 0, 0}},
+      {"two meets, farther from the reference", s2, {0, 0, 0}, s2, {0, 2, 0}, {-5, 1, 0},
+       kLayoutOk, 2, {1, 1, 0}},
+      {"the other side", s2, {0, 0, 0}, s2, {0, 2, 0}, {5, 1, 0}, kLayoutOk, 2, {-1, 1, 0}},
+      {"level centres swap the roles", s2, {0, 0, 3}, s2, {2, 0, 3}, {1, -4, 3}, kLayoutOk, 2,
+       {1, 1, 3}},
+      {"touching from outside", 1, {0, 0, 0}, 1, {2, 0, 0}, {0, 5, 0}, kLayoutOk, 1, {1, 0, 0}},
+      {"touching from inside", 2, {0, 0, 0}, 1, {1, 0, 0}, {0, 5, 0}, kLayoutOk, 1, {2, 0, 0}},
+      {"missing each other: middle of the gap", 1, {0, 0, 0}, 1, {3, 0, 0}, {0, 5, 0}, kLayoutOk,
+       0, {1.5, 0, 0}},
+      {"coincident centres", 1, {0, 0, 0}, 2, {0, 0, 5e-7}, {0, 5, 0}, kLayoutCoincidentCentres, 0,
+       {0, 0, 0}},
+      {"a tie", s2, {0, 0, 0}, s2, {0, 2, 0}, {0, 1, 0}, kLayoutTie, 0, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int count = -1;
     ON_3dPoint chosen, nearer;
     EXPECT_EQ(intersectCircles(c.r1, c.c1, c.r2, c.c2, c.ref, count, chosen, nearer), c.code);
-    if (c.code != 0) continue;
+    if (c.code != kLayoutOk) continue;
     EXPECT_EQ(count, c.count);
     EXPECT_LT(chosen.DistanceTo(c.chosen), 1e-6);
   }
@@ -53,7 +58,8 @@ TEST(GridLayout, NearMissStillGivesTheTangentPoint) {
   // Circles of radius 1 about (0,0) and (0, 2.004): the discriminant is about -0.016.
   int count = -1;
   ON_3dPoint chosen, nearer;
-  ASSERT_EQ(intersectCircles(1, {0, 0, 0}, 1, {0, 2.004, 0}, {5, 0, 0}, count, chosen, nearer), 0);
+  ASSERT_EQ(intersectCircles(1, {0, 0, 0}, 1, {0, 2.004, 0}, {5, 0, 0}, count, chosen, nearer),
+            kLayoutOk);
   EXPECT_EQ(count, 1);
   EXPECT_NEAR(chosen.x, 0.0, 1e-9);
   EXPECT_NEAR(chosen.y, 1.002, 1e-9);
@@ -110,7 +116,7 @@ TEST(GridLayout, SkewPlaneIsReproducedFromEveryStart) {
     ON_3dPoint start;
     ASSERT_EQ(layoutGrid(n, n, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *surface, uParams, vParams,
                          grid, start, type, nodes, sampled),
-              0);
+              kLayoutOk);
     ASSERT_EQ(grid.size(), static_cast<size_t>(N));
     // Distances between any two nodes equal those on the surface, and all lie in z = 0.
     for (int i = 0; i < N; i += 2)
@@ -128,7 +134,7 @@ TEST(GridLayout, SkewPlaneIsReproducedFromEveryStart) {
   ON_3dPoint start;
   EXPECT_EQ(layoutGrid(n, n, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *surface, uParams, vParams, grid,
                        start, 9, nodes, sampled),
-            8);
+            kLayoutStartType);
   EXPECT_TRUE(grid.empty());
 }
 
@@ -140,7 +146,7 @@ TEST(GridLayout, LaterStartsWithoutSamplesFail) {
   ON_3dPoint start;
   EXPECT_EQ(layoutGrid(8, 8, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *s, u, v, grid, start, 3, nodes,
                        sampled),
-            5);
+            kLayoutEvaluation);
 }
 
 TEST(GridLayout, StartCellAngleComesFromTheSurface) {
@@ -162,7 +168,7 @@ TEST(GridLayout, StartCellAngleComesFromTheSurface) {
   ON_3dPoint start;
   ASSERT_EQ(layoutGrid(8, 8, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *surface, u, v, grid, start, 0,
                        nodes, sampled),
-            0);
+            kLayoutOk);
   EXPECT_NEAR(std::atan2(grid[1][0].y, grid[1][0].x), kPi / 3, 1e-12);
   EXPECT_NEAR(grid[0][1].y, 0.0, 1e-12);
 }
@@ -193,7 +199,7 @@ TEST(GridLayout, SharedAttemptsGiveEachStartsOwnGridAndTheBestIsKept) {
     for (int type = 0; type <= 7; ++type)
       ASSERT_EQ(layoutGrid(n, n, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *face.surface, u, v,
                            own[type], starts[type], type, nodes, sampled),
-                0);
+                kLayoutOk);
     // Every start in one shared work area, from the rows of the sampled grid.
     GridLayoutWork work;
     for (int type = 0; type <= 7; ++type) {
@@ -202,7 +208,7 @@ TEST(GridLayout, SharedAttemptsGiveEachStartsOwnGridAndTheBestIsKept) {
       ON_3dPoint start;
       ASSERT_EQ(layoutGridNodes(n, n, 1e-6, ON_3dPoint::Origin, start, type, nullptr, sampled,
                                 grid, work),
-                0);
+                kLayoutOk);
       EXPECT_TRUE(start == starts[type]);
       for (int i = 0; i < N; ++i)
         for (int j = 0; j < N; ++j) ASSERT_TRUE(grid[i][j] == own[type][i][j]) << i << " " << j;
@@ -288,7 +294,7 @@ TEST(GridLayout, CircleMeetsLieOnBothCirclesAndTheFartherIsChosen) {
       int count = -1;
       ON_3dPoint chosen, nearer;
       const int code = intersectCircles(r1, c1, r2, c2, reference, count, chosen, nearer);
-      if (code != 0 || count != 2) {
+      if (code != kLayoutOk || count != 2) {
         ++wrongCount;
         continue;
       }
