@@ -311,8 +311,9 @@ bool SurfaceFlattener::developCone() {
     loopLines.push_back(std::move(lines));
   }
   const bool cylinder = apexHeight < flat::kApexTolerance;
-  // Without a seam that meets nothing, the frame keeps its seam and the boundary is cut
-  // there: the pieces go to the two ends of the turn and the seam lines close them.
+  // Without a seam that meets nothing but corners, the frame keeps the surface's own seam
+  // and the boundary is cut there: the pieces go to the two ends of the turn and the seam
+  // lines close them.
   if (cylinder)
     chooseCylinderSeam();
   else

@@ -197,14 +197,21 @@ void SurfaceFlattener::toLocalFrame(const std::vector<PointList>& polylines,
   }
 }
 
-bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
-                const AcGePoint3d& candidate) {
+namespace {
+
+// The seam plane through the candidate meets no polyline except where one begins or ends
+// on it; a polyline marked in `endless` (a closed curve that is a loop by itself) has no
+// ends there: where it begins is only where its curve's parameter range begins.
+bool seamMeetsNothing(const std::vector<PointList>& polylines, const std::vector<bool>& endless,
+                      double tolerance, const AcGePoint3d& candidate) {
   AcGeVector3d dir(candidate.x, candidate.y, 0.0);
   dir.normalize();
   const AcGePlane plane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis.crossProduct(dir));
-  for (const PointList& line : polylines) {
+  for (size_t k = 0; k < polylines.size(); ++k) {
+    const PointList& line = polylines[k];
     const int n = static_cast<int>(line.size());
     if (n < 2) continue;
+    const bool ends = !(k < endless.size() && endless[k]);
     for (int i = 0; i + 1 < n; ++i) {
       const AcGePoint3d& a = line[i];
       const AcGePoint3d& b = line[i + 1];
@@ -217,7 +224,8 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
       // A polyline that begins or ends on the seam, as the candidate's own edge and its
       // neighbours do, does not cross it there. Asked only of segments on the seam's
       // side: every candidate looks at every polyline.
-      if (i == 0 ? plane.isOn(line.front()) : (i == n - 2 && plane.isOn(line.back()))) continue;
+      if (ends && (i == 0 ? plane.isOn(line.front()) : (i == n - 2 && plane.isOn(line.back()))))
+        continue;
       AcGePoint3d x;
       if (!plane.intersectWith(AcGeLineSeg3d(a, b), x)) continue;
       if (x.distanceTo(a) < tolerance || x.distanceTo(b) < tolerance) return false;
@@ -227,6 +235,13 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
+                const AcGePoint3d& candidate) {
+  return seamMeetsNothing(polylines, {}, tolerance, candidate);
 }
 
 void SurfaceFlattener::turnFrameToward(const AcGePoint3d& localPoint) {
@@ -244,17 +259,27 @@ void SurfaceFlattener::turnFrameToward(const AcGePoint3d& localPoint) {
 
 namespace {
 
-// Polyline ends that may name a seam: first and last point of each polyline, in order,
-// leaving out points on the axis (a cone's apex), which name no direction.
-void polylineEnds(const std::vector<PointList>& local, PointList& out) {
+// Polyline ends that may name a seam: first and last point of each polyline, leaving out
+// points on the axis (a cone's apex), which name no direction, and the ends of an endless
+// polyline, which are no corner of the boundary. They are given in the order a turn from
+// the frame's own seam meets them, so that the choice among several free ones does not
+// depend on which loop or edge comes first.
+void polylineEnds(const std::vector<PointList>& local, const std::vector<bool>& endless,
+                  PointList& out) {
   auto offAxis = [](const AcGePoint3d& p) {
     return std::fabs(p.x) >= flat::kSeamPlaneTolerance || std::fabs(p.y) >= flat::kSeamPlaneTolerance;
   };
-  for (const PointList& line : local) {
-    if (line.empty()) continue;
+  const size_t first = out.size();
+  for (size_t k = 0; k < local.size(); ++k) {
+    const PointList& line = local[k];
+    if (line.empty() || (k < endless.size() && endless[k])) continue;
     if (offAxis(line.front())) out.push_back(line.front());
     if (offAxis(line.back())) out.push_back(line.back());
   }
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                   [](const AcGePoint3d& a, const AcGePoint3d& b) {
+                     return developmentAngle(a.x, a.y) < developmentAngle(b.x, b.y);
+                   });
 }
 
 // The middle of the widest gap between the directions of the boundary's points about the
@@ -285,13 +310,28 @@ bool widestGap(const std::vector<PointList>& local, AcGePoint3d& candidate) {
 typedef std::set<std::pair<double, double>> Refused;
 
 // The first candidate whose seam meets no other part of the boundary.
-const AcGePoint3d* firstFree(const std::vector<PointList>& local, const PointList& candidates,
-                             Refused& refused) {
+const AcGePoint3d* firstFree(const std::vector<PointList>& local, const std::vector<bool>& endless,
+                             const PointList& candidates, Refused& refused) {
   for (const AcGePoint3d& p : candidates) {
     if (!refused.insert({p.x, p.y}).second) continue;
-    if (isSeamFree(local, flat::kSeamPlaneTolerance, p)) return &p;
+    if (seamMeetsNothing(local, endless, flat::kSeamPlaneTolerance, p)) return &p;
   }
   return nullptr;
+}
+
+// Which polylines are endless: a closed curve that is a loop by itself. The polylines are
+// the boundary edges sampled in loop order, one per edge.
+std::vector<bool> endlessPolylines(const LoopList& loops, const std::vector<PointList>& polylines) {
+  std::vector<bool> endless;
+  for (const auto& loop : loops)
+    for (size_t k = 0; k < loop.size(); ++k) {
+      const size_t at = endless.size();
+      endless.push_back(loop.size() == 1 && at < polylines.size() && polylines[at].size() > 2 &&
+                        polylines[at].front().distanceTo(polylines[at].back()) <
+                            flat::kJointTolerance);
+    }
+  if (endless.size() != polylines.size()) endless.assign(polylines.size(), false);
+  return endless;
 }
 
 }  // namespace
@@ -302,13 +342,14 @@ bool SurfaceFlattener::chooseCylinderSeam() {
   for (AcGePoint3d& p : ends) p.transformBy(localFrame);
   std::vector<PointList> local;
   toLocalFrame(edgePolylines, local);
+  const std::vector<bool> endless = endlessPolylines(edgeLoops, edgePolylines);
   PointList lineEnds, gap(1);
-  polylineEnds(local, lineEnds);
+  polylineEnds(local, endless, lineEnds);
   if (!widestGap(local, gap.front())) gap.clear();
   Refused refused;
-  const AcGePoint3d* chosen = haveEnds ? firstFree(local, ends, refused) : nullptr;
-  if (!chosen) chosen = firstFree(local, lineEnds, refused);
-  if (!chosen) chosen = firstFree(local, gap, refused);
+  const AcGePoint3d* chosen = haveEnds ? firstFree(local, endless, ends, refused) : nullptr;
+  if (!chosen) chosen = firstFree(local, endless, lineEnds, refused);
+  if (!chosen) chosen = firstFree(local, endless, gap, refused);
   if (!chosen) return false;
   turnFrameToward(*chosen);
   return true;
@@ -327,18 +368,19 @@ bool SurfaceFlattener::chooseConeSeam() {
   }
   std::vector<PointList> local;
   toLocalFrame(edgePolylines, local);
+  const std::vector<bool> endless = endlessPolylines(edgeLoops, edgePolylines);
   Refused refused;
-  if (const AcGePoint3d* chosen = firstFree(local, candidates, refused)) {
+  if (const AcGePoint3d* chosen = firstFree(local, endless, candidates, refused)) {
     turnFrameToward(*chosen);
     return true;
   }
   // A face bounded by curved edges only gets its seam where the cylinder's would go; a
   // seam already there leaves the frame as it is.
   candidates.clear();
-  polylineEnds(local, candidates);
+  polylineEnds(local, endless, candidates);
   PointList gap(1);
   if (widestGap(local, gap.front())) candidates.push_back(gap.front());
-  if (const AcGePoint3d* chosen = firstFree(local, candidates, refused)) {
+  if (const AcGePoint3d* chosen = firstFree(local, endless, candidates, refused)) {
     if (!axisSeam().onSeam(*chosen)) turnFrameToward(*chosen);
     return true;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -74,11 +75,14 @@ std::string faceText(const std::string& surface, const std::vector<EdgeRecord>& 
       if (firstUse[static_cast<size_t>(u.edge)] < 0) firstUse[static_cast<size_t>(u.edge)] = at + 1 + k;
     }
   }
+  // An edge without curve (a cone's apex) refers to none; its place holds an attribute.
   for (size_t e = 0; e < edges.size(); ++e)
     rec.push_back("edge $-1 -1 $-1 $-1 " + number(edges[e].t0) + " $-1 " + number(edges[e].t1) +
-                  " " + ref(firstUse[e]) + " " + ref(curveAt + static_cast<int>(e)) +
+                  " " + ref(firstUse[e]) + " " +
+                  (edges[e].curve.empty() ? std::string("$-1")
+                                          : ref(curveAt + static_cast<int>(e))) +
                   " forward @7 unknown");
-  for (const EdgeRecord& e : edges) rec.push_back(e.curve);
+  for (const EdgeRecord& e : edges) rec.push_back(e.curve.empty() ? "attrib $-1 -1" : e.curve);
   std::string text = satfix::header(7);
   for (const std::string& r : rec) text += r + " #\n";
   return text + "End-of-ACIS-data\n";
@@ -514,6 +518,233 @@ TEST(SeamCut, FullCylinderWhoseCirclesStartAtDifferentAngles) {
     }
 }
 
+// ---- Faces all round the axis with no straight edge ---------------------------------------
+
+// A closed planar curve about the z axis: centre + major cos t + minor sin t, or with the
+// minor axis turned over (its normal reversed) when stored clockwise.
+struct Conic {
+  ON_3dPoint centre;
+  ON_3dVector major, minor;
+  ON_3dPoint at(double t, bool clockwise) const {
+    return centre + major * std::cos(t) + minor * ((clockwise ? -1.0 : 1.0) * std::sin(t));
+  }
+  std::string record(bool clockwise) const {
+    ON_3dVector n = ON_CrossProduct(major, minor);
+    n.Unitize();
+    if (clockwise) n = -n;
+    return satfix::ellipse(centre.x, centre.y, centre.z, n.x, n.y, n.z, major.x, major.y, major.z,
+                           minor.Length() / major.Length());
+  }
+  // The parameter where the curve passes the half-plane of the z axis at the world angle psi.
+  double paramAt(double psi, bool clockwise) const {
+    auto off = [&](double t) {
+      const ON_3dPoint p = at(t, clockwise);
+      return std::sin(std::atan2(p.y, p.x) - psi);
+    };
+    auto ahead = [&](double t) {
+      const ON_3dPoint p = at(t, clockwise);
+      return std::cos(std::atan2(p.y, p.x) - psi) > 0.0;
+    };
+    const int n = 720;
+    for (int i = 0; i < n; ++i) {
+      double a = 2 * kPi * i / n, b = 2 * kPi * (i + 1) / n;
+      if (!(off(a) * off(b) <= 0.0) || !ahead(a)) continue;
+      for (int k = 0; k < 200; ++k) {
+        const double m = 0.5 * (a + b);
+        if (off(a) * off(m) <= 0.0) b = m; else a = m;
+      }
+      return 0.5 * (a + b);
+    }
+    return 0.0;
+  }
+};
+
+Conic circleAbout(double r, double z) {
+  return {ON_3dPoint(0, 0, z), ON_3dVector(r, 0, 0), ON_3dVector(0, r, 0)};
+}
+
+// Where the plane z = h + tan(a) (x cos(beta) + y sin(beta)) cuts the cylinder of radius R
+// about z: at the angle q the height h + R tan(a) cos(q - beta).
+Conic cylinderSection(double R, double h, double a, double beta) {
+  return {ON_3dPoint(0, 0, h), ON_3dVector(std::cos(beta), std::sin(beta), std::tan(a)) * R,
+          ON_3dVector(-std::sin(beta), std::cos(beta), 0) * R};
+}
+
+// Where the plane z = c + b u, u the distance along the direction beta across z, cuts the
+// cone of base radius R at z = 0 with its apex at z = H: with k = R / H and d = H - c the
+// section's foot is the ellipse m (u - u0)^2 + w^2 = (k d)^2 / m, m = 1 - (k b)^2,
+// u0 = -k^2 b d / m.
+Conic coneSection(double R, double H, double b, double c, double beta) {
+  const double k = R / H, d = H - c, m = 1.0 - k * k * b * b;
+  const double au = k * d / m, aw = k * d / std::sqrt(m), u0 = -k * k * b * d / m;
+  const ON_3dVector u(std::cos(beta), std::sin(beta), 0), w(-std::sin(beta), std::cos(beta), 0);
+  return {ON_3dPoint(0, 0, c + b * u0) + u * u0, (u + ON_3dVector(0, 0, b)) * au, w * aw};
+}
+
+// A cone or cylinder record about z whose own seam (its major axis) stands at the angle psi.
+std::string coneSurfaceAt(double radius, double sine, double cosine, double psi) {
+  return "cone-surface $-1 -1 $-1 0 0 0 0 0 1 " + number(radius * std::cos(psi)) + " " +
+         number(radius * std::sin(psi)) + " 0 1 I I " + number(sine) + " " + number(cosine) + " " +
+         number(radius) + " forward I I I I";
+}
+
+// A face bounded by closed curves only, each a loop by itself, or one closed curve and the
+// cone's apex: no corner names a seam, so the surface's own seam cuts it, wherever the
+// curves' parameter ranges begin, whichever way they run and whichever loop comes first.
+struct AllRoundFace {
+  const char* name;
+  std::string surface;
+  int kind;
+  std::vector<const Conic*> curves;  // one curve: the other loop is the apex
+  std::vector<Side> sides;
+  double scale;
+};
+
+// The surface's own seam, in every face below: its record's major axis, or the start of the
+// B-spline surface's boundary rows.
+const double kSurfaceSeam = 0.4;
+
+void expectSameForEveryStart(const AllRoundFace& face) {
+  // Where each curve's range begins: 0, on the surface's seam, across the axis from it,
+  // -pi, 2.2.
+  const bool two = face.curves.size() == 2;
+  typedef std::vector<std::array<int, 2>> Starts;
+  const Starts starts = two ? Starts{{{0, 0}}, {{1, 1}}, {{2, 2}}, {{1, 3}}, {{3, 4}}, {{4, 2}}}
+                            : Starts{{{0, 0}}, {{1, 0}}, {{2, 0}}, {{3, 0}}, {{4, 0}}};
+  for (const auto& st : starts)
+    for (int mask = 0; mask < (two ? 4 : 2); ++mask)
+      for (bool swapLoops : {false, true}) {
+        SCOPED_TRACE(std::string(face.name) + ", starts " + std::to_string(st[0]) + " " +
+                     std::to_string(st[1]) + ", clockwise " + std::to_string(mask) +
+                     (swapLoops ? ", loops swapped" : ""));
+        std::vector<EdgeRecord> edges;
+        for (size_t i = 0; i < face.curves.size(); ++i) {
+          const Conic& curve = *face.curves[i];
+          const bool clockwise = (mask >> i) & 1;
+          const double t0[] = {0.0, curve.paramAt(kSurfaceSeam, clockwise),
+                               curve.paramAt(kSurfaceSeam + kPi, clockwise), -kPi, 2.2};
+          const double from = t0[st[i]];
+          edges.push_back({curve.record(clockwise), from, from + 2 * kPi});
+        }
+        if (!two) edges.push_back({"", 0, 0});  // the apex
+        std::vector<std::vector<Use>> loops = {{{0, false}}, {{1, false}}};
+        if (swapLoops) std::swap(loops[0], loops[1]);
+        kvhost::clearTranscript();
+        flatfix::SatRun run(faceText(face.surface, edges, loops));
+        ASSERT_TRUE(run.ok);
+        EXPECT_TRUE(kvhost::transcript().empty());
+        ASSERT_EQ(run.f->getSurfaceKind(), face.kind);
+        expectOutline(curvesOf(run.f->outline()), face.sides, face.scale);
+      }
+}
+
+// The mitred pipe: radius 3 between the circle z = 0 and the cut z = 6 + 3 tan(0.5)
+// cos(angle - 1). Cut open at the angle `seam`, a point at the angle seam - t develops to
+// (3 t, z), the cut to a sine curve.
+struct MitredPipe {
+  const double R = 3.0, h = 6.0, a = 0.5, beta = 1.0;
+  const Conic base = circleAbout(R, 0), mitre = cylinderSection(R, h, a, beta);
+  std::vector<Side> sides(double seam) const {
+    auto cut = [this, seam](double t) {
+      return AcGePoint3d(R * t, h + R * std::tan(a) * std::cos(t - (seam - beta)), 0);
+    };
+    return {segmentSide("base", AcGePoint3d(0, 0, 0), AcGePoint3d(2 * kPi * R, 0, 0)),
+            curveSide("mitre", cut, 0, 2 * kPi),
+            segmentSide("seam at the start", AcGePoint3d(0, 0, 0), cut(0)),
+            segmentSide("seam at the end", AcGePoint3d(2 * kPi * R, 0, 0), cut(2 * kPi))};
+  }
+};
+
+TEST(SeamAllRound, MitredPipe) {
+  const MitredPipe pipe;
+  const double R = pipe.R;
+  std::unique_ptr<ON_NurbsCurve> bottom(nurbsCircle(R, 0, kSurfaceSeam)),
+      top(nurbsCircle(R, 12, kSurfaceSeam));
+  std::unique_ptr<ON_NurbsSurface> spline(flatfix::ruledSurface(*bottom, *top));
+  expectSameForEveryStart({"cylinder record", coneSurfaceAt(R, 0, 1, kSurfaceSeam),
+                           kKindConeDescription, {&pipe.base, &pipe.mitre},
+                           pipe.sides(kSurfaceSeam), 2 * kPi * R});
+  expectSameForEveryStart({"B-spline cylinder", splineSurfaceText(*spline), kKindCylinderFromArcs,
+                           {&pipe.base, &pipe.mitre}, pipe.sides(kSurfaceSeam), 2 * kPi * R});
+}
+
+// The cone of radius 10 at z = 0 with its apex at z = 20, cut by z = 8 + 0.3 u, u along the
+// angle 1: a point at the angle seam - t and height z develops to the distance
+// (20 - z) sqrt(500) / 20 from the apex, at the polar angle t sine.
+struct ObliqueCone {
+  const double R0 = 10.0, H = 20.0, b = 0.3, c = 8.0, beta = 1.0;
+  const double slant = std::sqrt(R0 * R0 + H * H), sine = R0 / slant, k = R0 / H;
+  const Conic base = circleAbout(R0, 0), cut = coneSection(R0, H, b, c, beta);
+  AcGePoint3d onCut(double t) const {
+    const double q = std::cos(kSurfaceSeam - t - beta);
+    const double z = (c + b * k * H * q) / (1 + b * k * q), rho = (H - z) / H * slant;
+    return AcGePoint3d(rho * std::cos(t * sine), rho * std::sin(t * sine), 0);
+  }
+  Side cutSide() const {
+    return curveSide("cut", [this](double t) { return onCut(t); }, 0, 2 * kPi);
+  }
+  std::string record() const { return coneSurfaceAt(R0, -sine, H / slant, kSurfaceSeam); }
+};
+
+TEST(SeamAllRound, ObliqueCutFrustum) {
+  const ObliqueCone cone;
+  const double turn = 2 * kPi * cone.sine;
+  const AcGePoint3d foot(cone.slant, 0, 0),
+      footEnd(cone.slant * std::cos(turn), cone.slant * std::sin(turn), 0);
+  const std::vector<Side> sides = {arcSide("base", cone.slant, 0, turn), cone.cutSide(),
+                                   segmentSide("seam at the start", foot, cone.onCut(0)),
+                                   segmentSide("seam at the end", footEnd, cone.onCut(2 * kPi))};
+  std::unique_ptr<ON_NurbsCurve> bottom(nurbsCircle(cone.R0, 0, kSurfaceSeam)),
+      top(nurbsCircle(cone.R0 / 2, cone.H / 2, kSurfaceSeam));
+  std::unique_ptr<ON_NurbsSurface> spline(flatfix::ruledSurface(*bottom, *top));
+  expectSameForEveryStart({"cone record", cone.record(), kKindConeDescription,
+                           {&cone.base, &cone.cut}, sides, cone.slant});
+  expectSameForEveryStart({"B-spline cone", splineSurfaceText(*spline), kKindConeFromBoundaries,
+                           {&cone.base, &cone.cut}, sides, cone.slant});
+}
+
+TEST(SeamAllRound, ObliqueCutConeUpToItsApex) {
+  const ObliqueCone cone;
+  const AcGePoint3d apex(0, 0, 0);
+  expectSameForEveryStart({"cone record", cone.record(), kKindConeDescription, {&cone.cut},
+                           {cone.cutSide(), segmentSide("seam at the start", apex, cone.onCut(0)),
+                            segmentSide("seam at the end", apex, cone.onCut(2 * kPi))},
+                           cone.slant});
+}
+
+TEST(SeamAllRound, CornersOnTwoRulingsTheFirstFromTheSurfaceSeamIsCut) {
+  // The mitred pipe with its circle and its cut each made of two edges that meet on the
+  // rulings at the angles 2 and 2 + pi: both rulings meet the boundary only at corners.
+  // The seam runs along the one that a turn from the surface's own seam (0.4, the way the
+  // development angle grows) meets first, 2 + pi, whatever loop or edge comes first and
+  // whichever way the edges run.
+  const MitredPipe pipe;
+  const double gamma = 2.0, R = pipe.R;
+  const std::vector<Side> sides = pipe.sides(gamma + kPi);
+  // The part of a conic from parameter ta to tb (counterclockwise), stored either way.
+  auto part = [](const Conic& c, double ta, double tb, bool clockwise) {
+    return clockwise ? EdgeRecord{c.record(true), -tb, -ta} : EdgeRecord{c.record(false), ta, tb};
+  };
+  // The cut's parameter runs from its major axis at the angle beta.
+  const double b0 = gamma, m0 = gamma - pipe.beta;
+  for (int rotation = 0; rotation < 4; ++rotation)
+    for (int mask : {0, 15, 6, 9})
+      for (bool swapLoops : {false, true}) {
+        SCOPED_TRACE("loop starts " + std::to_string(rotation) + ", stored directions " +
+                     std::to_string(mask) + (swapLoops ? ", loops swapped" : ""));
+        const std::vector<EdgeRecord> edges = {part(pipe.base, b0, b0 + kPi, mask & 1),
+                                               part(pipe.base, b0 + kPi, b0 + 2 * kPi, mask & 2),
+                                               part(pipe.mitre, m0, m0 + kPi, mask & 4),
+                                               part(pipe.mitre, m0 + kPi, m0 + 2 * kPi, mask & 8)};
+        std::vector<std::vector<Use>> loops = {rotate({{0, false}, {1, false}}, rotation & 1),
+                                               rotate({{2, false}, {3, false}}, rotation >> 1)};
+        if (swapLoops) std::swap(loops[0], loops[1]);
+        flatfix::SatRun run(faceText(coneSurfaceAt(R, 0, 1, kSurfaceSeam), edges, loops));
+        ASSERT_TRUE(run.ok);
+        expectOutline(curvesOf(run.f->outline()), sides, 2 * kPi * R);
+      }
+}
+
 // ---- Patches, for every loop start and stored direction -----------------------------------
 
 // A patch of the cone or cylinder about z: the base arc of radius r0 from the angle a over
@@ -632,8 +863,9 @@ TEST(SeamPicks, CurvesAcrossTheSeamAreCutAndEveryPieceMapped) {
   const double a0 = leastAngle(curvesOf(frustum.f->outline()));
   // A circle at height 4 on the frustum has radius 8 and lies sqrt(320) from the apex.
   const double rho = std::sqrt(16.0 * 16.0 + 8.0 * 8.0);
-  // Where the frustum's seam stands: the world angle of the outline's least flat angle.
-  const double seamAt = -kPi;
+  // Where the frustum's seam stands: the surface's own seam, along its record's major axis
+  // (+x), not where its circles begin (-pi).
+  const double seamAt = 0.0;
 
   AcDbCircle ring(AcGePoint3d(0, 0, 3), AcGeVector3d(0, 0, 1), R);
   AcDbArc shortArc(AcGePoint3d(0, 0, 5), R, at - 0.1, at + 0.1);
