@@ -14,9 +14,9 @@
 
 namespace {
 
-// Samples of a host spline: its two ends when it is straight, else the quarters of every
-// span between distinct knots and the last knot; `params` (when given) gets their
-// parameters.
+// Appends the samples of a host spline: its two ends when it is straight, else the
+// quarters of every span between distinct knots and the last knot; `params` (when given)
+// gets their parameters. False for a null spline.
 bool sampleSplineAt(const AcGeSplineEnt3d* spline, PointList& out, std::vector<double>* params) {
   if (!spline) return false;
   AcGeLine3d line;

@@ -69,8 +69,10 @@ struct Flat {
 // Develops one piece whose seam points all have a side; false when it cannot be developed.
 typedef std::function<bool(const Piece&, Flat&)> DevelopFn;
 
-// Cuts the polyline wherever it crosses or touches the seam. Every sample is kept; the seam
-// point ends one piece and starts the next. A piece of a known curve with fewer than five
+// Cuts the polyline wherever it crosses or touches the seam, appending the pieces in
+// order. Every sample is kept (one within 1e-3 of its segment's length from a crossing is
+// moved onto the seam); the seam point ends one piece and starts the next. A polyline of
+// two points is never cut at a crossing. A piece of a known curve with fewer than five
 // points is filled in from the curve. False when a point cannot be placed.
 bool cut(const Polyline& line, const Model& model, std::vector<Piece>& pieces);
 

@@ -10,7 +10,7 @@
 class SectionMeasure {
  public:
   // R > 0 the major radius, k > 0 the ratio of the minor radius to it, h the apex height
-  // (0 for a cylinder).
+  // (0 or less: a cylinder). Other radii or ratios give no meaningful measure.
   SectionMeasure(double majorRadius, double ratio, double apexHeight);
 
   // The measure from parameter 0 to theta, for any real theta; negative below 0. Accurate

@@ -7,6 +7,7 @@
 
 #include "gemat3d.h"
 #include "gepnt3d.h"
+#include "grid_layout.h"
 #include "opennurbs.h"
 #include "sat_holders.h"
 #include "seam_pieces.h"
@@ -39,17 +40,6 @@ enum RulingClass {
   kRulingDir1 = 4,    // iso-curves of direction 1 (v varies) straight, direction 0 not
 };
 
-// Result of one grid layout attempt (layoutGrid, layoutGridNodes, sampleSurfaceGrid,
-// intersectCircles, evalSurfacePoint). Every code but kLayoutOk drops the attempt.
-enum LayoutCode {
-  kLayoutOk = 0,                 // the attempt laid out every node
-  kLayoutEdgeLength = 2,         // no arc could be made through the three nodes of an edge
-  kLayoutCoincidentCentres = 3,  // two circles to intersect have centres closer than 1e-6
-  kLayoutTie = 4,                // two intersections lie exactly as far from the reference
-  kLayoutEvaluation = 5,         // the surface could not be evaluated, or no grid was sampled
-  kLayoutStartType = 8,          // a start type outside 0..8, or fewer than 4 intervals
-};
-
 // Why the general method has nothing to map through (the engine's `errorCode`). While it
 // is not kErrorNone every development refuses at once.
 enum EngineError {
@@ -67,121 +57,305 @@ struct SectionSegment {
   int isArc = 0;        // 0 straight, 1 circular arc
 };
 
-typedef std::vector<std::vector<ON_3dPoint>> PointGrid;
+// A polyline of host points; the routine that takes one says in which frame.
 typedef std::vector<AcGePoint3d> PointList;
+// The development angles of one developed polyline, one per point after the continuity
+// rule; a list of exactly two values marks a straight edge.
 typedef std::vector<double> AngleList;
 
+// One engine per command run: built on the reader's surface holder (or none, for a cone
+// given by its description) and the face's two loop lists, flattened once, then asked to
+// map picks until it is destroyed. It owns every curve it hands out through outline()
+// and the cone it builds from boundary curves; the holders, the loops' curves and a
+// description handed in stay the reader's, which must outlive the engine. Flat results
+// lie in the plane z = 0, in the coordinates of the outline.
 class SurfaceFlattener {
  public:
+  // Copies the two loop lists (their holders stay borrowed) and, when the holder has a
+  // surface, makes the host copy of it for the picks of the general method. Nothing is
+  // classified yet: kind kKindNone, tolerance 1e-6, identity frames, no error.
   SurfaceFlattener(int uIntervals, int vIntervals, SurfaceHolder* surfaceHolder,
                    const LoopList& edgeLoops, const LoopList& paramLoops);
+  // Deletes the outline's curves, the stray curves, the host copies, the boundary curves
+  // and their pieces, and a cone built from boundary curves.
   ~SurfaceFlattener();
   SurfaceFlattener(const SurfaceFlattener&) = delete;
   SurfaceFlattener& operator=(const SurfaceFlattener&) = delete;
 
-  // Borrowed; a non-null description makes the surface kind 3.
+  // The reader's cone or cylinder, borrowed; a non-null description makes the surface
+  // kind 3, a null one leaves the kind as it is. For a face without a spline surface.
   void setConeDescription(ConeDescription* cone);
+  // A loop of the face lies at the cone's apex (the reader's flag): the open outline of a
+  // cone is then closed by seam lines through the developed apex.
   void setApexLoop(bool apex) { apexLoop = apex; }
 
-  // Classifies the surface, develops it and fills the outline. True: the outline may be
-  // drawn (empty only for a planar surface). False: nothing may be drawn, and one line on
-  // the command line has said why.
+  // Classifies the surface, develops it and fills the outline; once per engine. True: the
+  // outline may be drawn (empty only for a planar surface, kind 7). False: nothing may be
+  // drawn, and one line on the command line has said why (flatmsg). A failed cylinder,
+  // cone-from-boundaries or extrusion development falls back to the general method; a
+  // failed development of the reader's cone does not.
   bool flatten();
 
-  // Picked geometry into the pattern's coordinates (those of the outline).
+  // A picked point on the surface (world coordinates) into the pattern, by the surface's
+  // own development. False, `flat` unspecified, before a successful flatten or for a plane
+  // (kinds 0 and 7), on the general grid for a point whose surface parameters lie outside
+  // the grid by 1e-6 or more, and on an extrusion for a point no piece of the section
+  // takes. A point beside the seam of a cone, cylinder or closed section is moved by whole
+  // turns to lie beside the outline; one on the seam of a cone that no straight outline
+  // edge holds goes to the far side of the cut.
   bool mapPoint(const AcGePoint3d& point, AcGePoint3d& flat);
-  AcGeCurve3d* mapCurve(const AcDbCurve* curve);  // caller owns the result
-  // Every piece of a picked curve that the seam cuts, appended to `pieces` (the caller owns
-  // them); false when nothing could be mapped.
+  // The first piece of mapCurvePieces, owned by the caller; the further pieces stay with
+  // the engine's stray curves. Null when nothing could be mapped.
+  AcGeCurve3d* mapCurve(const AcDbCurve* curve);
+  // A picked curve sampled (sampleDrawingCurve), developed and fitted: every piece that a
+  // seam cuts it into, in order, appended to `pieces`, owned by the caller. False when
+  // nothing was appended: no samples, a kind that maps nothing, a sample the development
+  // cannot place, or fits that fail.
   bool mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCurve3d*>& pieces);
 
+  // The pattern: one row per boundary loop, in loop order, of developed curves; the seam
+  // lines that close a cut pattern follow in the first row. Owned by the engine, never
+  // moved by it.
   const std::vector<std::vector<AcGeEntity3d*>>& outline() const { return outlineLoops; }
-  int getSurfaceKind() const { return surfaceKind; }
-  int getRulingClass() const { return rulingClass; }
-  int getErrorCode() const { return errorCode; }
+  int getSurfaceKind() const { return surfaceKind; }    // a SurfaceKind
+  int getRulingClass() const { return rulingClass; }    // a RulingClass
+  int getErrorCode() const { return errorCode; }        // an EngineError
 
   // ---- Classification and dispatch ----
+  // Writes rulingClass: kRulingPlanar when the surface is planar within the shape
+  // tolerance, else which directions have straight iso-curves (up to 11 per direction,
+  // stopping at the first that is not straight within the shape tolerance). False
+  // without a surface, or when an iso-curve cannot be made.
   bool classifyRuling();
+  // A cone description, owned by the engine, from the two boundary curves that flatten
+  // left: the larger arc's centre as root, the axis towards the smaller (or towards the
+  // collapsed boundary, the apex), the larger arc's start as major axis, a sine from the
+  // radii and the centres' distance (never positive; 0 for equal radii, a cylinder).
+  // Then the result of developCone. False at once when errorCode is set or both
+  // boundaries collapsed.
   bool buildConeFromBoundaries();
 
   // ---- Extrusion ----
+  // Splits boundaryB and boundaryA at their knots of full multiplicity, records every
+  // piece of boundaryB as a SectionSegment, and builds localFrame (origin at the start of
+  // boundaryB, z along the rulings) with the pieces and sectionCurve moved into it. False,
+  // leaving what it made for the destructor, when a split fails, the piece counts differ
+  // or are below 2, a piece is neither straight within 1e-4 nor an exact arc, no piece is
+  // curved, two matching pieces differ in length by more than 1e-4, a host copy cannot be
+  // made, or the edges that would set the frame are 1e-4 long or shorter.
   bool prepareExtrusion();
+  // prepareExtrusion, then every boundary loop into one outline row of developed edges
+  // (edges that cannot be sampled or developed left out). A closed section is cut open
+  // where it starts and closed by seam lines. False only when errorCode is set or the
+  // set-up fails.
   bool developExtrusion();
+  // The length s along the section, from its start, of a point given in localFrame (only
+  // its x and y count), from 0 to the section's length. The piece that takes the point
+  // (arcs: within 1e-3 of the radius; lines: within 1e-4 of an end or in line within the
+  // cosine 0.99984) gives it; a point no piece takes is measured on the whole section
+  // curve. False when a piece has no end points, no piece takes the point and there is no
+  // section curve, or the point's parameter lies outside the piece or curve that measures
+  // it. Host lengths, default tolerance.
   bool lengthAlongSection(const AcGePoint3d& point, double& length) const;
+  // A world point to (s, height along the rulings, 0); false as lengthAlongSection.
   bool mapPointExtrusion(const AcGePoint3d& point, AcGePoint3d& flat) const;
+  // mapPointExtrusion of every point, appended in order; false at the first point that
+  // fails, with the points before it appended.
   bool developPointsExtrusion(const PointList& points, PointList& flat) const;
+  // The developed points fitted into a new curve, owned by the caller; null when a point
+  // cannot be developed or the fit fails.
   AcGeCurve3d* mapPointsExtrusion(const PointList& points) const;
+  // A host spline (world) sampled as a boundary edge is and mapped with
+  // mapPointsExtrusion; null for a null curve or when that fails.
   AcGeCurve3d* developCurveExtrusion(const AcGeNurbCurve3d* curve) const;
+  // developCurveExtrusion of the host copy of an openNURBS curve; null without a copy.
   AcGeCurve3d* developEdgeExtrusion(const ON_Curve* curve) const;
-  // The section closes on itself: its length and its start (local frame, z = 0).
+  // The section closes on itself: its length and its start (local frame, z = 0). False
+  // without pieces, when its ends lie 1e-4 or more apart in the section's plane, or when it
+  // has no length.
   bool closedSection(double& length, AcGePoint3d& start) const;
+  // The seam of a closed section (local frame): a point's coordinate is its length along
+  // the section, a point within 1e-4 of the section's start is on the seam, and a segment
+  // whose ends lie more than half the section apart crosses it at the start, at the height
+  // shared out by the lengths either way round.
   seam::Model sectionSeam(double length, const AcGePoint3d& start) const;
-  // Polylines in world coordinates round a closed section: the developed chains of each.
+  // Polylines in world coordinates round a closed section, one loop: chains[k] holds the
+  // developed chains of lines[k] (flat points (s, height, 0), a seam point at 0 or at
+  // `length` by the side of the face), empty when it could not be developed.
   void developAlongSection(const std::vector<seam::Polyline>& lines, double length,
                            const AcGePoint3d& start,
                            std::vector<std::vector<seam::Flat>>& chains) const;
 
   // ---- General method ----
+  // buildFlatGrid, then every parameter-space curve of every loop mapped through the grid
+  // (mapParamCurve): one outline row per loop, the curves that fail left out, so a row may
+  // be empty. With outlineFromGrid set, the grid's border instead (gridOutline). False
+  // when errorCode is set before or after the grid is built.
   bool flattenGeneral();
+  // Nothing without a surface. kErrorParamBox when computeParamBox fails; else the grid
+  // sampled once and laid out from start types 0 to 7, the highest gridScore kept in
+  // flatGrid and gridStartPoint (of equal scores the lower start type) and centred on the
+  // grid's middle node (`centring`). kErrorNoLayout, flatGrid empty, when no attempt
+  // succeeded.
   void buildFlatGrid();
+  // uMin, uMax, vMin, vMax from 101 samples of every parameter-space curve. False when
+  // errorCode is set, a holder has no NURBS curve, or there is no curve at all.
   bool computeParamBox();
+  // The flat point of the surface parameters (u, v): the bilinear blend of the four flat
+  // nodes of the grid cell holding them, exact at the nodes. A value outside the grid's
+  // range by less than 1e-6 is taken on its border; by 1e-6 or more, with errorCode set or
+  // without a grid: false.
   bool flatPointAtParam(double u, double v, ON_3dPoint& flat) const;
+  // A 3D point to the flat point of its nearest surface point's parameters (host closest
+  // point and parameters at the default tolerance). False without the host copy of the
+  // surface, with errorCode set, or as flatPointAtParam. The second form takes and gives
+  // openNURBS points.
   bool mapPointOnGrid(const AcGePoint3d& point, AcGePoint3d& flat) const;
   bool mapPointOnGrid(const ON_3dPoint& point, ON_3dPoint& flat) const;
+  // 101 samples of a parameter-space curve mapped through the grid and fitted into a new
+  // curve, owned by the caller. Null when errorCode is set, the holder has no NURBS
+  // curve, a sample falls outside the grid, or the fit fails.
   AcGeCurve3d* mapParamCurve(const CurveHolder* holder) const;
+  // Every 3D point mapped (mapPointOnGrid) and the flat points fitted into a new curve,
+  // owned by the caller. Null when errorCode is set, any point fails, or the fit fails.
   AcGeCurve3d* mapPointsOnGrid(const PointList& points) const;
+  // mapPointsOnGrid of 101 points over the curve's interval; null for a null curve.
   AcGeCurve3d* mapAcGeCurveOnGrid(const AcGeCurve3d* curve) const;
+  // Appends one outline row of the grid's border: the first column, the last row, the
+  // last column and the first row, each fitted in the direction of increasing index (a
+  // fit that fails is left out). False, nothing appended, with errorCode set or no grid.
   bool gridOutline();
 
   // ---- Cone and cylinder frames and point development ----
+  // localFrame, frameX and frameY (origin `root`, x along the major axis, z along the axis
+  // turned so that the apex lies on +z), baseRadius = |majorAxis| and, for |sine| above
+  // 1e-4, apexHeight = sqrt((R / |sine|)^2 - R^2); a cylinder keeps apexHeight. False,
+  // nothing written, without a description or for one describesCone refuses.
   bool setFrameFromCone();
+  // A point in the local frame into the plane z = 0. Its development angle t
+  // (developmentAngle) goes through the continuity rule when asked (against the last
+  // angle in `angles`, else the angle of `previous`) and is appended to `angles`.
+  // Cylinder: (arc length along the section to t, z, 0), R t for a circle. Cone: the
+  // distance from the apex, turned by the angle the rulings sweep on the surface up to t
+  // (t |sine| for a circle); a point at the apex's height (section radius below 1e-6) goes
+  // to the origin. For a cone point with t below 1e-3 `alternate` gets the same point a
+  // whole turn further; otherwise it is left as it was. Always true. Exact formulas; on
+  // an elliptic section the measures are good to about 1e-14 of the turn.
   bool developPoint(const AcGePoint3d& point, const AcGePoint3d& previous, bool useContinuity,
                     AcGePoint3d& developed, AngleList& angles, AcGePoint3d& alternate) const;
+  // developPoint with the continuity rule along a polyline in the local frame, each point
+  // against the angle kept for the one before (the first against the second, a lone point
+  // against the local origin); appends the developed points and their angles. `tolerance`
+  // is not used.
   void developPoints(const PointList& points, double tolerance, PointList& developed,
                      AngleList& angles) const;
+  // developPoints of world points, moved into localFrame first. Always true.
   bool developPointsCylinder(const PointList& points, double tolerance, PointList& developed,
                              AngleList& angles) const;
 
   // ---- Seam ----
+  // Appends both ends, in the curve's own direction, of every boundary edge whose NURBS
+  // curve is straight within 1e-4 (ellipse edges are passed over); true when `ends` then
+  // holds a point.
   bool collectStraightEdgeEnds(PointList& ends) const;
+  // Appends every polyline moved into localFrame, in order.
   void toLocalFrame(const std::vector<PointList>& polylines, std::vector<PointList>& out) const;
+  // Turns the frame about its axis so that the seam passes through the first point whose
+  // seam plane meets no other part of the boundary (as isSeamFree, 1e-4, where a closed
+  // curve that is a loop by itself has no ends): an end of a straight edge, else an end of
+  // an edge polyline that is a corner, by its angle from the frame's seam, else the middle
+  // of the widest angular gap of the boundary. False, the frame unchanged, when none is
+  // free.
   bool chooseCylinderSeam();
+  // The same for a cone, passing over straight-edge ends on the axis (the apex). When a
+  // polyline end or the widest gap is chosen and the seam already runs through it, the
+  // frame stays. False, the frame unchanged, when no point is free; the cut at the seam
+  // then deals with the crossings.
   bool chooseConeSeam();
+  // World points moved into localFrame and cut where they cross or touch the seam
+  // half-plane (seam::cut with axisSeam); each piece's local points appended to `pieces`.
+  // `tolerance` is not used.
   void cutAtSeam(const PointList& points, double tolerance, std::vector<PointList>& pieces) const;
 
   // ---- Round the seam of a cone or cylinder frame ----
-  // Points in the local frame: the seam half-plane y = 0, x > 0, one turn of 2 pi.
+  // Points in the local frame: the seam half-plane y = 0, x > 0 (|y| within 1e-9 of
+  // max(1, |x|)), the development angle as coordinate, one turn of 2 pi; a segment with
+  // ends either side of y = 0 crosses the seam where it meets y = 0 at x > 0.
   seam::Model axisSeam() const;
-  // A piece developed by the point rule, its seam points at 0 or at the full turn.
+  // A piece (local frame) developed by the point rule, each point against its own angle,
+  // a seam point at 0 or at the full turn by its side. Always true.
   bool developPieceAroundAxis(const seam::Piece& piece, seam::Flat& out) const;
-  // Polylines in world coordinates: the developed chains of each, one loop.
+  // Polylines in world coordinates, one loop, moved into localFrame, cut at the seam,
+  // their seam points given the side of the face, developed and joined where the pieces
+  // meet (within 1e-3): chains[k] holds the chains of lines[k], empty when it could not be
+  // developed.
   void developAroundAxis(const std::vector<seam::Polyline>& lines,
                          std::vector<std::vector<seam::Flat>>& chains) const;
-  // Every developed chain of picked sample points (world), fitted.
+  // Picked sample points (world) developed as one polyline; each chain fitted and
+  // appended, owned by the caller (a chain whose fit fails is left out).
   void mapPointsAroundAxis(const PointList& points, std::vector<AcGeCurve3d*>& pieces) const;
-  // Seam lines for the outline rows from `firstRow` on, appended to that row.
+  // Seam lines (seam::closeAlongSeam, ends meeting within 1e-3) appended to outline row
+  // `firstRow`; nothing when there is no such row.
   void closeOutlineAlongSeam(size_t firstRow, const std::vector<seam::End>& ends, double period,
                              bool radial, bool apex);
   // A flat point moved by whole turns to where the outline is: a picked point just beside
-  // the seam maps beside the outline's seam edge, not a turn away.
+  // the seam maps beside the outline's seam edge, not a turn away. Only for kinds 2 to 4
+  // and closed sections, and only a point 1e-3 or more outside the outline, moved one turn
+  // either way when that brings it nearer.
   void keepBesideOutline(AcGePoint3d& flatPoint) const;
 
   // ---- Cone or cylinder face ----
+  // Kinds 2 and 3: the frame from `cone`, every boundary edge sampled (a reversed edge from
+  // its end), the seam chosen, every loop developed into one outline row (an edge the seam
+  // cuts gives one curve per piece) with the angle list of each curve in edgeAngles;
+  // straight edges whose developed ends miss their neighbours replaced by segments (every
+  // straight edge for kind 2; for the reader's cylinder one that runs from the start of
+  // the turn to its end; for the reader's cone by its curved neighbours), and seam lines
+  // where the cut left the outline open (through the developed apex, the origin, when the
+  // face has an apex loop). False, leaving what was appended for the destructor, when
+  // errorCode is set, setFrameFromCone fails or an edge cannot be sampled.
   bool developCone();
+  // A polyline (world) developed as one chain (developPointsCone) and fitted into a new
+  // curve, owned by the caller; null when nothing was developed or the fit fails. The
+  // chains the seam cut off go to strayCurves.
   AcGeEntity3d* developPolyline(const PointList& points, AngleList& angles);
+  // Appends the first developed chain of the polyline (world) and its angles; every
+  // further chain, the part beyond the seam, is fitted into strayCurves. `tolerance` is
+  // not used. Always true.
   bool developPointsCone(const PointList& points, double tolerance, PointList& developed,
                          AngleList& angles);
+  // developPolyline of a picked curve's samples with a fresh angle list.
   AcGeEntity3d* mapCurveCone(const PointList& points);
+  // developPolyline of a host spline's samples (sampleSpline); null for a null spline.
   AcGeEntity3d* mapSplineCone(const AcGeSplineEnt3d* spline);
 
   // ---- Cylinder from two arcs ----
+  // Kind 4: setFrameFromArcs, baseRadius = the radius of arcB, every loop developed round
+  // the axis into one outline row (edges that cannot be sampled left out), each straight
+  // ruling off the seam set at the x of its neighbour (alignRulings), and seam lines where
+  // the cut left the outline open. False when errorCode is set or the frame cannot be made.
   bool developCylinder();
+  // localFrame with its origin at arcB's centre, z along arcA's normal and x into the gap
+  // of arcB (towards its start when it is a full circle). False when the centres coincide
+  // or the line of centres leaves the axis by more than 1e-3 (| |D . n| - 1 | > 1e-3).
   bool setFrameFromArcs();
+  // Appends the developed samples of one edge, in its curve's own direction (the reversed
+  // flag plays no part). False without a holder, for a holder with neither curve, or for
+  // a NURBS curve without a host copy.
   bool developEdgeCylinder(const CurveHolder* holder, PointList& out) const;
+  // Appends the developed samples of a host spline (two ends when straight, else the
+  // quarters of every span); false when the curve is not a spline.
   bool developSplineCylinder(const AcGeCurve3d* curve, PointList& out) const;
+  // World points moved into localFrame and developed with a fresh angle list (the turn
+  // runs on across the seam within this list only); appended to `out`.
   void developPointsInFrame(const PointList& points, double tolerance, PointList& out) const;
+  // The first piece of mapPointsAroundAxis, owned by the caller; further pieces go to
+  // strayCurves. Null when nothing could be mapped.
   AcGeEntity3d* mapPointsCylinder(const PointList& points);
+  // A lone world point developed in the frame (against the local origin). Always true.
   bool mapPointCylinder(const AcGePoint3d& point, AcGePoint3d& flat) const;
+  // developSplineCylinder fitted into a new curve, owned by the caller; null when the
+  // curve is not a spline or the fit fails.
   AcGeEntity3d* developCurveCylinder(const AcGeCurve3d* curve) const;
 
   // ---- Fields ----
@@ -230,6 +404,8 @@ class SurfaceFlattener {
   ConeDescription* cone = nullptr;  // owned only when coneFromBoundaries
 
  private:
+  // Turns localFrame, frameX and frameY about the axis so that local +x points at the
+  // point (given in the current local frame); baseRadius and apexHeight stay.
   void turnFrameToward(const AcGePoint3d& localPoint);
   // The point rule for a section that is an ellipse (ratio not 1), with the development
   // angle t already fixed by the continuity rule.
@@ -243,69 +419,15 @@ class SurfaceFlattener {
   bool flattenCone();
 };
 
-// ---- Free routines ----
+// ---- Extrusion ----
 
-// Splits at every interior knot of full multiplicity; the pieces then own the whole curve
-// and `curve` is null. False on a failed split.
+// Splits the curve at every interior knot of full multiplicity (a curve of two distinct
+// knots stays whole); the pieces, appended in order, then own the whole curve and `curve`
+// is null. False for a null curve, a knot without multiplicity or a failed split; after a
+// failed split the pieces made so far stay in `pieces` and the rest in `curve`.
 bool splitAtFullKnots(ON_NurbsCurve*& curve, std::vector<ON_Curve*>& pieces);
 
-// What the layout attempts of one sampled grid share: the row and column edge lengths,
-// which do not depend on the start. One per sampled grid.
-struct GridLayoutWork {
-  bool linesMeasured = false;  // the two tables below are filled
-  bool linesValid = false;     // every row and column edge could be measured
-  std::vector<double> rowLengths;     // row edge (i, j) at i * (M - 1) + j
-  std::vector<double> columnLengths;  // column edge (i, j) at j * (N - 1) + i
-  std::vector<const ON_3dPoint*> sampledRows;  // first sampled node of each row
-};
-
-// Samples the surface on the grid of (uIntervals + 1) x (vIntervals + 1) parameters of the
-// box, appending to uParams, vParams, surfaceGrid and, when given, to `nodes` (row by
-// row); a LayoutCode: 5 when an evaluation fails, 8 for fewer than 4 intervals.
-int sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax, double vMin,
-                      double vMax, const ON_NurbsSurface& surface, std::vector<double>& uParams,
-                      std::vector<double>& vParams, std::vector<ON_3dPoint>* nodes,
-                      PointGrid& surfaceGrid);
-
-// One layout attempt of the sampled grid from start type 0..8, without sampling; a
-// LayoutCode. The sampled nodes are read from `nodes` when given, else from the rows of
-// `surfaceGrid`. Writes the flat nodes into `flatGrid` (made N rows of M); a failed
-// attempt leaves it partly written.
-int layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
-                    const ON_3dPoint& flatOrigin, ON_3dPoint& gridStartPoint, int startType,
-                    const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid,
-                    PointGrid& flatGrid, GridLayoutWork& work);
-
-// One layout attempt of the sampled surface grid from start type 0..8; a LayoutCode.
-// Start type 0 samples the grid first (sampleSurfaceGrid); the nodes go into
-// `resultGrid` on success.
-int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
-               double uMin, double uMax, double vMin, double vMax, const ON_NurbsSurface& surface,
-               std::vector<double>& uParams, std::vector<double>& vParams, PointGrid& resultGrid,
-               ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
-               PointGrid& surfaceGrid);
-
-// Length from a to b on the circle through a, b, c; the chord when the three are in line
-// within the tolerance or an edge is shorter than it. False when no arc can be made.
-bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& c,
-                    double tolerance, double& length);
-
-// Angle between two vectors in [0, pi]; 0 when either has no direction.
-double angleBetween(const ON_3dVector& u, const ON_3dVector& v);
-
-// Circles in a plane parallel to xy; the solution farther from `reference` in `chosen`,
-// the other in `nearer`. A LayoutCode (0, 3 or 4). The solutions are found along and
-// across the line of centres and lie on both circles to within a few units in the last
-// place of the largest of the coordinates, the centres' distance and the radii.
-int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
-                     const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
-                     ON_3dPoint& nearer);
-
-// Code 0 and the point, or 5 when the surface cannot be evaluated there.
-int evalSurfacePoint(const ON_NurbsSurface& surface, double u, double v, ON_3dPoint& point);
-
-// The sharpest turn of the grid's border, corners not counted; larger is better.
-double gridScore(const PointGrid& grid);
+// ---- Cone and cylinder frames ----
 
 // True when the description is a cone or cylinder that can be developed: every field it
 // is read by is a finite number, the axis has a direction, the major axis a part across it
@@ -313,32 +435,78 @@ double gridScore(const PointGrid& grid);
 // apex lies above its base.
 bool describesCone(const ConeDescription& cone);
 
-// Development angle of (x, y) in [0, 2 pi): clockwise from +x seen from +z.
+// Development angle of (x, y) in [0, 2 pi): clockwise from +x seen from +z, so that the
+// seam y = 0, x > 0 lies at 0 and just under 2 pi. The axis (0, 0) gives 0.
 double developmentAngle(double x, double y);
 
-// Sample points of a boundary edge (spans in quarters, 101 points of an ellipse).
-bool sampleEdge(const CurveHolder* holder, PointList& out);
-// The same samples with their curve parameters and the curve to evaluate, in world
-// coordinates, run from the edge's end when the holder is reversed.
-bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line);
-bool sampleSpline(const AcGeSplineEnt3d* spline, PointList& out);
-
-bool chainExtremesByAngle(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2);
-bool chainExtremesByX(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2);
-void closeGaps(std::vector<AcGeEntity3d*>& row, int j);
-void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vector<AngleList>& angles);
-
+// True when the seam half-plane through the candidate's direction (local frame, its z
+// ignored) meets none of the polylines (local frame) on its side of the axis: segments
+// shorter than `tolerance`, segments off that side (their middle more than about 45
+// degrees from it) and the first or last segment of a polyline that begins or ends on the
+// seam plane are passed over; any other segment the plane meets within `tolerance` of an
+// end, or strictly inside, makes the seam not free.
 bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
                 const AcGePoint3d& candidate);
 
+// ---- Cone or cylinder face ----
+
+// Appends the samples of a boundary edge (world), in its curve's own direction (the
+// reversed flag is the caller's): a NURBS curve through its host copy, its two ends when
+// straight, else the quarters of every span between distinct knots and the last knot; an
+// ellipse at 101 parameters from t0 to t1. False without a holder, for a holder with
+// neither curve, or for a NURBS curve without a host copy.
+bool sampleEdge(const CurveHolder* holder, PointList& out);
+// The same samples with their curve parameters and the curve to evaluate (borrowed from
+// the holder), in world coordinates, run from the edge's end when the holder is reversed.
+// False as sampleEdge.
+bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line);
+// The samples of sampleEdge for a host spline, appended; false for a null spline.
+bool sampleSpline(const AcGeSplineEnt3d* spline, PointList& out);
+
+// Of the ends of the row's curves, the one with the smallest development angle about the
+// flat origin into e1, the one with the largest into e2 (an angle within 0.01 of 6.283
+// counts as 0); curves without ends are passed over, and e1 and e2 keep the caller's
+// values when no end beats the start values 8 and 0. False for an empty row or a closed
+// chain (the last end within 1e-3 x the first curve's length of the first start).
+bool chainExtremesByAngle(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2);
+// The same by x, from the start values 100000 and -100000.
+bool chainExtremesByX(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2);
+// In a row of three or more curves, curve j is replaced (deleted) by the segment from the
+// previous curve's end to the next curve's start, taken cyclically, unless both its ends
+// already lie within 1e-3 of them. Nothing for fewer curves, j outside the row, or when
+// curve j or a neighbour has no ends.
+void closeGaps(std::vector<AcGeEntity3d*>& row, int j);
+// As closeGaps, but the curved neighbours decide (an angle list of more than two
+// values): after a curved curve, curve j is replaced when its start misses the previous
+// end by more than 1e-3; after a straight one, when the next curve is curved and the end
+// of j misses its start by more than 1e-3.
+void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vector<AngleList>& angles);
+
+// ---- Cylinder from two arcs ----
+
+// The flat x for the straight piece i of a loop: the first point of piece 1 for i = 0,
+// else the last point of piece i - 1. Needs at least two pieces.
 double alignRulings(int i, const std::vector<PointList>& pieces);
 
-// The boundary row of the control net along `direction` at its first or last index.
+// ---- Classification ----
+
+// A new rational curve, owned by the caller: the row of control points along `direction`
+// (0 or 1; any other value reads as 1) at the first or, `atEnd`, the last index of the
+// other direction, with the surface's order and knots along `direction`. An exact copy of
+// that boundary of the surface.
 ON_NurbsCurve* getBoundaryCurve(const ON_NurbsSurface& surface, int direction, bool atEnd);
+// True when the curve's end and its points at 1 % to 9 % of its domain lie at most 1e-4
+// from its start. A closed curve is not collapsed: its early points move away.
 bool isCollapsedCurve(const ON_Curve& curve);
 
-// Sample points of a drawing curve for mapping.
+// ---- Mapping ----
+
+// Appends the sample points of a drawing curve: a line's two ends; a spline's points at
+// 4 x (its control points) equal steps of its parameter range, both ends included; 51
+// points at 50 steps of any other curve. Nothing for a null curve or one whose start or
+// end parameter cannot be read; a point the curve cannot give is left out.
 void sampleDrawingCurve(const AcDbCurve* curve, PointList& out);
 
-// A fitted host curve through the points, or null.
+// A new host curve fitted through the points (makeCurveFromPoints), owned by the caller;
+// null for an empty list, points that thin to one, or a fit that fails.
 AcGeNurbCurve3d* fitCurve(const PointList& points);

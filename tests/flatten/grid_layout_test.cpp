@@ -9,6 +9,7 @@
 #include <random>
 
 #include "flatten_fixtures.h"
+#include "grid_layout.h"
 
 using flatfix::kPi;
 
