@@ -280,6 +280,28 @@ seam::Model SurfaceFlattener::sectionSeam(double length, const AcGePoint3d& star
     x.set(start.x, start.y, a.z + share * (b.z - a.z));
     return true;
   };
+  // Across the seam: the side of the plane through the seam's ruling that halves the
+  // section's directions where it ends and where it begins again. A curve on the face
+  // passes that plane, near the seam, exactly where it passes the ruling: a crossing of a
+  // known curve is found on the curve itself, not on the chord between two samples.
+  AcGeVector3dArray out, in;
+  if (!localSegmentsB.empty()) {
+    AcGeInterval first, last;
+    localSegmentsB.front()->getInterval(first);
+    localSegmentsB.back()->getInterval(last);
+    localSegmentsB.front()->evalPoint(first.lowerBound(), 1, out);
+    localSegmentsB.back()->evalPoint(last.upperBound(), 1, in);
+  }
+  if (out.length() > 0 && in.length() > 0) {
+    AcGeVector3d a(out[0].x, out[0].y, 0.0), b(in[0].x, in[0].y, 0.0);
+    AcGeVector3d normal = a.normalize() + b.normalize();
+    // A section that turns back on itself where it starts has no such plane: the crossing
+    // then stays on the chord.
+    if (normal.length() > flat::kSectionTolerance)
+      model.across = [start, normal](const AcGePoint3d& p) {
+        return (AcGePoint3d(p.x, p.y, 0.0) - start).dotProduct(normal);
+      };
+  }
   return model;
 }
 

@@ -177,7 +177,9 @@ class SurfaceFlattener {
   // The seam of a closed section (local frame): a point's coordinate is its length along
   // the section, a point within 1e-4 of the section's start is on the seam, and a segment
   // whose ends lie more than half the section apart crosses it at the start, at the height
-  // shared out by the lengths either way round.
+  // shared out by the lengths either way round; a known curve is cut at its own point on
+  // the seam's ruling, where it passes the plane through the ruling that halves the
+  // section's directions at its end and at its start.
   seam::Model sectionSeam(double length, const AcGePoint3d& start) const;
   // Polylines in world coordinates round a closed section, one loop: chains[k] holds the
   // developed chains of lines[k] (flat points (s, height, 0), a seam point at 0 or at

@@ -559,6 +559,11 @@ struct Conic {
   }
 };
 
+// The part of a conic from the parameter ta to tb (counterclockwise), stored either way.
+EdgeRecord part(const Conic& c, double ta, double tb, bool clockwise) {
+  return clockwise ? EdgeRecord{c.record(true), -tb, -ta} : EdgeRecord{c.record(false), ta, tb};
+}
+
 Conic circleAbout(double r, double z) {
   return {ON_3dPoint(0, 0, z), ON_3dVector(r, 0, 0), ON_3dVector(0, r, 0)};
 }
@@ -721,10 +726,6 @@ TEST(SeamAllRound, CornersOnTwoRulingsTheFirstFromTheSurfaceSeamIsCut) {
   const MitredPipe pipe;
   const double gamma = 2.0, R = pipe.R;
   const std::vector<Side> sides = pipe.sides(gamma + kPi);
-  // The part of a conic from parameter ta to tb (counterclockwise), stored either way.
-  auto part = [](const Conic& c, double ta, double tb, bool clockwise) {
-    return clockwise ? EdgeRecord{c.record(true), -tb, -ta} : EdgeRecord{c.record(false), ta, tb};
-  };
   // The cut's parameter runs from its major axis at the angle beta.
   const double b0 = gamma, m0 = gamma - pipe.beta;
   for (int rotation = 0; rotation < 4; ++rotation)
@@ -832,6 +833,108 @@ TEST(SeamPatch, ConePatchBoundedByCurvedEdgesAcrossTheSeam) {
           curveSide("section arc", [&](double phi) { return develop(section(phi)); }, -phi0, phi0)};
       expectOutline(curves, sides, slant);
     }
+}
+
+// ---- A closed section cut between samples ------------------------------------------------
+
+// A closed profile of lines and circular arcs about z = 0 as one rational quadratic curve,
+// each piece one span, joined at knots of full multiplicity.
+struct ProfilePiece {
+  ON_3dPoint centre;  // arcs: centre, radius, angles from a0 to a1 (counterclockwise)
+  double radius, a0, a1;
+  ON_3dPoint from, to;  // lines: radius 0
+};
+
+ProfilePiece arcPiece(double cx, double cy, double r, double a0, double a1) {
+  return {ON_3dPoint(cx, cy, 0), r, a0, a1, ON_3dPoint(), ON_3dPoint()};
+}
+
+ProfilePiece linePiece(double x0, double y0, double x1, double y1) {
+  return {ON_3dPoint(), 0.0, 0.0, 0.0, ON_3dPoint(x0, y0, 0), ON_3dPoint(x1, y1, 0)};
+}
+
+ON_NurbsCurve* profileCurve(const std::vector<ProfilePiece>& pieces, double z) {
+  const int n = static_cast<int>(pieces.size());
+  auto* c = ON_NurbsCurve::New(3, true, 3, 2 * n + 1);
+  for (int k = 0; k < 2 * n + 2; ++k) c->SetKnot(k, k / 2);
+  auto put = [&](int j, double x, double y, double w) {
+    c->SetCV(j, ON_4dPoint(x * w, y * w, z * w, w));
+  };
+  for (int i = 0; i < n; ++i) {
+    const ProfilePiece& p = pieces[static_cast<size_t>(i)];
+    if (p.radius == 0.0) {
+      put(2 * i, p.from.x, p.from.y, 1);
+      put(2 * i + 1, 0.5 * (p.from.x + p.to.x), 0.5 * (p.from.y + p.to.y), 1);
+      put(2 * i + 2, p.to.x, p.to.y, 1);
+      continue;
+    }
+    // The middle control point where the end tangents meet, weighted by the cosine of half
+    // the arc's angle.
+    const double half = 0.5 * (p.a1 - p.a0), mid = 0.5 * (p.a0 + p.a1), w = std::cos(half);
+    const double r = p.radius;
+    put(2 * i, p.centre.x + r * std::cos(p.a0), p.centre.y + r * std::sin(p.a0), 1);
+    put(2 * i + 1, p.centre.x + r / w * std::cos(mid), p.centre.y + r / w * std::sin(mid), w);
+    put(2 * i + 2, p.centre.x + r * std::cos(p.a1), p.centre.y + r * std::sin(p.a1), 1);
+  }
+  return c;
+}
+
+TEST(SeamSection, ClosedExtrusionCutBetweenSamplesOfACurvedEdge) {
+  // The extrusion along z of a rounded slot: lines from (0, -2) to (5, -2) and from (5, 2)
+  // to (0, 2), half circles of radius 2 about (5, 0) and (0, 0). Its profile starts at the
+  // angle 140 degrees on the left half circle, where the pattern is cut open. The face lies
+  // between the cut z = 2 + 0.3 x, made of two lines and two half ellipses, and the profile
+  // at z = 8, one closed curve starting at (0, -2). The seam falls between two samples of
+  // the left half ellipse: the pattern's corners there take the cut's height on the seam.
+  const double a = 5.0, r = 2.0, h0 = 2.0, slope = 0.3, top = 8.0, d = kPi / 180;
+  const double start = 140 * d, L = 2 * a + 2 * kPi * r;
+  const std::vector<ProfilePiece> section = {
+      arcPiece(0, 0, r, start, 205 * d), arcPiece(0, 0, r, 205 * d, 270 * d),
+      linePiece(0, -r, a, -r),           arcPiece(a, 0, r, -90 * d, 0),
+      arcPiece(a, 0, r, 0, 90 * d),      linePiece(a, r, 0, r),
+      arcPiece(0, 0, r, 90 * d, start)};
+  std::unique_ptr<ON_NurbsCurve> foot(profileCurve(section, 0)), head(profileCurve(section, 10));
+  std::unique_ptr<ON_NurbsSurface> surface(flatfix::ruledSurface(*foot, *head));
+  // The x of the profile at the length s from its start.
+  auto xAt = [&](double s) {
+    const double left1 = r * (270 * d - start);
+    if (s <= left1) return r * std::cos(start + s / r);
+    if ((s -= left1) <= a) return s;
+    if ((s -= a) <= kPi * r) return a + r * std::cos(-kPi / 2 + s / r);
+    if ((s -= kPi * r) <= a) return a - s;
+    return r * std::cos(kPi / 2 + (s - a) / r);
+  };
+  auto cutAt = [&](double s) { return AcGePoint3d(s, h0 + slope * xAt(s), 0); };
+  const std::vector<Side> sides = {
+      curveSide("cut", cutAt, 0, L, 600),
+      segmentSide("top", AcGePoint3d(0, top, 0), AcGePoint3d(L, top, 0)),
+      segmentSide("seam at the start", cutAt(0), AcGePoint3d(0, top, 0)),
+      segmentSide("seam at the end", cutAt(L), AcGePoint3d(L, top, 0))};
+
+  auto at = [&](double x, double y) { return ON_3dPoint(x, y, h0 + slope * x); };
+  const Conic right{at(a, 0), ON_3dVector(r, 0, r * slope), ON_3dVector(0, r, 0)};
+  const Conic left{at(0, 0), ON_3dVector(r, 0, r * slope), ON_3dVector(0, r, 0)};
+  for (size_t rotation = 0; rotation < 4; ++rotation)
+    for (int mask : {0, 15, 5, 10})
+      for (int other : {0, 3}) {
+        SCOPED_TRACE(variantName(rotation, mask) + (other ? ", top reversed, loops swapped" : ""));
+        double l0 = 0, l1 = 0;
+        std::unique_ptr<ON_NurbsCurve> profile(stadium(a, r, top));
+        if (other & 1) profile->Reverse();
+        const std::vector<EdgeRecord> edges = {
+            {(mask & 1) ? line(at(a, -r), at(0, -r), l0) : line(at(0, -r), at(a, -r), l0), 0, l0},
+            part(right, -kPi / 2, kPi / 2, mask & 2),
+            {(mask & 4) ? line(at(0, r), at(a, r), l1) : line(at(a, r), at(0, r), l1), 0, l1},
+            part(left, kPi / 2, 3 * kPi / 2, mask & 8),
+            {intcurveText(*profile), profile->Domain()[0], profile->Domain()[1]}};
+        std::vector<std::vector<Use>> loops = {
+            rotate({{0, false}, {1, false}, {2, false}, {3, false}}, rotation), {{4, false}}};
+        if (other & 2) std::swap(loops[0], loops[1]);
+        flatfix::SatRun run(faceText(splineSurfaceText(*surface), edges, loops));
+        ASSERT_TRUE(run.ok);
+        ASSERT_EQ(run.f->getSurfaceKind(), kKindExtrusion);
+        expectOutline(curvesOf(run.f->outline()), sides, L);
+      }
 }
 
 // ---- Picks across and beside the seam -----------------------------------------------------
