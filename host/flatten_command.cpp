@@ -14,10 +14,9 @@
 #include "dbtrans.h"
 #include "drivemap.h"
 #include "entity_writer.h"
-#include "flatten_messages.h"
 #include "gecurv3d.h"
 #include "gemat3d.h"
-#include "sat_reader.h"
+#include "sat_flattening.h"
 #include "surface_flattener.h"
 
 namespace {
@@ -26,20 +25,39 @@ namespace {
 const ACHAR kSatPathWide[] = ACRX_T("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat");
 const char kSatPath[] = "C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat";
 const char kBufferNote[] = " please don't delete this file. ";
-const int kGridIntervals = 88;
-
-// Writes a moved copy of the curve; the engine's own curve stays where it is.
-void writeMoved(const AcGeEntity3d* curve, const AcGeMatrix3d& placement) {
-  if (!curve) return;
-  std::unique_ptr<AcGeEntity3d> moved(curve->copy());
-  moved->transformBy(placement);
-  if (AcDbEntity* entity = toAcDbEntity(moved.get())) {
-    AcDbObjectId id;
-    appendToModelSpace(id, entity);
-  }
-}
 
 }  // namespace
+
+AcGeMatrix3d outlinePlacement(const SurfaceFlattener& flattener) {
+  AcGeMatrix3d placement;
+  placement.setCoordSystem(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0),
+                           AcGeVector3d(0, 0, 1));
+  const auto& loops = flattener.outline();
+  if (!loops.empty() && !loops[0].empty()) {
+    const AcGeCurve3d* first = dynamic_cast<const AcGeCurve3d*>(loops[0][0]);
+    AcGePoint3d start;
+    if (first && first->hasStartPoint(start))
+      placement.setToTranslation(AcGeVector3d(-start.x, -start.y, 0.0));
+  }
+  return placement;
+}
+
+int writeOutline(const SurfaceFlattener& flattener, const AcGeMatrix3d& placement) {
+  int written = 0;
+  for (const auto& loop : flattener.outline())
+    for (const AcGeEntity3d* curve : loop) {
+      if (!curve) continue;
+      // A moved copy: the engine's own curve stays where mapPoint compares with it.
+      std::unique_ptr<AcGeEntity3d> moved(curve->copy());
+      moved->transformBy(placement);
+      if (AcDbEntity* entity = toAcDbEntity(moved.get())) {
+        AcDbObjectId id;
+        appendToModelSpace(id, entity);
+        ++written;
+      }
+    }
+  return written;
+}
 
 void flattenCommand() { flattenPickedSurface(); }
 
@@ -109,52 +127,16 @@ bool flattenAndDraw(AcDbEntity* surface) {
   exportList.append(surface);
   AcDbBody::acisOut(kSatPathWide, exportList);  // a failed export leaves nothing to read
 
-  SatReader reader(kSatPath);
-  reader.readSatFile();
+  SatFlattening road(kSatPath);
   {
     std::ofstream note(hostFilePath(kSatPath), std::ios::out | std::ios::trunc);
     if (note) note << kBufferNote << '\n';
   }
+  if (!road.flatten()) return false;
+  SurfaceFlattener& flattener = *road.engine();
 
-  LoopList edgeLoops, paramLoops;
-  if (!reader.getEdgeLoops(edgeLoops)) {
-    acutPrintf(flatmsg::kUnreadableBoundary);
-    return false;
-  }
-  reader.getParamLoops(paramLoops);
-  SurfaceHolder* holder = reader.getSurfaceHolder();
-  if (!holder && !reader.cone) {
-    // The face's own surface record is there but its data was not taken in: say so rather
-    // than name a surface type the face does not have.
-    const acis_surface* face = reader.getFaceSurface();
-    if (face && face->subtype == acis_surface::kSpline) {
-      acutPrintf(flatmsg::kUnreadableSpline);
-      return false;
-    }
-    if (face && face->subtype == acis_surface::kCone) {
-      acutPrintf(flatmsg::kUnreadableCone);
-      return false;
-    }
-  }
-
-  SurfaceFlattener flattener(kGridIntervals, kGridIntervals, holder, edgeLoops, paramLoops);
-  flattener.setApexLoop(reader.apexLoop);
-  if (!holder && reader.cone) flattener.setConeDescription(reader.cone);
-  if (!flattener.flatten()) return false;
-
-  // The start of the first curve of the first loop goes to x = 0, y = 0.
-  AcGeMatrix3d placement;
-  placement.setCoordSystem(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0),
-                           AcGeVector3d(0, 0, 1));
-  const auto& loops = flattener.outline();
-  if (!loops.empty() && !loops[0].empty()) {
-    const AcGeCurve3d* first = dynamic_cast<const AcGeCurve3d*>(loops[0][0]);
-    AcGePoint3d start;
-    if (first && first->hasStartPoint(start))
-      placement.setToTranslation(AcGeVector3d(-start.x, -start.y, 0.0));
-  }
-  for (const auto& loop : loops)
-    for (const AcGeEntity3d* curve : loop) writeMoved(curve, placement);
+  const AcGeMatrix3d placement = outlinePlacement(flattener);
+  writeOutline(flattener, placement);
 
   for (int i = 0; i < pickIds.length(); ++i) {
     AcDbObject* pick = nullptr;

@@ -4,6 +4,9 @@
 
 #include "dbid.h"
 #include "dbmain.h"
+#include "gemat3d.h"
+
+class SurfaceFlattener;
 
 // The handler the host calls when the user types plenvar.
 void flattenCommand();
@@ -23,3 +26,13 @@ bool checkSurfaceAndFlatten(AcDbObject* object);
 // SAT hand-off, reading, flattening and drawing; true when the flattening succeeded and
 // its output was written.
 bool flattenAndDraw(AcDbEntity* surface);
+
+// Where the command draws the pattern: the translation parallel to the x-y plane that
+// puts the start of the first curve of the first outline row at x = 0, y = 0; the
+// identity when that curve has no start (or there is none).
+AcGeMatrix3d outlinePlacement(const SurfaceFlattener& flattener);
+
+// Writes a copy of every outline curve, moved by the placement, into model space, in row
+// order; the engine's own curves stay where they are. The number of entities written (a
+// curve the writer yields no entity for is left out).
+int writeOutline(const SurfaceFlattener& flattener, const AcGeMatrix3d& placement);

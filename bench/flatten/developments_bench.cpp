@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "sat_fixtures.h"
-#include "sat_reader.h"
-#include "surface_flattener.h"
+#include "sat_flattening.h"
 
 namespace {
 
@@ -45,18 +44,21 @@ std::string fullText(const std::string& surface, double r0, double r1, double h)
   return satfix::faceText(surface, {bottom, top});
 }
 
+// The face read once, then developed as the command develops it, with its cone and its
+// apex flag.
 void developFace(benchmark::State& state, const std::string& text) {
   std::unique_ptr<SatReader> reader = satfix::readText(text);
-  LoopList edges, params;
-  reader->getEdgeLoops(edges);
+  SatFace face;
+  const bool taken = takeSatFace(*reader, face);
   size_t count = 0;
-  for (const auto& loop : edges) count += loop.size();
-  if (!reader->cone || count != 8) state.SkipWithError("the face is not a cone face of eight edges");
+  for (const auto& loop : face.edgeLoops) count += loop.size();
+  if (!taken || !face.cone || count != 8)
+    state.SkipWithError("the face is not a cone face of eight edges");
   for (auto _ : state) {
-    SurfaceFlattener f(88, 88, nullptr, edges, params);
-    f.setConeDescription(reader->cone);
-    if (!f.flatten()) state.SkipWithError("the face did not develop");
-    benchmark::DoNotOptimize(f.outline().data());
+    bool flattened = false;
+    std::unique_ptr<SurfaceFlattener> f = flattenSatFace(face, kCommandGridIntervals, flattened);
+    if (!flattened) state.SkipWithError("the face did not develop");
+    benchmark::DoNotOptimize(f->outline().data());
   }
 }
 

@@ -21,16 +21,14 @@
 #include <vector>
 
 #include "acadhost.h"
-#include "entity_writer.h"
+#include "flatten_command.h"
 #include "gecurv3d.h"
 #include "geintrvl.h"
 #include "gemat3d.h"
-#include "sat_reader.h"
+#include "sat_flattening.h"
 #include "surface_flattener.h"
 
 namespace {
-
-const int kGridIntervals = 88;  // the command's
 
 std::string face(const char* name) { return std::string(KV_SOURCE_DIR) + "/" + name; }
 
@@ -43,53 +41,26 @@ const char kBowl[] = "bench/flatten/faces/bowl.sat";
 const char kQuarterCylinder[] = "bench/flatten/faces/quarter-cylinder.sat";
 const char kBilinearPatch[] = "bench/flatten/faces/bilinear-patch.sat";
 
-// What the command holds after reading the SAT text.
+// What the command holds after reading the SAT text and taking the face from it.
 struct ReadFace {
   explicit ReadFace(const std::string& path) : reader(path.c_str()) {
     reader.readSatFile();
-    loopsRead = reader.getEdgeLoops(edgeLoops);
-    reader.getParamLoops(paramLoops);
+    taken = takeSatFace(reader, face);
   }
   SatReader reader;
-  LoopList edgeLoops, paramLoops;
-  bool loopsRead = false;
+  SatFace face;
+  bool taken = false;
 };
 
-// The engine's steps of the command, in its order.
-std::unique_ptr<SurfaceFlattener> flattenRead(ReadFace& read) {
-  if (!read.loopsRead) return nullptr;
-  SurfaceHolder* holder = read.reader.getSurfaceHolder();
-  auto flattener = std::make_unique<SurfaceFlattener>(kGridIntervals, kGridIntervals, holder,
-                                                      read.edgeLoops, read.paramLoops);
-  flattener->setApexLoop(read.reader.getApexLoop());
-  if (!holder && read.reader.getCone()) flattener->setConeDescription(read.reader.getCone());
-  if (!flattener->flatten()) return nullptr;
+// The engine's steps of the command on the face read once, in its order; null when the
+// face was not taken or did not flatten.
+std::unique_ptr<SurfaceFlattener> flattenRead(const ReadFace& read) {
+  if (!read.taken) return nullptr;
+  bool flattened = false;
+  std::unique_ptr<SurfaceFlattener> flattener =
+      flattenSatFace(read.face, kCommandGridIntervals, flattened);
+  if (!flattened) return nullptr;
   return flattener;
-}
-
-// The command's drawing step: the outline moved so that the first curve starts at the
-// origin, each curve written into model space. The number of entities written.
-int writeOutline(const SurfaceFlattener& flattener) {
-  AcGeMatrix3d placement;
-  const auto& loops = flattener.outline();
-  if (!loops.empty() && !loops[0].empty()) {
-    const auto* first = dynamic_cast<const AcGeCurve3d*>(loops[0][0]);
-    AcGePoint3d start;
-    if (first && first->hasStartPoint(start))
-      placement.setToTranslation(AcGeVector3d(-start.x, -start.y, 0.0));
-  }
-  int written = 0;
-  for (const auto& loop : loops)
-    for (const AcGeEntity3d* curve : loop) {
-      std::unique_ptr<AcGeEntity3d> moved(curve->copy());
-      moved->transformBy(placement);
-      if (AcDbEntity* entity = toAcDbEntity(moved.get())) {
-        AcDbObjectId id;
-        appendToModelSpace(id, entity);
-        ++written;
-      }
-    }
-  return written;
 }
 
 // ---- The surface's own lengths and area ----
@@ -239,7 +210,7 @@ void nodeGrids(SurfaceFlattener& f, const ON_NurbsSurface& s, PointGrid& surface
 
 void reportAccuracy(benchmark::State& state, ReadFace& read) {
   std::unique_ptr<SurfaceFlattener> f = flattenRead(read);
-  SurfaceHolder* holder = read.reader.getSurfaceHolder();
+  const SurfaceHolder* holder = read.face.holder;
   if (!f || !holder || !holder->surface) {
     state.SkipWithError("the face did not flatten");
     return;
@@ -315,9 +286,9 @@ void BM_WholeCommand(benchmark::State& state, const char* name) {
     state.PauseTiming();
     kvhost::newDrawing();
     state.ResumeTiming();
-    ReadFace read(path);
-    std::unique_ptr<SurfaceFlattener> f = flattenRead(read);
-    if (!f || writeOutline(*f) == 0) {
+    SatFlattening road(path.c_str());
+    if (!road.flatten() ||
+        writeOutline(*road.engine(), outlinePlacement(*road.engine())) == 0) {
       state.SkipWithError("nothing was drawn");
       break;
     }

@@ -5,24 +5,20 @@
 #include <string>
 
 #include "sat_fixtures.h"
-#include "surface_flattener.h"
+#include "sat_flattening.h"
 
 namespace flatfix {
 
+// The text read through a file (satfix::readText) and taken the command's road with the
+// command's grid (takeSatFace, flattenSatFace): `f` is the engine, null when the face
+// could not be taken; `ok` is what the road answered.
 struct SatRun {
   std::unique_ptr<SatReader> reader;
-  LoopList edges, params;
+  SatFace face;
   std::unique_ptr<SurfaceFlattener> f;
   bool ok = false;
-  explicit SatRun(const std::string& text) {
-    reader = satfix::readText(text);
-    if (!reader->getEdgeLoops(edges)) return;
-    reader->getParamLoops(params);
-    SurfaceHolder* holder = reader->getSurfaceHolder();
-    f = std::make_unique<SurfaceFlattener>(88, 88, holder, edges, params);
-    f->setApexLoop(reader->apexLoop);
-    if (!holder && reader->cone) f->setConeDescription(reader->cone);
-    ok = f->flatten();
+  explicit SatRun(const std::string& text) : reader(satfix::readText(text)) {
+    if (takeSatFace(*reader, face)) f = flattenSatFace(face, kCommandGridIntervals, ok);
   }
 };
 
