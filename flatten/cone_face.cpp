@@ -78,6 +78,13 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
   return true;
 }
 
+bool everyEdgeHasCurve(const LoopList& loops) {
+  for (const auto& loop : loops)
+    for (const CurveHolder* holder : loop)
+      if (!holder || (!holder->nurbs && !holder->ellipse)) return false;
+  return true;
+}
+
 bool sampleEdge(const CurveHolder* holder, PointList& out) {
   seam::Polyline line;
   if (!sampleEdgeLine(holder, line)) return false;

@@ -321,7 +321,8 @@ const AcGePoint3d* firstFree(const std::vector<PointList>& local, const std::vec
 
 // Which polylines are endless: a closed curve that is a loop by itself. The polylines are
 // the boundary edges sampled in loop order, one per edge.
-std::vector<bool> endlessPolylines(const LoopList& loops, const std::vector<PointList>& polylines) {
+std::vector<bool> endlessPolylines(const LoopList& loops,
+                                   const std::vector<PointList>& polylines) {
   std::vector<bool> endless;
   for (const auto& loop : loops)
     for (size_t k = 0; k < loop.size(); ++k) {

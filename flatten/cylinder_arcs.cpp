@@ -37,7 +37,10 @@ double alignRulings(int i, const std::vector<PointList>& pieces) {
 }
 
 bool SurfaceFlattener::developCylinder() {
-  if (errorCode != kErrorNone || !setFrameFromArcs()) return false;
+  // A boundary edge whose curve was not read leaves the face to the general method, which
+  // draws the boundary from its parameter-space curves or says why it cannot.
+  if (errorCode != kErrorNone || !everyEdgeHasCurve(edgeLoops) || !setFrameFromArcs())
+    return false;
   baseRadius = arcB.Radius();
   const size_t firstRow = outlineLoops.size();
   std::vector<seam::End> ends;

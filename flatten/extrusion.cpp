@@ -322,7 +322,9 @@ void SurfaceFlattener::developAlongSection(const std::vector<seam::Polyline>& li
 }
 
 bool SurfaceFlattener::developExtrusion() {
-  if (errorCode != kErrorNone || !prepareExtrusion()) return false;
+  // A boundary edge whose curve was not read leaves the face to the general method.
+  if (errorCode != kErrorNone || !everyEdgeHasCurve(edgeLoops) || !prepareExtrusion())
+    return false;
   double length = 0.0;
   AcGePoint3d start;
   const bool closed = closedSection(length, start);

@@ -145,9 +145,9 @@ class SurfaceFlattener {
   // made, or the edges that would set the frame are 1e-4 long or shorter.
   bool prepareExtrusion();
   // prepareExtrusion, then every boundary loop into one outline row of developed edges
-  // (edges that cannot be sampled or developed left out). A closed section is cut open
-  // where it starts and closed by seam lines. False only when errorCode is set or the
-  // set-up fails.
+  // (edges that cannot be developed left out). A closed section is cut open where it
+  // starts and closed by seam lines. False when errorCode is set, an edge's curve was not
+  // read (everyEdgeHasCurve) or the set-up fails.
   bool developExtrusion();
   // The length s along the section, from its start, of a point given in localFrame (only
   // its x and y count), from 0 to the section's length. The piece that takes the point
@@ -335,7 +335,8 @@ class SurfaceFlattener {
   // Kind 4: setFrameFromArcs, baseRadius = the radius of arcB, every loop developed round
   // the axis into one outline row (edges that cannot be sampled left out), each straight
   // ruling off the seam set at the x of its neighbour (alignRulings), and seam lines where
-  // the cut left the outline open. False when errorCode is set or the frame cannot be made.
+  // the cut left the outline open. False when errorCode is set, an edge's curve was not
+  // read (everyEdgeHasCurve) or the frame cannot be made.
   bool developCylinder();
   // localFrame with its origin at arcB's centre, z along arcA's normal and x into the gap
   // of arcB (towards its start when it is a full circle). False when the centres coincide
@@ -458,6 +459,9 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
 // ellipse at 101 parameters from t0 to t1. False without a holder, for a holder with
 // neither curve, or for a NURBS curve without a host copy.
 bool sampleEdge(const CurveHolder* holder, PointList& out);
+// True when every holder of the loops holds a NURBS curve or an ellipse: false for a null
+// entry, which stands for a curve the reader could not read.
+bool everyEdgeHasCurve(const LoopList& loops);
 // The same samples with their curve parameters and the curve to evaluate (borrowed from
 // the holder), in world coordinates, run from the edge's end when the holder is reversed.
 // False as sampleEdge.

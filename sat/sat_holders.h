@@ -46,5 +46,6 @@ struct ConeDescription {
   double uScale = 0.0;
 };
 
-// The boundary loops of a face, each a list of borrowed holders in coedge order.
+// The boundary loops of a face, each a list of borrowed holders in coedge order; a curve
+// the reader could not read is a null entry.
 typedef std::vector<std::vector<CurveHolder*>> LoopList;

@@ -20,9 +20,34 @@ const double kClosureShare = 0.01;
 // Length reported for a curve that cannot be measured.
 const double kUnmeasured = 10000.0;
 
+// The closure test over each stretch of curves that were read, in loop order from one
+// unread curve (a null entry) to the next: across an unread curve there is nothing to
+// meet. A loop read whole is tested as it stands.
+void checkReadStretches(const std::vector<CurveHolder*>& loop, double tolerance) {
+  const size_t n = loop.size();
+  size_t gap = 0;
+  while (gap < n && loop[gap]) ++gap;
+  std::vector<CurveHolder*> stretch;
+  if (gap == n) {
+    stretch = loop;
+    checkLoopClosure(stretch, tolerance);
+    return;
+  }
+  for (size_t i = 1; i <= n; ++i) {
+    CurveHolder* h = loop[(gap + i) % n];
+    if (h) {
+      stretch.push_back(h);
+      continue;
+    }
+    checkLoopClosure(stretch, tolerance);
+    stretch.clear();
+  }
+}
+
 }  // namespace
 
 bool getSegmentEndsUnturned(const CurveHolder* h, ON_3dPoint& start, ON_3dPoint& end) {
+  if (!h) return false;  // a curve that could not be read
   if (h->nurbs) {
     start = h->nurbs->PointAtStart();
     end = h->nurbs->PointAtEnd();
@@ -45,6 +70,7 @@ bool getSegmentEnds(const CurveHolder* h, ON_3dPoint& start, ON_3dPoint& end) {
 }
 
 double getSegmentLength(const CurveHolder* h) {
+  if (!h) return kUnmeasured;
   if (h->nurbs) {
     AcGeNurbCurve3d* c = toAcGeNurbCurve3d(h->nurbs);
     if (!c) return kUnmeasured;
@@ -111,8 +137,11 @@ bool SatReader::getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
     apexLoop = true;
     return true;
   }
+  // A curve that could not be read keeps its place as a null entry, so that the engine
+  // can say so instead of drawing the face with a side missing.
+  const size_t first = list.size();
   CurveHolder* h0 = c0->edge->curve->getCurve();
-  if (h0) list.push_back(h0);
+  list.push_back(h0);
   double shortest = kNoLength;
   int steps = 0;
   for (acis_coedge* c = c0->next; c != c0; c = c->next, ++steps) {
@@ -120,12 +149,13 @@ bool SatReader::getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
     if (!h0 && !cone) return false;
     if (!c->edge->curve) return false;
     CurveHolder* h = c->edge->curve->getCurve();
+    list.push_back(h);
     if (!h) continue;
     double len = getSegmentLength(h);
     if (len < shortest) shortest = len;
-    list.push_back(h);
   }
-  checkLoopClosure(list, shortest * kClosureShare);
+  checkReadStretches(std::vector<CurveHolder*>(list.begin() + first, list.end()),
+                     shortest * kClosureShare);
   return true;
 }
 

@@ -93,7 +93,9 @@ class SatReader {
   // cone: true, nothing appended and apexLoop set when there is a cone description,
   // false otherwise. False for a missing coedge, edge or later curve, a ring that does
   // not close within 10001 coedges, and a first curve without holder in a ring of more
-  // coedges when there is no cone; a later curve without holder is left out.
+  // coedges when there is no cone. A curve without holder (one that could not be read)
+  // stands in its place as a null entry; the closure test then runs over each stretch of
+  // read curves from one such entry to the next, round the loop.
   bool getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list);
   // The same loops as parameter-space curves (getParamLoop). False, without looking at
   // the face, when no spline surface was read or there is a cone description.
@@ -136,7 +138,7 @@ class SatReader {
 // fewer than two curves. The last curve's end is not compared with the first's start.
 bool checkLoopClosure(std::vector<CurveHolder*>& list, double tolerance);
 // The ends of a curve in traversal order (reversed flag applied); an ellipse's at the
-// holder's range. False, the points unchanged, for a holder without curve.
+// holder's range. False, the points unchanged, for a holder without curve or none.
 bool getSegmentEnds(const CurveHolder* h, ON_3dPoint& start, ON_3dPoint& end);
 // The same in the curve's own direction.
 bool getSegmentEndsUnturned(const CurveHolder* h, ON_3dPoint& start, ON_3dPoint& end);

@@ -19,6 +19,7 @@
 #include "model_space_ids.h"
 #include "entity_writer.h"
 #include "flatten_command.h"
+#include "flatten_fixtures.h"
 #include "sat_fixtures.h"
 
 namespace {
@@ -37,6 +38,13 @@ std::string cylinderText() {
                           {{satfix::Edge(circle(0, 20), 0, 2 * kPi)},
                            {satfix::Edge(circle(60, 20), 0, 2 * kPi)}});
 }
+
+// A face the command refuses, and the line that says why.
+struct Refusal {
+  const char* name;
+  std::string text;
+  std::wstring message;
+};
 
 class FlattenCommandTest : public ::testing::Test {
  protected:
@@ -71,6 +79,21 @@ class FlattenCommandTest : public ::testing::Test {
     return s.str();
   }
   std::vector<AcDbObjectId> modelSpace() { return modelSpaceIds(db); }
+  // The command on a surface of the given SAT text, picking nothing more: it prints the
+  // message after its prompts, draws nothing and leaves the hand-off file its note.
+  void expectRefused(const std::string& text, const std::wstring& message) {
+    kvhost::clearTranscript();
+    AcDbObjectId surface = add(new AcDbSurface(text));
+    const size_t before = modelSpace().size();
+    kvhost::queueSelection(kvhost::Selection::objects({surface}));
+    kvhost::queueSelection(kvhost::Selection::enter());
+    testing::internal::CaptureStdout();
+    flattenCommand();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(kvhost::transcript(), kFirst + kSecond + message);
+    EXPECT_EQ(modelSpace().size(), before);
+    EXPECT_EQ(buffer(), kNote);
+  }
   // Sample points of every curve written after the first `skip` entities, and the points.
   void written(size_t skip, std::vector<std::vector<AcGePoint3d>>& curves,
                std::vector<AcGePoint3d>& points) {
@@ -265,12 +288,7 @@ TEST_F(FlattenCommandTest, FacesThatCannotBeDevelopedSayWhyAndDrawNothing) {
       L"not be unfolded!";
   const std::wstring badSpline =
       L"\n error: The spline data of the selected surface can not be read, it can not be unfolded!";
-  struct Case {
-    const char* name;
-    std::string text;
-    std::wstring message;
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {"sine above one",
        satfix::faceText("cone-surface $-1 -1 $-1 0 0 0 0 0 1 10 0 0 1 I I 2 1 10 forward I I I I",
                         {circles}),
@@ -294,19 +312,59 @@ TEST_F(FlattenCommandTest, FacesThatCannotBeDevelopedSayWhyAndDrawNothing) {
        satfix::faceText("spline-surface $-1 -1 $-1 forward { rotsur full 0 0 1 } I I I I", {square}),
        badSpline},
   };
-  for (const Case& c : cases) {
+  for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
-    kvhost::clearTranscript();
-    AcDbObjectId surface = add(new AcDbSurface(c.text));
-    const size_t before = modelSpace().size();
-    kvhost::queueSelection(kvhost::Selection::objects({surface}));
-    kvhost::queueSelection(kvhost::Selection::enter());
-    testing::internal::CaptureStdout();
-    flattenCommand();
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(kvhost::transcript(), kFirst + kSecond + c.message);
-    EXPECT_EQ(modelSpace().size(), before);
-    EXPECT_EQ(buffer(), kNote);
+    expectRefused(c.text, c.message);
+  }
+}
+
+TEST_F(FlattenCommandTest, AnEdgeWhoseCurveCannotBeReadIsNamedNotLeftOut) {
+  // Faces with one boundary edge on a curve record the reader does not take in: a curve of
+  // a kind it does not read, or an ellipse record with a word where a number belongs. The
+  // face is not drawn with that side missing: the command says why nothing is drawn.
+  const std::string unknown = "intcurve-curve $-1 -1 $-1 forward { lawintcur full 0 } I I";
+  const std::string badCircle = "ellipse-curve $-1 -1 $-1 0 0 60 0 0 1 x 0 0 1 I I";
+  auto arc = [](double z, double a0, double w) {
+    const double x = 20 * std::cos(a0), y = 20 * std::sin(a0);
+    return satfix::Edge(satfix::ellipse(0, 0, z, 0, 0, 1, x, y, 0, 1), 0, w);
+  };
+  auto ruling = [](double a) {
+    return satfix::Edge(satfix::straight(20 * std::cos(a), 20 * std::sin(a), 0, 0, 0, 1), 0, 60);
+  };
+  // A half cylinder patch: base arc, ruling up, top arc back, ruling down.
+  const double w = kPi;
+  const satfix::Edge base = arc(0, 0, w), up = ruling(w), top = arc(60, 0, w), down = ruling(0);
+  std::unique_ptr<ON_NurbsCurve> bottomRow(flatfix::arcCurve(ON_3dPoint(0, 0, 0), 20, 2 * kPi)),
+      topRow(flatfix::arcCurve(ON_3dPoint(0, 0, 60), 20, 2 * kPi));
+  std::unique_ptr<ON_NurbsSurface> spline(flatfix::ruledSurface(*bottomRow, *topRow));
+  const std::wstring unreadableEdge =
+      L"\n error: A boundary edge of the selected surface can not be read, it can not be unfolded!";
+  const Refusal cases[] = {
+      {"a ruling of a cylinder patch on an unknown curve",
+       satfix::faceText(satfix::coneSurface(20, 0, 1),
+                        {{base, satfix::Edge(unknown, 0, 60), top, down}}),
+       unreadableEdge},
+      {"the loop's first edge on an unknown curve",
+       satfix::faceText(satfix::coneSurface(20, 0, 1),
+                        {{satfix::Edge(unknown, 0, w), up, top, down}}),
+       unreadableEdge},
+      {"the top circle of a full cylinder unreadable",
+       satfix::faceText(satfix::coneSurface(20, 0, 1),
+                        {{satfix::Edge(circle(0, 20), 0, 2 * kPi)},
+                         {satfix::Edge(badCircle, 0, 2 * kPi)}}),
+       unreadableEdge},
+      // The exact development of the B-spline cylinder is refused; the general method has
+      // no curves in the surface's parameters to draw instead.
+      {"the top circle of a B-spline cylinder unreadable",
+       satfix::faceText(satfix::splineSurface(*spline),
+                        {{satfix::Edge(circle(0, 20), 0, 2 * kPi)},
+                         {satfix::Edge(badCircle, 0, 2 * kPi)}}),
+       L"\n error: The boundary of the selected surface has no curves in its parameter space, it "
+       L"can not be unfolded!"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectRefused(c.text, c.message);
   }
 }
 

@@ -233,17 +233,17 @@ TEST_F(SatLoops, BrokenLoops) {
     std::string surface;
     std::vector<Edge> edges;
     bool ok;
-    size_t curves;
+    std::vector<bool> read;  // per entry of the loop: a holder, or null for an unread curve
   } cases[] = {
       {"a later edge without curve", satfix::kPlane,
-       {{straight(0, 0, 0, 1, 0, 0), 0, 1}, {"", 0, 0}}, false, 0},
-      {"a later curve without holder is left out", satfix::kPlane,
+       {{straight(0, 0, 0, 1, 0, 0), 0, 1}, {"", 0, 0}}, false, {}},
+      {"a later curve without holder keeps its place", satfix::kPlane,
        {{straight(0, 0, 0, 1, 0, 0), 0, 1}, {badEllipse, 0, 1}, {straight(1, 0, 0, -1, 0, 0), 0, 1}},
-       true, 2},
+       true, {true, false, true}},
       {"first curve without holder, no cone", satfix::kPlane,
-       {{badEllipse, 0, 1}, {straight(0, 0, 0, 1, 0, 0), 0, 1}}, false, 0},
+       {{badEllipse, 0, 1}, {straight(0, 0, 0, 1, 0, 0), 0, 1}}, false, {}},
       {"first curve without holder, with a cone", satfix::coneSurface(1, 0, 1),
-       {{badEllipse, 0, 1}, {straight(0, 0, 0, 1, 0, 0), 0, 1}}, true, 1},
+       {{badEllipse, 0, 1}, {straight(0, 0, 0, 1, 0, 0), 0, 1}}, true, {false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,11 +252,32 @@ TEST_F(SatLoops, BrokenLoops) {
     EXPECT_EQ(r->getEdgeLoops(loops), c.ok);
     if (c.ok) {
       ASSERT_EQ(loops.size(), 1u);
-      EXPECT_EQ(loops[0].size(), c.curves);
+      ASSERT_EQ(loops[0].size(), c.read.size());
+      for (size_t k = 0; k < c.read.size(); ++k) EXPECT_EQ(loops[0][k] != nullptr, c.read[k]) << k;
     } else {
       EXPECT_TRUE(loops.empty());
     }
   }
+}
+
+TEST_F(SatLoops, UnreadCurveLeavesTheClosureTestToTheCurvesAroundIt) {
+  // The square (0, 0) (4, 0) (4, 4) (0, 4): its second side on an ellipse record that does
+  // not read, its fourth stored from (0, 0) to (0, 4). Across the unread side there is no
+  // gap to report; the curves after it, round to the first, still meet end to start.
+  const std::string badEllipse = "ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 x 0 0 1 I I";
+  auto r = readText(faceText(satfix::kPlane, {{{straight(0, 0, 0, 1, 0, 0), 0, 4},
+                                               {badEllipse, 0, 1},
+                                               {straight(4, 4, 0, -1, 0, 0), 0, 4},
+                                               {straight(0, 0, 0, 0, 1, 0), 0, 4}}}));
+  LoopList loops;
+  ASSERT_TRUE(r->getEdgeLoops(loops));
+  ASSERT_EQ(loops.size(), 1u);
+  ASSERT_EQ(loops[0].size(), 4u);
+  EXPECT_EQ(loops[0][1], nullptr);
+  std::vector<CurveHolder*> read = {loops[0][2], loops[0][3], loops[0][0]};
+  EXPECT_EQ(flags(read), std::vector<bool>({false, true, false}));
+  EXPECT_LT(largestGap(read), kTol);
+  EXPECT_EQ(transcript(), "");
 }
 
 TEST_F(SatLoops, RingLength) {

@@ -201,7 +201,11 @@ TEST_F(SatRealFiles, HollowCylinderGivesNothingMadeUp) {
   EXPECT_EQ(r->getSurfaceHolder(), nullptr);
   LoopList loops, params;
   r->getEdgeLoops(loops);
-  for (const auto& loop : loops) EXPECT_TRUE(loop.empty()) << "its circles did not read";
+  // Its circles did not read: each keeps its place as a null entry.
+  for (const auto& loop : loops) {
+    EXPECT_FALSE(loop.empty());
+    for (const CurveHolder* h : loop) EXPECT_EQ(h, nullptr);
+  }
   EXPECT_FALSE(r->getParamLoops(params));
 }
 
