@@ -21,6 +21,11 @@ constexpr size_t kFewestPoints = 5;
 constexpr int kBisectionSteps = 80;
 // Seam coordinates: within this share of the period of 0 or of the period (`<=`).
 constexpr double kSeamCoordShare = 1e-12;
+// A sample within this share of a piece's parameter range of a quarter point (`<=`) stands
+// for that quarter point when a short piece is filled in.
+constexpr double kSameParamShare = 1e-12;
+// A short piece of a known curve is filled in at the quarters of its parameter range.
+constexpr int kFillSteps = 4;
 
 // The parameter where the curve crosses the seam's plane between two parameters, when the
 // curve's ends there lie on both sides of the plane.
@@ -78,12 +83,12 @@ bool fillIn(const Polyline& line, const Model& model, std::vector<Sample>& sampl
   std::vector<Sample> out;
   out.push_back(samples.front());
   size_t next = 1;
-  for (int k = 1; k < 4; ++k) {
-    const double t = a + k * (b - a) / 4.0;
+  for (int k = 1; k < kFillSteps; ++k) {
+    const double t = a + k * (b - a) / kFillSteps;
     // The samples already inside the range stay, in parameter order.
     while (next + 1 < samples.size() && (samples[next].param - t) * (b - a) <= 0.0)
       out.push_back(samples[next++]);
-    if (std::fabs(out.back().param - t) <= 1e-12 * std::fabs(b - a)) continue;
+    if (std::fabs(out.back().param - t) <= kSameParamShare * std::fabs(b - a)) continue;
     Sample s{line.at(t), t, 0.0, false};
     s.on = model.onSeam(s.point);
     if (!s.on && !model.coordinate(s.point, s.coord)) return false;
