@@ -52,6 +52,7 @@ class SatFlattening {
   // face cannot be taken (no engine is built) or flatten fails (the engine stays).
   bool flatten(int intervals = kCommandGridIntervals);
 
+  // The reader, for what the caller wants of the text besides the face.
   SatReader& reader() { return *reader_; }
   const SatFace& face() const { return face_; }
   // The engine; null until flatten has built one.

@@ -97,10 +97,10 @@ class SurfaceFlattener {
   bool flatten();
 
   // A picked point on the surface (world coordinates) into the pattern, by the surface's
-  // own development. False, `flat` unspecified, before a successful flatten or for a plane
-  // (kinds 0 and 7), on the general grid for a point whose surface parameters lie outside
-  // the grid by 1e-6 or more, and on an extrusion for a point no piece of the section
-  // takes. A point beside the seam of a cone, cylinder or closed section is moved by whole
+  // own development; meant for after a successful flatten. False, `flat` unspecified, for
+  // kinds 0 and 7 (nothing chosen, or a plane), on the general grid for a point whose
+  // surface parameters lie outside the grid by 1e-6 or more, and on an extrusion for a
+  // point no piece of the section takes. A point beside the seam of a cone, cylinder or closed section is moved by whole
   // turns to lie beside the outline; one on the seam of a cone that no straight outline
   // edge holds goes to the far side of the cut.
   bool mapPoint(const AcGePoint3d& point, AcGePoint3d& flat);
