@@ -273,9 +273,29 @@ bool neighbours(const std::vector<AcGeEntity3d*>& row, int j, Neighbours& nb) {
          endsOf(row[static_cast<size_t>(j)], nb.S, nb.E);
 }
 
+// Both ends of the piece lie on ends of the pieces beside it, whichever way those run: the
+// closure test cannot tell which way a closed curve runs, so a ruling between two of them
+// may meet them at their other ends and still close the outline.
+bool meetsNeighbours(const std::vector<AcGeEntity3d*>& row, int j, const Neighbours& nb) {
+  const int n = static_cast<int>(row.size());
+  AcGePoint3d ends[4];
+  if (!endsOf(row[static_cast<size_t>(j == 0 ? n - 1 : j - 1)], ends[0], ends[1]) ||
+      !endsOf(row[static_cast<size_t>(j == n - 1 ? 0 : j + 1)], ends[2], ends[3]))
+    return false;
+  auto onAnEnd = [&](const AcGePoint3d& p) {
+    for (const AcGePoint3d& e : ends)
+      if (p.distanceTo(e) < flat::kJointTolerance) return true;
+    return false;
+  };
+  return onAnEnd(nb.S) && onAnEnd(nb.E);
+}
+
+// The ruling becomes the segment that joins its neighbours; one that already meets them,
+// only the other way round, keeps its own ends.
 void replaceBySegment(std::vector<AcGeEntity3d*>& row, int j, const Neighbours& nb) {
+  const bool meets = meetsNeighbours(row, j, nb);
   delete row[static_cast<size_t>(j)];
-  row[static_cast<size_t>(j)] = new AcGeLineSeg3d(nb.P, nb.N);
+  row[static_cast<size_t>(j)] = meets ? new AcGeLineSeg3d(nb.S, nb.E) : new AcGeLineSeg3d(nb.P, nb.N);
 }
 
 }  // namespace

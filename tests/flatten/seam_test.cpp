@@ -438,6 +438,35 @@ const double kSweep = 2 * kPi * 10.0 / std::sqrt(500.0);
 
 std::string frustumSurface() { return coneSurface(10, kFrustumSine, kFrustumCosine); }
 
+TEST(SeamEdge, FullFrustumIsTheWholeSector) {
+  // The frustum's two circles and the seam ruling between their points at the angle `at`,
+  // used once each way. The same face in every storage: each edge's curve either way with
+  // its coedges' senses to match, the loop from any coedge, and the loop run either way.
+  const double at = 0.7;
+  const ON_3dPoint foot(10 * std::cos(at), 10 * std::sin(at), 0);
+  const ON_3dPoint head(5 * std::cos(at), 5 * std::sin(at), 10);
+  for (size_t start = 0; start < 4; ++start)
+    for (int mask = 0; mask < 16; ++mask) {
+      SCOPED_TRACE(variantName(start, mask));
+      const bool bottomFlipped = mask & 1, topFlipped = mask & 2, seamFlipped = mask & 4;
+      double l = 0;
+      const std::string seam = seamFlipped ? line(head, foot, l) : line(foot, head, l);
+      const std::vector<EdgeRecord> edges = {{circle(10, 0, at, bottomFlipped), 0, 2 * kPi},
+                                             {seam, 0, l},
+                                             {circle(5, 10, at, topFlipped), 0, 2 * kPi}};
+      std::vector<Use> loop = {{0, bottomFlipped}, {1, seamFlipped}, {2, !topFlipped},
+                               {1, !seamFlipped}};
+      if (mask & 8) {
+        std::reverse(loop.begin(), loop.end());
+        for (Use& u : loop) u.reversed = !u.reversed;
+      }
+      flatfix::SatRun run(faceText(frustumSurface(), edges, {rotate(loop, start)}));
+      ASSERT_TRUE(run.ok);
+      const auto curves = curvesOf(run.f->outline());
+      expectOutline(curves, sector(kInner, kOuter, leastAngle(curves), kSweep), kOuter);
+    }
+}
+
 TEST(SeamCut, FullFrustumIsTheSameSectorWhereverItsCirclesStart) {
   // Parameter ranges as modellers write circles: from -pi (a sample then lies exactly on
   // the seam half-plane), shifted by 0.3, and from 0.
