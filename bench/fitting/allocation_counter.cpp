@@ -7,6 +7,15 @@ namespace {
 bool counting = false;
 AllocationCount total;
 
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kStandIn = false;
+#else
+constexpr bool kStandIn = true;
+
+namespace {
+
 void note(size_t bytes) {
   if (!counting) return;
   total.bytes += bytes;
@@ -14,11 +23,6 @@ void note(size_t bytes) {
 }
 
 }  // namespace
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kStandIn = false;
-#else
-constexpr bool kStandIn = true;
 
 // The C library's own allocator under its internal names; the stand-ins below count and
 // hand every call on to it, so that memory from either side may be freed by the other.
