@@ -440,31 +440,55 @@ std::string frustumSurface() { return coneSurface(10, kFrustumSine, kFrustumCosi
 
 TEST(SeamEdge, FullFrustumIsTheWholeSector) {
   // The frustum's two circles and the seam ruling between their points at the angle `at`,
-  // used once each way. The same face in every storage: each edge's curve either way with
-  // its coedges' senses to match, the loop from any coedge, and the loop run either way.
+  // used once each way, on the cone record and on a ruled B-spline surface. The same face
+  // in every storage: each edge's curve either way with its coedges' senses to match, the
+  // loop from any coedge, and the loop run either way.
   const double at = 0.7;
   const ON_3dPoint foot(10 * std::cos(at), 10 * std::sin(at), 0);
   const ON_3dPoint head(5 * std::cos(at), 5 * std::sin(at), 10);
-  for (size_t start = 0; start < 4; ++start)
-    for (int mask = 0; mask < 16; ++mask) {
-      SCOPED_TRACE(variantName(start, mask));
-      const bool bottomFlipped = mask & 1, topFlipped = mask & 2, seamFlipped = mask & 4;
-      double l = 0;
-      const std::string seam = seamFlipped ? line(head, foot, l) : line(foot, head, l);
-      const std::vector<EdgeRecord> edges = {{circle(10, 0, at, bottomFlipped), 0, 2 * kPi},
-                                             {seam, 0, l},
-                                             {circle(5, 10, at, topFlipped), 0, 2 * kPi}};
-      std::vector<Use> loop = {{0, bottomFlipped}, {1, seamFlipped}, {2, !topFlipped},
-                               {1, !seamFlipped}};
-      if (mask & 8) {
-        std::reverse(loop.begin(), loop.end());
-        for (Use& u : loop) u.reversed = !u.reversed;
+  std::unique_ptr<ON_NurbsCurve> bottom(nurbsCircle(10, 0, at)), top(nurbsCircle(5, 10, at));
+  std::unique_ptr<ON_NurbsSurface> ruled(flatfix::ruledSurface(*bottom, *top));
+  // The circle of the given radius and height, its curve run either way.
+  auto recordCircle = [at](double r, double z, bool flipped) -> EdgeRecord {
+    return {circle(r, z, at, flipped), 0, 2 * kPi};
+  };
+  auto nurbsEdge = [](const ON_NurbsCurve& c, bool flipped) -> EdgeRecord {
+    ON_NurbsCurve copy(c);
+    if (flipped) copy.Reverse();
+    return {intcurveText(copy), copy.Domain()[0], copy.Domain()[1]};
+  };
+  struct Case {
+    const char* name;
+    std::string surface;
+    int kind;
+    std::function<EdgeRecord(bool)> bottom, top;
+  };
+  const Case cases[] = {
+      {"cone record", frustumSurface(), kKindConeDescription,
+       [&](bool f) { return recordCircle(10, 0, f); }, [&](bool f) { return recordCircle(5, 10, f); }},
+      {"ruled B-spline cone", splineSurfaceText(*ruled), kKindConeFromBoundaries,
+       [&](bool f) { return nurbsEdge(*bottom, f); }, [&](bool f) { return nurbsEdge(*top, f); }},
+  };
+  for (const Case& c : cases)
+    for (size_t start = 0; start < 4; ++start)
+      for (int mask = 0; mask < 16; ++mask) {
+        SCOPED_TRACE(std::string(c.name) + ", " + variantName(start, mask));
+        const bool bottomFlipped = mask & 1, topFlipped = mask & 2, seamFlipped = mask & 4;
+        double l = 0;
+        const std::string seam = seamFlipped ? line(head, foot, l) : line(foot, head, l);
+        const std::vector<EdgeRecord> edges = {c.bottom(bottomFlipped), {seam, 0, l}, c.top(topFlipped)};
+        std::vector<Use> loop = {{0, bottomFlipped}, {1, seamFlipped}, {2, !topFlipped},
+                                 {1, !seamFlipped}};
+        if (mask & 8) {
+          std::reverse(loop.begin(), loop.end());
+          for (Use& u : loop) u.reversed = !u.reversed;
+        }
+        flatfix::SatRun run(faceText(c.surface, edges, {rotate(loop, start)}));
+        ASSERT_TRUE(run.ok);
+        EXPECT_EQ(run.f->getSurfaceKind(), c.kind);
+        const auto curves = curvesOf(run.f->outline());
+        expectOutline(curves, sector(kInner, kOuter, leastAngle(curves), kSweep), kOuter);
       }
-      flatfix::SatRun run(faceText(frustumSurface(), edges, {rotate(loop, start)}));
-      ASSERT_TRUE(run.ok);
-      const auto curves = curvesOf(run.f->outline());
-      expectOutline(curves, sector(kInner, kOuter, leastAngle(curves), kSweep), kOuter);
-    }
 }
 
 TEST(SeamCut, FullFrustumIsTheSameSectorWhereverItsCirclesStart) {
