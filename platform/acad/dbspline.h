@@ -32,7 +32,7 @@ class AcDbSpline : public AcDbCurve {
                                  AcGeDoubleArray& knots, AcGeDoubleArray& weights,
                                  double& controlPtTol, double& knotTol) const;
 
-  Adesk::Boolean isNull() const { return mCurve == nullptr; }
+  Adesk::Boolean isNull() const { return mNull; }
   int degree() const { return mDegree; }
   Adesk::Boolean isRational() const { return mRational; }
   int numControlPoints() const { return mControlPoints.length(); }
@@ -47,11 +47,17 @@ class AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform) override;
 
  private:
+  // The data as given is kept once; the evaluator (homogeneous points, the shorter knot
+  // vector) is made when the spline is first evaluated, so that a drawing full of
+  // splines that are only written holds each control point once.
   void rebuild();
+  std::unique_ptr<bspline::Curve> makeCurve() const;  // null when the host refuses the data
+  const bspline::Curve* curve() const;                // null when the spline is null
   int mDegree = 0;
   bool mRational = false, mClosed = false, mPeriodic = false;
   AcGePoint3dArray mControlPoints;
   AcGeDoubleArray mKnots, mWeights;
   double mCtrlTol = 0, mKnotTol = 0;
-  std::unique_ptr<bspline::Curve> mCurve;  // null when the data was refused
+  bool mNull = true;
+  mutable std::unique_ptr<bspline::Curve> mCurve;
 };

@@ -503,38 +503,41 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, Adesk::Boolean rational,
   mCtrlTol = controlPtTol;
   mKnotTol = knotTol;
   rebuild();
-  return mCurve ? Acad::eOk : Acad::eInvalidInput;
+  return mNull ? Acad::eInvalidInput : Acad::eOk;
 }
 
-// Builds the evaluator, or leaves the spline null when the host would refuse the data:
-// a degree outside 1..25, too few control points, a knot vector that is not
-// control points + degree + 1 long, not increasing, with an empty domain or an inner
-// knot repeated beyond the degree, weights that are missing or not positive, or numbers
-// that are not finite.
 void AcDbSpline::rebuild() {
   mCurve.reset();
+  mNull = makeCurve() == nullptr;
+}
+
+// The evaluator, or null when the host would refuse the data: a degree outside 1..25,
+// too few control points, a knot vector that is not control points + degree + 1 long,
+// not increasing, with an empty domain or an inner knot repeated beyond the degree,
+// weights that are missing or not positive, or numbers that are not finite.
+std::unique_ptr<bspline::Curve> AcDbSpline::makeCurve() const {
   const int n = mControlPoints.length();
   const int p = mDegree;
-  if (p < 1 || p > 25 || n < p + 1 || mKnots.length() != n + p + 1) return;
+  if (p < 1 || p > 25 || n < p + 1 || mKnots.length() != n + p + 1) return nullptr;
   for (const AcGePoint3d& pt : mControlPoints)
-    if (!finite(pt)) return;
+    if (!finite(pt)) return nullptr;
   for (int i = 0; i < mKnots.length(); ++i) {
-    if (!std::isfinite(mKnots[i])) return;
-    if (i > 0 && mKnots[i] < mKnots[i - 1]) return;
+    if (!std::isfinite(mKnots[i])) return nullptr;
+    if (i > 0 && mKnots[i] < mKnots[i - 1]) return nullptr;
   }
-  if (!(mKnots[n] > mKnots[p])) return;
+  if (!(mKnots[n] > mKnots[p])) return nullptr;
   for (int i = p + 1; i < n; ++i) {
     int mult = 1;
     while (i + mult < n && mKnots[i + mult] == mKnots[i]) ++mult;
-    if (mult > p) return;
+    if (mult > p) return nullptr;
   }
   if (mRational) {
-    if (mWeights.length() != n) return;
+    if (mWeights.length() != n) return nullptr;
     for (double w : mWeights)
-      if (!(w > 0) || !std::isfinite(w)) return;
+      if (!(w > 0) || !std::isfinite(w)) return nullptr;
   }
   auto c = std::make_unique<bspline::Curve>();
-  if (!c->create(3, mRational, p + 1, n)) return;
+  if (!c->create(3, mRational, p + 1, n)) return nullptr;
   for (int i = 0; i < n; ++i) {
     double w = mRational ? mWeights[i] : 1.0;
     double* cv = c->point(i);
@@ -545,8 +548,13 @@ void AcDbSpline::rebuild() {
   }
   // The evaluator keeps the compact knot vector: without the first and the last knot.
   for (int i = 0; i < c->knotCount(); ++i) c->knot[static_cast<size_t>(i)] = mKnots[i + 1];
-  if (!c->isValid()) return;
-  mCurve = std::move(c);
+  if (!c->isValid()) return nullptr;
+  return c;
+}
+
+const bspline::Curve* AcDbSpline::curve() const {
+  if (!mCurve && !mNull) mCurve = makeCurve();
+  return mCurve.get();
 }
 
 Acad::ErrorStatus AcDbSpline::getNurbsData(int& degree, Adesk::Boolean& rational,
@@ -572,25 +580,27 @@ Acad::ErrorStatus AcDbSpline::getControlPointAt(int index, AcGePoint3d& point) c
   return Acad::eOk;
 }
 
+// The domain runs from knot[degree] to knot[count]; no evaluator is needed for it.
 Acad::ErrorStatus AcDbSpline::getStartParam(double& param) const {
-  if (!mCurve) return Acad::eDegenerateGeometry;
-  param = mCurve->domainMin();
+  if (mNull) return Acad::eDegenerateGeometry;
+  param = mKnots[mDegree];
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::getEndParam(double& param) const {
-  if (!mCurve) return Acad::eDegenerateGeometry;
-  param = mCurve->domainMax();
+  if (mNull) return Acad::eDegenerateGeometry;
+  param = mKnots[mControlPoints.length()];
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSpline::getPointAtParam(double param, AcGePoint3d& point) const {
-  if (!mCurve) return Acad::eDegenerateGeometry;
-  double t0 = mCurve->domainMin(), t1 = mCurve->domainMax();
+  const bspline::Curve* c = curve();
+  if (!c) return Acad::eDegenerateGeometry;
+  double t0 = c->domainMin(), t1 = c->domainMax();
   if (!paramInside(param, t0, t1)) return Acad::eInvalidInput;
   param = std::min(std::max(param, t0), t1);
   double out[3];
-  if (!bspline::evaluateCurve(*mCurve, param, 0, out)) return Acad::eDegenerateGeometry;
+  if (!bspline::evaluateCurve(*c, param, 0, out)) return Acad::eDegenerateGeometry;
   point.set(out[0], out[1], out[2]);
   return Acad::eOk;
 }

@@ -6,6 +6,7 @@
 #include "dbents.h"
 #include "dbspline.h"
 #include "dbsurf.h"
+#include "gemat3d.h"
 #include "geplane.h"
 
 #include <cstdio>
@@ -142,6 +143,81 @@ TEST(Spline, RationalQuarterCircleStaysOnTheCircle) {
   }
   AcGePoint3d p;
   EXPECT_EQ(s.getPointAtParam(1.5, p), Acad::eInvalidInput);
+}
+
+// Whatever was asked of the spline before, it answers for the data it holds now: the
+// data given comes back as it was given, and points lie on the present curve after a
+// move, new data and refused data.
+TEST(Spline, AnswersForTheDataItHoldsNow) {
+  // A quadratic over [2, 5]: control points on y = x^2 make the parabola itself.
+  AcGePoint3dArray pts;
+  for (double x : {0.0, 0.5, 1.0}) pts.append(AcGePoint3d(x, x == 0.5 ? 0.0 : x * x, 0));
+  AcGeDoubleArray knots, none;
+  for (double k : {2., 2., 2., 5., 5., 5.}) knots.append(k);
+  // At t the parabola's x is (t - 2) / 3 and its y is x^2.
+  auto onParabola = [](double t, const AcGeVector3d& shift) {
+    const double x = (t - 2) / 3;
+    return AcGePoint3d(x, x * x, 0) + shift;
+  };
+  // A rational quadratic whose middle point would not come back from (x w) / w: 0.1,
+  // 0.2 and -0.4 times 0.7 and divided by it again are off by a unit in the last place.
+  AcGePoint3dArray arcPts;
+  arcPts.append(AcGePoint3d(0.6, 1.5, 0));
+  arcPts.append(AcGePoint3d(0.1, 0.2, -0.4));
+  arcPts.append(AcGePoint3d(0.9, 0.3, 0.5));
+  AcGeDoubleArray weights;
+  for (double w : {1.0, 0.7, 1.0}) weights.append(w);
+
+  AcDbSpline s(2, false, false, false, pts, knots, none);
+  ASSERT_FALSE(s.isNull());
+  double t0 = 0, t1 = 0;
+  ASSERT_EQ(s.getStartParam(t0), Acad::eOk);
+  ASSERT_EQ(s.getEndParam(t1), Acad::eOk);
+  EXPECT_EQ(t0, 2.0);
+  EXPECT_EQ(t1, 5.0);
+  AcGePoint3d p;
+  ASSERT_EQ(s.getPointAtParam(3.5, p), Acad::eOk);
+  expectNear(p, onParabola(3.5, AcGeVector3d(0, 0, 0)));
+
+  const AcGeVector3d shift(10, -4, 2);
+  AcGeMatrix3d move;
+  move.setToTranslation(shift);
+  ASSERT_EQ(s.transformBy(move), Acad::eOk);
+  for (double t : {2.0, 3.5, 5.0}) {
+    ASSERT_EQ(s.getPointAtParam(t, p), Acad::eOk);
+    expectNear(p, onParabola(t, shift));
+  }
+
+  ASSERT_EQ(s.setNurbsData(2, true, false, false, arcPts, knots, weights), Acad::eOk);
+  int degree = 0;
+  Adesk::Boolean rational = false, closed = false, periodic = false;
+  AcGePoint3dArray gotPts;
+  AcGeDoubleArray gotKnots, gotWeights;
+  double ctrlTol = 0, knotTol = 0;
+  s.getNurbsData(degree, rational, closed, periodic, gotPts, gotKnots, gotWeights, ctrlTol,
+                 knotTol);
+  ASSERT_EQ(gotPts.length(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gotPts[i].x, arcPts[i].x);
+    EXPECT_EQ(gotPts[i].y, arcPts[i].y);
+    EXPECT_EQ(gotPts[i].z, arcPts[i].z);
+    EXPECT_EQ(gotWeights[i], weights[i]);
+  }
+  // At the middle of the domain the Bernstein weights are 1/4, 1/2 and 1/4, each taken
+  // times its point's weight.
+  const double b0 = 0.25, b1 = 0.5 * 0.7, b2 = 0.25, sum = b0 + b1 + b2;
+  const AcGePoint3d mid((b0 * 0.6 + b1 * 0.1 + b2 * 0.9) / sum, (b0 * 1.5 + b1 * 0.2 + b2 * 0.3) / sum,
+                        (b1 * -0.4 + b2 * 0.5) / sum);
+  ASSERT_EQ(s.getPointAtParam(3.5, p), Acad::eOk);
+  expectNear(p, mid);
+
+  AcGeDoubleArray badWeights = weights;
+  badWeights[1] = -1.0;
+  EXPECT_EQ(s.setNurbsData(2, true, false, false, arcPts, knots, badWeights), Acad::eInvalidInput);
+  EXPECT_TRUE(s.isNull());
+  EXPECT_EQ(s.getPointAtParam(3.5, p), Acad::eDegenerateGeometry);
+  EXPECT_EQ(s.getStartParam(t0), Acad::eDegenerateGeometry);
+  EXPECT_EQ(s.getEndParam(t1), Acad::eDegenerateGeometry);
 }
 
 TEST(ArcAndCircle, AnglesRunInTheNormalsArbitraryAxisFrame) {
