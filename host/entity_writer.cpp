@@ -70,7 +70,7 @@ AcDbEntity* splineEntity(const AcGeNurbCurve3d& curve) {
   AcGePoint3dArray points;
   AcGeDoubleArray weights;
   curve.getDefinitionData(degree, rational, periodic, knots, points, weights);
-  AcGeDoubleArray knotValues;
+  AcGeDoubleArray knotValues(knots.logicalLength());
   for (int i = 0; i < knots.logicalLength(); ++i) knotValues.append(knots[i]);
   auto* spline = new AcDbSpline(curve.degree(), rational, curve.isClosed(), periodic, points,
                                 knotValues, weights, 0.0, 0.0);
