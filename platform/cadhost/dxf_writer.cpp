@@ -1,10 +1,11 @@
 #include "dxf_writer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <functional>
-#include <sstream>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "acadhost.h"
@@ -26,20 +27,49 @@ const double kDegreesPerRadian = 180.0 / std::acos(-1.0);
 // group 3.
 constexpr size_t kMaxDataLine = 254;
 
+// Handles are upper-case hexadecimal.
+std::string handleText(unsigned handle) {
+  char buf[16];
+  char* end = std::to_chars(buf, buf + sizeof buf, handle, 16).ptr;
+  for (char* c = buf; c != end; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  return std::string(buf, end);
+}
+
+// Groups go through a buffer of their own in large writes. Without a stream nothing is
+// written and only handles are handed out: the counting pass that finds the header's
+// next handle before anything is written.
 class DxfOut {
  public:
-  explicit DxfOut(std::ostream& out) : mOut(out) {}
+  DxfOut() = default;
+  explicit DxfOut(std::ostream& out) : mOut(&out), mBuffer(new char[kBufferSize]) {}
+  DxfOut(const DxfOut&) = delete;
+  DxfOut& operator=(const DxfOut&) = delete;
+  ~DxfOut() { flush(); }
 
-  void group(int code, const std::string& value) {
-    mOut << code << "\n" << value << "\n";
+  void group(int code, const char* value, size_t length) {
+    if (!mOut) return;
+    char head[16];
+    char* end = std::to_chars(head, head + sizeof head, code).ptr;
+    *end++ = '\n';
+    put(head, static_cast<size_t>(end - head));
+    put(value, length);
+    put("\n", 1);
   }
-  void group(int code, const char* value) { group(code, std::string(value)); }
-  void group(int code, int value) { group(code, std::to_string(value)); }
-  // Full precision: a reader gets back the very same double.
+  void group(int code, const std::string& value) { group(code, value.data(), value.size()); }
+  void group(int code, const char* value) { group(code, value, std::strlen(value)); }
+  void group(int code, int value) {
+    if (!mOut) return;
+    char buf[16];
+    group(code, buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
+  }
+  // Full precision: a reader gets back the very same double. The same digits as
+  // printf's %.17g, found without its arbitrary-precision arithmetic.
   void real(int code, double value) {
+    if (!mOut) return;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", value);
-    group(code, buf);
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17).ptr;
+    group(code, buf, static_cast<size_t>(end - buf));
   }
   void point(int code, const AcGePoint3d& p) {
     real(code, p.x);
@@ -51,15 +81,35 @@ class DxfOut {
     real(code + 10, v.y);
     real(code + 20, v.z);
   }
-  std::string newHandle() {
-    char buf[20];
-    std::snprintf(buf, sizeof buf, "%X", mNext++);
-    return buf;
-  }
+  std::string newHandle() { return handleText(mNext++); }
   unsigned nextHandle() const { return mNext; }
 
+  // Hands what is buffered to the stream; false when the stream has failed.
+  bool flush() {
+    if (!mOut) return true;
+    if (mUsed > 0) mOut->write(mBuffer.get(), static_cast<std::streamsize>(mUsed));
+    mUsed = 0;
+    return static_cast<bool>(*mOut);
+  }
+
  private:
-  std::ostream& mOut;
+  static constexpr size_t kBufferSize = size_t(1) << 16;
+
+  void put(const char* text, size_t length) {
+    if (length > kBufferSize - mUsed) {
+      flush();
+      if (length > kBufferSize) {
+        mOut->write(text, static_cast<std::streamsize>(length));
+        return;
+      }
+    }
+    std::memcpy(mBuffer.get() + mUsed, text, length);
+    mUsed += length;
+  }
+
+  std::ostream* mOut = nullptr;
+  std::unique_ptr<char[]> mBuffer;
+  size_t mUsed = 0;
   unsigned mNext = 1;
 };
 
@@ -91,6 +141,26 @@ void entityHead(DxfOut& dxf, const char* type, const std::string& owner, const A
     dxf.group(420, (color.red() << 16) | (color.green() << 8) | color.blue());
   } else if (!color.isByLayer()) {
     dxf.group(62, color.colorIndex());
+  }
+}
+
+// The modeller text of one SAT line, into `out` (its capacity kept from line to line).
+void encodeSatLine(const char* line, size_t length, std::string& out) {
+  out.clear();
+  out.reserve(length + 8);
+  for (size_t k = 0; k < length; ++k) {
+    const unsigned char c = static_cast<unsigned char>(line[k]);
+    // Tabs separate SAT tokens like spaces but have no code in the modeller text, and
+    // a carriage return left by a Windows line end is not part of the line.
+    if (c == '\r') continue;
+    if (c == ' ' || c == '\t') {
+      out += ' ';
+      continue;
+    }
+    char e = static_cast<char>(159 - c);
+    out += e;
+    // A caret starts a control character in DXF text; a caret and a space is the caret.
+    if (e == '^') out += ' ';
   }
 }
 
@@ -194,18 +264,19 @@ bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
     entityHead(dxf, type, owner, *ent);
     dxf.group(100, "AcDbModelerGeometry");
     dxf.group(70, 1);
-    std::istringstream lines(*sat);
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::string enc = encodeSatLine(line);
+    std::string enc;
+    for (size_t start = 0; start < sat->size();) {
+      size_t stop = sat->find('\n', start);
+      if (stop == std::string::npos) stop = sat->size();
+      encodeSatLine(sat->data() + start, stop - start, enc);
+      start = stop + 1;
       int code = 1;
       size_t i = 0;
       do {
         size_t n = std::min(kMaxDataLine, enc.size() - i);
         // Never part a caret from the space that makes it a caret.
         if (i + n < enc.size() && n > 1 && enc[i + n - 1] == '^' && enc[i + n] == ' ') --n;
-        dxf.group(code, enc.substr(i, n));
+        dxf.group(code, enc.data() + i, n);
         code = 3;
         i += n;
       } while (i < enc.size());
@@ -238,32 +309,9 @@ void recordHead(DxfOut& dxf, const char* type, const std::string& table, const c
   dxf.group(70, 0);
 }
 
-}  // namespace
-
-std::string encodeSatLine(const std::string& line) {
-  std::string out;
-  out.reserve(line.size() + 8);
-  for (unsigned char c : line) {
-    // Tabs separate SAT tokens like spaces but have no code in the modeller text, and
-    // a carriage return left by a Windows line end is not part of the line.
-    if (c == '\r') continue;
-    if (c == ' ' || c == '\t') {
-      out += ' ';
-      continue;
-    }
-    char e = static_cast<char>(159 - c);
-    out += e;
-    // A caret starts a control character in DXF text; a caret and a space is the caret.
-    if (e == '^') out += ' ';
-  }
-  return out;
-}
-
-bool writeDxf(AcDbDatabase* db, std::ostream& out, int& skipped) {
+// Everything after the header: tables, blocks, entities, objects and the end of file.
+void writeSections(AcDbDatabase* db, DxfOut& dxf, int& skipped) {
   skipped = 0;
-  // Entities are written first into a buffer, since the header needs the next handle.
-  std::ostringstream body;
-  DxfOut dxf(body);
   Handles h;
 
   // Tables.
@@ -428,23 +476,40 @@ bool writeDxf(AcDbDatabase* db, std::ostream& out, int& skipped) {
   dxf.group(281, 1);
   dxf.group(0, "ENDSEC");
   dxf.group(0, "EOF");
+}
 
-  DxfOut head(out);
-  head.group(0, "SECTION");
-  head.group(2, "HEADER");
-  head.group(9, "$ACADVER");
-  head.group(1, "AC1015");
-  head.group(9, "$DWGCODEPAGE");
-  head.group(3, "ANSI_1252");
-  head.group(9, "$HANDSEED");
-  char seed[20];
-  std::snprintf(seed, sizeof seed, "%X", dxf.nextHandle());
-  head.group(5, seed);
-  head.group(0, "ENDSEC");
-  head.group(0, "SECTION");
-  head.group(2, "CLASSES");
-  head.group(0, "ENDSEC");
-  out << body.str();
+}  // namespace
+
+std::string encodeSatLine(const std::string& line) {
+  std::string out;
+  encodeSatLine(line.data(), line.size(), out);
+  return out;
+}
+
+bool writeDxf(AcDbDatabase* db, std::ostream& out, int& skipped) {
+  // The header names the next free handle: a first pass counts the handles, writing
+  // nothing, so that the second can write the whole drawing straight to the stream.
+  unsigned seed = 0;
+  {
+    DxfOut counter;
+    writeSections(db, counter, skipped);
+    seed = counter.nextHandle();
+  }
+  DxfOut dxf(out);
+  dxf.group(0, "SECTION");
+  dxf.group(2, "HEADER");
+  dxf.group(9, "$ACADVER");
+  dxf.group(1, "AC1015");
+  dxf.group(9, "$DWGCODEPAGE");
+  dxf.group(3, "ANSI_1252");
+  dxf.group(9, "$HANDSEED");
+  dxf.group(5, handleText(seed));
+  dxf.group(0, "ENDSEC");
+  dxf.group(0, "SECTION");
+  dxf.group(2, "CLASSES");
+  dxf.group(0, "ENDSEC");
+  writeSections(db, dxf, skipped);
+  if (!dxf.flush()) return false;
   out.flush();
   return static_cast<bool>(out);
 }

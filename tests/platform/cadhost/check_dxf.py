@@ -1,6 +1,7 @@
 """Reads a DXF file written by cadhost with ezdxf and checks it against the entities the
 drawing held (a JSON list, in model space order): the file loads, the auditor finds no
-error, and every entity's geometry matches to 1e-12."""
+error, every handle is used once and lies below the header's next free handle, and every
+entity's geometry matches to 1e-12."""
 import json
 import math
 import sys
@@ -75,6 +76,28 @@ def check(entity, want, errors):
         errors.append(f"{where}: unexpected kind")
 
 
+def check_handles(path, errors):
+    """Reads the group pairs as they stand: the header's $HANDSEED and every handle."""
+    with open(path, encoding="cp1252") as f:
+        lines = f.read().split("\n")
+    pairs = [(lines[i].strip(), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
+    seed = None
+    handles = []
+    for i, (code, value) in enumerate(pairs):
+        if code == "9" and value == "$HANDSEED" and i + 1 < len(pairs):
+            seed = int(pairs[i + 1][1], 16)
+        elif code in ("5", "105") and not (i > 0 and pairs[i - 1][1] == "$HANDSEED"):
+            handles.append(int(value, 16))
+    if seed is None:
+        errors.append("no $HANDSEED in the header")
+        return
+    if len(set(handles)) != len(handles):
+        errors.append("a handle is used twice")
+    above = [h for h in handles if h >= seed]
+    if above:
+        errors.append(f"handles {above[:5]} at or above $HANDSEED {seed:X}")
+
+
 def main():
     doc = ezdxf.readfile(sys.argv[1])
     errors = []
@@ -82,6 +105,7 @@ def main():
         errors.append(f"version {doc.dxfversion}")
     auditor = doc.audit()
     errors += [f"auditor: {e.message}" for e in auditor.errors]
+    check_handles(sys.argv[1], errors)
     if len(sys.argv) > 2:
         with open(sys.argv[2]) as f:
             wanted = json.load(f)
