@@ -114,13 +114,18 @@ double SurfaceFlattener::seamAngleOnSection() const {
   return std::atan2(ON_CrossProduct(a, frameX) * n, a * frameX);
 }
 
+const SectionMeasure& SurfaceFlattener::sectionMeasure(double R, double k, double h) const {
+  if (!measure_ || !measure_->describes(R, k, h)) measure_ = std::make_unique<SectionMeasure>(R, k, h);
+  return *measure_;
+}
+
 bool SurfaceFlattener::developOnEllipse(const AcGePoint3d& point, double t, AcGePoint3d& developed,
                                         AcGePoint3d& alternate) const {
   const double R = baseRadius;
   const double k = cone->ratio;
   const bool cylinder = apexHeight <= flat::kApexTolerance;
   const double h = cylinder ? 0.0 : apexHeight;
-  const SectionMeasure measure(R, k, h);
+  const SectionMeasure& measure = sectionMeasure(R, k, h);
   // The local x axis (the seam) need not be the major axis once the seam was chosen: the
   // point's direction is measured from the major axis, t clockwise from the seam.
   const double seam = seamAngleOnSection();

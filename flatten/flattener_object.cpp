@@ -7,6 +7,7 @@
 #include "genurb3d.h"
 #include "genurbsf.h"
 #include "geometry_converters.h"
+#include "section_measure.h"
 #include "surface_flattener.h"
 
 SurfaceFlattener::SurfaceFlattener(int uIntervals_, int vIntervals_, SurfaceHolder* holder,

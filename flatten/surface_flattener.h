@@ -3,6 +3,7 @@
 // B-spline surface) and carries picked points and curves over into that pattern.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "gemat3d.h"
@@ -18,6 +19,7 @@ class AcGeEntity3d;
 class AcGeNurbCurve3d;
 class AcGeSplineEnt3d;
 class AcGeSurface;
+class SectionMeasure;
 
 // Which development the surface got (the engine's `surfaceKind`); mapPoint and mapCurve
 // map by it.
@@ -416,6 +418,10 @@ class SurfaceFlattener {
                         AcGePoint3d& alternate) const;
   // Polar angle of the local +x axis (the seam) from the description's major axis.
   double seamAngleOnSection() const;
+  // The measure along the section of radius R, ratio k and apex height h (0: a cylinder),
+  // built on first use and kept while they stay: every developed point uses it.
+  const SectionMeasure& sectionMeasure(double R, double k, double h) const;
+  mutable std::unique_ptr<SectionMeasure> measure_;
   // `flatten` without its final check; every false road has printed its line.
   bool classifyAndDevelop();
   // Kind 3: the reader's cone or cylinder, with the line that says why it failed.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "flatten_fixtures.h"
 #include "gelnsg3d.h"
@@ -79,6 +81,169 @@ TEST(SectionMeasure, AgreesWithQuadratureOfItsRate) {
                   std::remainder(psi, 2 * kPi), 1e-12)
           << psi;
       EXPECT_LT(std::fabs(t - psi), kPi / 2) << psi;
+    }
+  }
+}
+
+// Carlson's symmetric integrals by the duplication theorem, carried until the three
+// arguments agree to 1e-10, where the leading term is exact to far below double rounding.
+long double carlsonRF(long double x, long double y, long double z) {
+  for (;;) {
+    const long double mu = (x + y + z) / 3;
+    const long double spread = std::max({std::fabs(x - mu), std::fabs(y - mu), std::fabs(z - mu)});
+    if (spread <= 1e-10L * mu) return 1 / std::sqrt(mu);
+    const long double l = std::sqrt(x * y) + std::sqrt(y * z) + std::sqrt(z * x);
+    x = (x + l) / 4;
+    y = (y + l) / 4;
+    z = (z + l) / 4;
+  }
+}
+
+long double carlsonRD(long double x, long double y, long double z) {
+  long double sum = 0, scale = 1;
+  for (;;) {
+    const long double mu = (x + y + 3 * z) / 5;
+    const long double spread = std::max({std::fabs(x - mu), std::fabs(y - mu), std::fabs(z - mu)});
+    if (spread <= 1e-10L * mu) return 3 * sum + scale / (mu * std::sqrt(mu));
+    const long double l = std::sqrt(x * y) + std::sqrt(y * z) + std::sqrt(z * x);
+    sum += scale / (std::sqrt(z) * (z + l));
+    scale /= 4;
+    x = (x + l) / 4;
+    y = (y + l) / 4;
+    z = (z + l) / 4;
+  }
+}
+
+// The incomplete elliptic integral of the second kind E(phi | m), phi in [0, pi/2].
+long double ellipticE(long double phi, long double m) {
+  const long double s = std::sin(phi), c = std::cos(phi);
+  const long double y = 1 - m * s * s;
+  return s * carlsonRF(c * c, y, 1) - m * s * s * s * carlsonRD(c * c, y, 1) / 3;
+}
+
+// Arc length of the ellipse (a cos t, b sin t) from 0 to t, t in [0, pi/2], in closed form.
+long double ellipseArcClosed(long double a, long double b, long double t) {
+  const long double halfPi = std::acos(-1.0L) / 2;
+  if (b >= a) return b * ellipticE(t, 1 - (a / b) * (a / b));
+  const long double m = 1 - (b / a) * (b / a);
+  return a * (ellipticE(halfPi, m) - ellipticE(halfPi - t, m));
+}
+
+// Twenty-point Gauss-Legendre rule in extended precision, nodes found by Newton's method.
+struct DeepGauss {
+  static const int kCount = 20;
+  long double node[kCount], weight[kCount];
+  DeepGauss() {
+    const long double pi = std::acos(-1.0L);
+    for (int i = 0; i < kCount; ++i) {
+      long double x = std::cos(pi * (i + 0.75L) / (kCount + 0.5L)), dp = 1;
+      for (int step = 0; step < 100; ++step) {
+        long double p0 = 1, p1 = x;
+        for (int n = 2; n <= kCount; ++n) {
+          const long double p2 = ((2 * n - 1) * x * p1 - (n - 1) * p0) / n;
+          p0 = p1;
+          p1 = p2;
+        }
+        dp = kCount * (x * p1 - p0) / (x * x - 1);
+        const long double dx = p1 / dp;
+        x -= dx;
+        if (std::fabs(dx) < 1e-21L) break;
+      }
+      node[i] = x;
+      weight[i] = 2 / ((1 - x * x) * dp * dp);
+    }
+  }
+};
+
+// The integral over [0, t], t in [0, pi/2], on panels that halve towards both ends of the
+// quarter turn, where the rates of very flat sections rise steeply.
+long double integrateQuarter(const std::function<long double(long double)>& f, long double t) {
+  static const DeepGauss g;
+  const long double halfPi = std::acos(-1.0L) / 2;
+  std::vector<long double> cuts{0, t};
+  for (int j = 1; j <= 80; ++j) {
+    const long double d = std::ldexp(halfPi, -j);
+    for (long double x : {d, halfPi - d})
+      if (x > 0 && x < t) cuts.push_back(x);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  long double sum = 0;
+  for (size_t k = 0; k + 1 < cuts.size(); ++k)
+    for (int part = 0; part < 4; ++part) {
+      const long double a = cuts[k] + (cuts[k + 1] - cuts[k]) * part / 4;
+      const long double b = cuts[k] + (cuts[k + 1] - cuts[k]) * (part + 1) / 4;
+      const long double mid = (a + b) / 2, half = (b - a) / 2;
+      for (int i = 0; i < DeepGauss::kCount; ++i) sum += half * g.weight[i] * f(mid + half * g.node[i]);
+    }
+  return sum;
+}
+
+// The rate of the angle a cone's rulings sweep, |r x r'| / |r|^2, in extended precision;
+// for a cylinder (h = 0) the rate of arc length, |r'|.
+long double deepRate(long double R, long double k, long double h, long double u) {
+  const long double c = std::cos(u), s = std::sin(u);
+  if (h == 0) return R * std::sqrt(s * s + k * k * c * c);
+  // r = (R c, R k s, -h), r' = (-R s, R k c, 0).
+  const long double x = R * k * c * h, y = R * s * h, z = R * R * k;
+  return std::sqrt(x * x + y * y + z * z) / (R * R * (c * c + k * k * s * s) + h * h);
+}
+
+TEST(SectionMeasure, FollowsClosedFormsAtExtremeRatios) {
+  struct Case {
+    const char* name;
+    double R, k, h;
+  };
+  const Case cases[] = {{"cylinder, ratio 1e6", 20.0, 1e6, 0.0},
+                        {"cylinder, ratio 1e-6", 20.0, 1e-6, 0.0},
+                        {"cylinder, ratio 1e3", 2.0, 1e3, 0.0},
+                        {"cylinder, ratio 1e-3", 2.0, 1e-3, 0.0},
+                        {"cone, ratio 1e6", 20.0, 1e6, 40.0},
+                        {"cone, ratio 1e-6", 20.0, 1e-6, 40.0},
+                        {"flat cone, ratio 1e-4", 20.0, 1e-4, 0.5},
+                        {"steep cone, ratio 1e4", 1.0, 1e4, 300.0},
+                        {"circular cone", 3.0, 1.0, 4.0}};
+  const long double pi = std::acos(-1.0L);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SectionMeasure m(c.R, c.k, c.h);
+    // The measure over [0, t] for t in [0, pi/2]: the closed form of the arc length, or the
+    // cone's rate integrated in extended precision.
+    auto quarterUpTo = [&](long double t) {
+      if (c.h == 0.0) return ellipseArcClosed(c.R, c.R * c.k, t);
+      return integrateQuarter([&](long double u) { return deepRate(c.R, c.k, c.h, u); }, t);
+    };
+    const long double quarter = quarterUpTo(pi / 2);
+    // Any parameter by the symmetries of the section: period pi, mirrored about pi/2.
+    auto exactUpTo = [&](double x) {
+      const long double turns = std::floor(x / pi);
+      const long double r = x - turns * pi;
+      const long double part = r <= pi / 2 ? quarterUpTo(r) : 2 * quarter - quarterUpTo(pi - r);
+      return static_cast<double>(2 * turns * quarter + part);
+    };
+    const double full = static_cast<double>(4 * quarter);
+    if (c.k == 1.0) {
+      EXPECT_NEAR(full, 2 * kPi * c.R / std::hypot(c.R, c.h), 1e-14);
+    }
+    EXPECT_NEAR(m.fullTurn(), full, 1e-13 * full);
+    // Points crowded where the rate is steep, at the major axis (ratio above 1) or at the
+    // minor axis (ratio below 1), and in every quarter. Near a steep rate, the rounding of
+    // the parameter itself (a few units of |x| + pi) moves the measure by that much times
+    // the rate.
+    const double halfPi = kPi / 2;
+    for (double t : {1e-9, 3e-7, 1e-6, 2e-5, 1e-3, 0.1, 0.7, 1.2, 1.5, halfPi - 1e-3,
+                     halfPi - 2e-5, halfPi - 1e-6, halfPi - 1e-8})
+      for (double x : {t, kPi - t, kPi + t, -t, t - 6 * kPi, 2 * kPi - t}) {
+        const double rounding = 4 * DBL_EPSILON * (std::fabs(x) + kPi) *
+                                static_cast<double>(deepRate(c.R, c.k, c.h, x));
+        EXPECT_NEAR(m.upTo(x), exactUpTo(x), 1e-13 * full + rounding) << x;
+      }
+    // Ordered everywhere, also across the ends of the pieces it is made of.
+    double last = m.upTo(0.0);
+    for (int i = 1; i <= 4000; ++i) {
+      const double t = 2 * kPi * i / 4000;
+      const double v = m.upTo(t);
+      EXPECT_GE(v, last) << t;
+      last = v;
     }
   }
 }
