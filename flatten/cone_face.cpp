@@ -33,6 +33,9 @@ bool sampleSplineAt(const AcGeSplineEnt3d* spline, PointList& out, std::vector<d
   }
   AcGeDoubleArray knots;
   spline->knots().getDistinctKnots(knots);
+  const size_t count = static_cast<size_t>(std::max(knots.length() - 1, 0)) * flat::kSpanSamples + 1;
+  out.reserve(out.size() + count);
+  if (params) params->reserve(params->size() + count);
   auto take = [&](double t) {
     out.push_back(spline->evalPoint(t));
     if (params) params->push_back(t);
@@ -61,6 +64,8 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
     const ON_NurbsCurve* curve = holder->nurbs;
     line.at = [curve](double t) { return toAcGePoint3d(curve->PointAt(t)); };
   } else if (holder->ellipse) {
+    line.points.reserve(flat::kRangeSteps + 1);
+    line.params.reserve(flat::kRangeSteps + 1);
     for (int i = 0; i <= flat::kRangeSteps; ++i) {
       const double t = holder->t0 + i * (holder->t1 - holder->t0) * flat::kRangeStep;
       line.points.push_back(toAcGePoint3d(holder->ellipse->PointAt(t)));
@@ -136,11 +141,10 @@ bool SurfaceFlattener::developPieceAroundAxis(const seam::Piece& piece, seam::Fl
   return true;
 }
 
-void SurfaceFlattener::developAroundAxis(const std::vector<seam::Polyline>& lines,
+void SurfaceFlattener::developAroundAxis(std::vector<seam::Polyline> lines,
                                          std::vector<std::vector<seam::Flat>>& chains) const {
-  const std::vector<seam::Polyline> local = seam::transformed(lines, localFrame);
   seam::developLoop(
-      local, axisSeam(),
+      seam::transformed(std::move(lines), localFrame), axisSeam(),
       [this](const seam::Piece& piece, seam::Flat& out) { return developPieceAroundAxis(piece, out); },
       flat::kJointTolerance, chains);
 }
@@ -326,13 +330,17 @@ void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vecto
 
 bool SurfaceFlattener::developCone() {
   if (errorCode != kErrorNone || !setFrameFromCone()) return false;
+  // The samples are kept once, in edgePolylines; a loop's lines take their copy of them
+  // only when the loop is developed.
   std::vector<std::vector<seam::Polyline>> loopLines;
+  size_t polyline = edgePolylines.size();
   for (const auto& loop : edgeLoops) {
     std::vector<seam::Polyline> lines;
     for (const CurveHolder* holder : loop) {
       seam::Polyline line;
       if (!sampleEdgeLine(holder, line)) return false;
-      edgePolylines.push_back(line.points);
+      edgePolylines.push_back(std::move(line.points));
+      line.points.clear();
       lines.push_back(std::move(line));
     }
     loopLines.push_back(std::move(lines));
@@ -347,23 +355,27 @@ bool SurfaceFlattener::developCone() {
     chooseConeSeam();
 
   const size_t firstRow = outlineLoops.size(), firstAngles = edgeAngles.size();
+  const size_t loops = loopLines.size();
   std::vector<seam::End> ends;
-  for (const auto& lines : loopLines) {
+  for (size_t i = 0; i < loops; ++i) {
+    std::vector<seam::Polyline> lines = std::move(loopLines[i]);
+    for (seam::Polyline& line : lines) line.points = edgePolylines[polyline++];
     std::vector<std::vector<seam::Flat>> chains;
-    developAroundAxis(lines, chains);
+    developAroundAxis(std::move(lines), chains);
     std::vector<AcGeEntity3d*> row;
     std::vector<AngleList> angleRow;
-    for (const auto& edge : chains)
-      for (const seam::Flat& chain : edge)
+    for (auto& edge : chains)
+      for (seam::Flat& chain : edge) {
         if (AcGeEntity3d* curve = fitCurve(chain.points)) {
           row.push_back(curve);
-          angleRow.push_back(chain.coords);
+          angleRow.push_back(std::move(chain.coords));
         }
+        chain = seam::Flat();
+      }
     outlineLoops.push_back(std::move(row));
     edgeAngles.push_back(std::move(angleRow));
   }
 
-  const size_t loops = loopLines.size();
   auto rowAt = [&](size_t i) -> std::vector<AcGeEntity3d*>& { return outlineLoops[firstRow + i]; };
   auto anglesAt = [&](size_t i) -> std::vector<AngleList>& { return edgeAngles[firstAngles + i]; };
   for (size_t i = 0; i < loops; ++i)

@@ -54,7 +54,7 @@ bool SurfaceFlattener::developCylinder() {
       if (sampleEdgeLine(holder, line)) lines.push_back(std::move(line));
     }
     std::vector<std::vector<seam::Flat>> chains;
-    developAroundAxis(lines, chains);
+    developAroundAxis(std::move(lines), chains);
     std::vector<PointList> pieces;
     std::vector<const std::vector<double>*> angles;
     for (const auto& edge : chains)

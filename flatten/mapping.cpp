@@ -137,14 +137,13 @@ bool SurfaceFlattener::mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCu
 
 namespace {
 
-// The outline as short segments in the plane, for placing picked points against it.
-typedef std::vector<std::pair<AcGePoint3d, AcGePoint3d>> Segments;
-
 // Segments per outline curve: enough to tell the inside of a pattern from a turn away.
 constexpr int kOutlineSegments = 32;
 
-Segments outlineSegments(const std::vector<std::vector<AcGeEntity3d*>>& loops) {
-  Segments out;
+// Every outline curve as short segments in the plane, handed one at a time to `take`; the
+// segments are not kept, so an outline of many curves costs no memory.
+template <class Take>
+void forEachOutlineSegment(const std::vector<std::vector<AcGeEntity3d*>>& loops, Take take) {
   for (const auto& row : loops)
     for (const AcGeEntity3d* e : row) {
       const AcGeCurve3d* c = dynamic_cast<const AcGeCurve3d*>(e);
@@ -155,20 +154,20 @@ Segments outlineSegments(const std::vector<std::vector<AcGeEntity3d*>>& loops) {
       AcGePoint3d previous = c->evalPoint(t0);
       for (int k = 1; k <= kOutlineSegments; ++k) {
         const AcGePoint3d p = c->evalPoint(t0 + k * (t1 - t0) / kOutlineSegments);
-        out.emplace_back(previous, p);
+        take(previous, p);
         previous = p;
       }
     }
-  return out;
 }
 
-// 0 inside the outline (even-odd), else the distance to it.
-double outsideBy(const AcGePoint3d& p, const Segments& segments) {
+// A point placed against the outline segment by segment: whether it is inside (even-odd)
+// and how near it comes.
+struct Probe {
+  AcGePoint3d p;
   bool inside = false;
   double nearest = 1e300;
-  for (const auto& s : segments) {
-    const AcGePoint3d& a = s.first;
-    const AcGePoint3d& b = s.second;
+
+  void take(const AcGePoint3d& a, const AcGePoint3d& b) {
     if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
       inside = !inside;
     const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
@@ -176,8 +175,9 @@ double outsideBy(const AcGePoint3d& p, const Segments& segments) {
     t = std::min(1.0, std::max(0.0, t));
     nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
   }
-  return inside ? 0.0 : nearest;
-}
+  // 0 inside the outline, else the distance to it.
+  double outsideBy() const { return inside ? 0.0 : nearest; }
+};
 
 }  // namespace
 
@@ -202,24 +202,33 @@ void SurfaceFlattener::keepBesideOutline(AcGePoint3d& flatPoint) const {
     return;
   }
   if (!(turn > 0.0)) return;
-  const Segments segments = outlineSegments(outlineLoops);
-  if (segments.empty()) return;
-  // A point inside the pattern or on its outline stays where its own angle puts it.
-  double best = outsideBy(flatPoint, segments);
-  if (best < flat::kJointTolerance) return;
-  const AcGePoint3d primary = flatPoint;
+  // The point and its images a turn either way, placed against the outline in one pass.
+  Probe probes[3];
+  probes[0].p = flatPoint;
   for (int direction : {-1, 1}) {
-    AcGePoint3d moved = primary;
+    AcGePoint3d& moved = probes[direction < 0 ? 1 : 2].p;
+    moved = flatPoint;
     if (rotation) {
       const double a = direction * turn, c = std::cos(a), s = std::sin(a);
-      moved.set(c * primary.x - s * primary.y, s * primary.x + c * primary.y, primary.z);
+      moved.set(c * flatPoint.x - s * flatPoint.y, s * flatPoint.x + c * flatPoint.y, flatPoint.z);
     } else {
       moved.x += direction * turn;
     }
-    const double by = outsideBy(moved, segments);
+  }
+  bool any = false;
+  forEachOutlineSegment(outlineLoops, [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+    any = true;
+    for (Probe& probe : probes) probe.take(a, b);
+  });
+  if (!any) return;
+  // A point inside the pattern or on its outline stays where its own angle puts it.
+  double best = probes[0].outsideBy();
+  if (best < flat::kJointTolerance) return;
+  for (int k = 1; k < 3; ++k) {
+    const double by = probes[k].outsideBy();
     if (by < best) {
       best = by;
-      flatPoint = moved;
+      flatPoint = probes[k].p;
     }
   }
 }

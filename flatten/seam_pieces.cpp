@@ -67,6 +67,9 @@ struct Sample {
 // later.
 Piece toPiece(const std::vector<Sample>& samples) {
   Piece piece;
+  piece.points.reserve(samples.size());
+  piece.sides.reserve(samples.size());
+  piece.coords.reserve(samples.size());
   for (const Sample& s : samples) {
     piece.points.push_back(s.point);
     piece.sides.push_back(s.on ? kUndecided : kOff);
@@ -114,20 +117,18 @@ bool undecided(const Piece& piece) {
 
 }  // namespace
 
-std::vector<Polyline> transformed(const std::vector<Polyline>& lines, const AcGeMatrix3d& m) {
-  std::vector<Polyline> out(lines.size());
-  for (size_t k = 0; k < lines.size(); ++k) {
-    for (AcGePoint3d p : lines[k].points) out[k].points.push_back(p.transformBy(m));
-    out[k].params = lines[k].params;
-    if (lines[k].at) {
-      const std::function<AcGePoint3d(double)> world = lines[k].at;
-      out[k].at = [world, m](double t) {
+std::vector<Polyline> transformed(std::vector<Polyline> lines, const AcGeMatrix3d& m) {
+  for (Polyline& line : lines) {
+    for (AcGePoint3d& p : line.points) p.transformBy(m);
+    if (line.at) {
+      std::function<AcGePoint3d(double)> world = std::move(line.at);
+      line.at = [world, m](double t) {
         AcGePoint3d p = world(t);
         return p.transformBy(m);
       };
     }
   }
-  return out;
+  return lines;
 }
 
 bool cut(const Polyline& line, const Model& model, std::vector<Piece>& pieces) {
@@ -224,29 +225,27 @@ void decideAlongLoop(const std::vector<Piece*>& pieces, double tolerance) {
   }
 }
 
-void joinMeeting(const std::vector<Flat>& pieces, double tolerance, std::vector<Flat>& chains) {
+void joinMeeting(std::vector<Flat> pieces, double tolerance, std::vector<Flat>& chains) {
   std::vector<bool> used(pieces.size(), false);
   for (size_t first = 0; first < pieces.size(); ++first) {
     if (used[first] || pieces[first].points.empty()) continue;
     used[first] = true;
-    Flat chain = pieces[first];
+    Flat chain = std::move(pieces[first]);
     for (bool attached = true; attached;) {
       attached = false;
       for (size_t k = 0; k < pieces.size(); ++k) {
         if (used[k] || pieces[k].points.empty()) continue;
         const AcGePoint3d S = chain.points.front(), E = chain.points.back();
-        const AcGePoint3d PS = pieces[k].points.front(), PE = pieces[k].points.back();
-        Flat piece = pieces[k];
+        Flat& piece = pieces[k];
+        const AcGePoint3d PS = piece.points.front(), PE = piece.points.back();
         // The joint keeps the chain's own point.
         if (near(S, PE, tolerance) || near(S, PS, tolerance)) {
           if (!near(S, PE, tolerance)) {
             std::reverse(piece.points.begin(), piece.points.end());
             std::reverse(piece.coords.begin(), piece.coords.end());
           }
-          piece.points.pop_back();
-          piece.coords.pop_back();
-          chain.points.insert(chain.points.begin(), piece.points.begin(), piece.points.end());
-          chain.coords.insert(chain.coords.begin(), piece.coords.begin(), piece.coords.end());
+          chain.points.insert(chain.points.begin(), piece.points.begin(), piece.points.end() - 1);
+          chain.coords.insert(chain.coords.begin(), piece.coords.begin(), piece.coords.end() - 1);
         } else if (near(E, PS, tolerance) || near(E, PE, tolerance)) {
           if (!near(E, PS, tolerance)) {
             std::reverse(piece.points.begin(), piece.points.end());
@@ -257,6 +256,7 @@ void joinMeeting(const std::vector<Flat>& pieces, double tolerance, std::vector<
         } else {
           continue;
         }
+        piece = Flat();
         used[k] = true;
         attached = true;
       }
@@ -265,12 +265,14 @@ void joinMeeting(const std::vector<Flat>& pieces, double tolerance, std::vector<
   }
 }
 
-void developLoop(const std::vector<Polyline>& lines, const Model& model,
+void developLoop(std::vector<Polyline> lines, const Model& model,
                  const DevelopFn& develop, double tolerance,
                  std::vector<std::vector<Flat>>& chains) {
   std::vector<std::vector<Piece>> pieces(lines.size());
-  for (size_t k = 0; k < lines.size(); ++k)
+  for (size_t k = 0; k < lines.size(); ++k) {
     if (!cut(lines[k], model, pieces[k])) pieces[k].clear();
+    lines[k] = Polyline();
+  }
   std::vector<Piece*> all;
   for (auto& list : pieces)
     for (Piece& p : list) all.push_back(&p);
@@ -278,13 +280,17 @@ void developLoop(const std::vector<Polyline>& lines, const Model& model,
   chains.assign(lines.size(), {});
   for (size_t k = 0; k < lines.size(); ++k) {
     std::vector<Flat> flats;
+    flats.reserve(pieces[k].size());
     bool ok = !pieces[k].empty();
     for (const Piece& p : pieces[k]) {
       Flat f;
+      f.points.reserve(p.points.size());
+      f.coords.reserve(p.points.size());
       if (!(ok = develop(p, f))) break;
       flats.push_back(std::move(f));
     }
-    if (ok) joinMeeting(flats, tolerance, chains[k]);
+    std::vector<Piece>().swap(pieces[k]);
+    if (ok) joinMeeting(std::move(flats), tolerance, chains[k]);
   }
 }
 

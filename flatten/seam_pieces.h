@@ -49,7 +49,8 @@ struct Polyline {
 };
 
 // The polylines moved by a transform; a curve given with one is evaluated and then moved.
-std::vector<Polyline> transformed(const std::vector<Polyline>& lines, const AcGeMatrix3d& m);
+// Lines handed over (moved in) are moved in place.
+std::vector<Polyline> transformed(std::vector<Polyline> lines, const AcGeMatrix3d& m);
 
 // A stretch of a polyline between two meetings with the seam: every point with its side
 // and, off the seam, its coordinate.
@@ -88,11 +89,13 @@ void decideAlongLoop(const std::vector<Piece*>& pieces, double tolerance);
 
 // Joins developed pieces whose ends meet (within `tolerance`, `<`) into chains; each chain
 // starts from the first piece not yet used, in order.
-void joinMeeting(const std::vector<Flat>& pieces, double tolerance, std::vector<Flat>& chains);
+void joinMeeting(std::vector<Flat> pieces, double tolerance, std::vector<Flat>& chains);
 
 // Every polyline of one loop cut, decided, developed and joined: one list of chains per
-// polyline, empty for a polyline that could not be developed.
-void developLoop(const std::vector<Polyline>& lines, const Model& model,
+// polyline, empty for a polyline that could not be developed. A polyline's samples and
+// pieces are let go as soon as its pieces and its chains are made, so that a loop of many
+// edges holds little more than one copy of its samples at a time.
+void developLoop(std::vector<Polyline> lines, const Model& model,
                  const DevelopFn& develop, double tolerance,
                  std::vector<std::vector<Flat>>& chains);
 

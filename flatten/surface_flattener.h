@@ -293,7 +293,7 @@ class SurfaceFlattener {
   // their seam points given the side of the face, developed and joined where the pieces
   // meet (within 1e-3): chains[k] holds the chains of lines[k], empty when it could not be
   // developed.
-  void developAroundAxis(const std::vector<seam::Polyline>& lines,
+  void developAroundAxis(std::vector<seam::Polyline> lines,
                          std::vector<std::vector<seam::Flat>>& chains) const;
   // Picked sample points (world) developed as one polyline; each chain fitted and
   // appended, owned by the caller (a chain whose fit fails is left out).
