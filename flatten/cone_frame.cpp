@@ -1,6 +1,7 @@
 // Cone and cylinder frames, point development and the seam.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -204,43 +205,103 @@ void SurfaceFlattener::toLocalFrame(const std::vector<PointList>& polylines,
 
 namespace {
 
+// The seam plane through one candidate: the half-plane from the axis towards it.
+struct SeamPlane {
+  AcGeVector3d dir;
+  AcGePlane plane;
+  explicit SeamPlane(const AcGePoint3d& candidate)
+      : dir(AcGeVector3d(candidate.x, candidate.y, 0.0).normalize()),
+        plane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis.crossProduct(dir)) {}
+};
+
+// Segment i of polyline k meets the seam other than where the polyline begins or ends on
+// it; a polyline marked in `endless` (a closed curve that is a loop by itself) has no ends
+// there: where it begins is only where its curve's parameter range begins.
+bool segmentMeetsSeam(const std::vector<PointList>& polylines, const std::vector<bool>& endless,
+                      double tolerance, const SeamPlane& seam, size_t k, int i) {
+  const PointList& line = polylines[k];
+  const int n = static_cast<int>(line.size());
+  const bool ends = !(k < endless.size() && endless[k]);
+  const AcGePoint3d& a = line[i];
+  const AcGePoint3d& b = line[i + 1];
+  if (a.distanceTo(b) < tolerance) return false;
+  // The segment's middle stands for its side of the axis.
+  AcGeVector3d side(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.0);
+  if (side.isZeroLength()) return false;
+  side.normalize();
+  if (side.dotProduct(seam.dir) < flat::kSideCosine) return false;
+  // A polyline that begins or ends on the seam, as the candidate's own edge and its
+  // neighbours do, does not cross it there. Asked only of segments on the seam's side:
+  // every candidate looks at every polyline.
+  if (ends && (i == 0 ? seam.plane.isOn(line.front()) : (i == n - 2 && seam.plane.isOn(line.back()))))
+    return false;
+  AcGePoint3d x;
+  if (!seam.plane.intersectWith(AcGeLineSeg3d(a, b), x)) return false;
+  if (x.distanceTo(a) < tolerance || x.distanceTo(b) < tolerance) return true;
+  const AcGeVector3d ab = b - a;
+  const double t = (x - a).dotProduct(ab) / ab.lengthSqrd();
+  return t > 0.0 && t < 1.0;
+}
+
 // The seam plane through the candidate meets no polyline except where one begins or ends
-// on it; a polyline marked in `endless` (a closed curve that is a loop by itself) has no
-// ends there: where it begins is only where its curve's parameter range begins.
+// on it.
 bool seamMeetsNothing(const std::vector<PointList>& polylines, const std::vector<bool>& endless,
                       double tolerance, const AcGePoint3d& candidate) {
-  AcGeVector3d dir(candidate.x, candidate.y, 0.0);
-  dir.normalize();
-  const AcGePlane plane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis.crossProduct(dir));
-  for (size_t k = 0; k < polylines.size(); ++k) {
-    const PointList& line = polylines[k];
-    const int n = static_cast<int>(line.size());
-    if (n < 2) continue;
-    const bool ends = !(k < endless.size() && endless[k]);
-    for (int i = 0; i + 1 < n; ++i) {
-      const AcGePoint3d& a = line[i];
-      const AcGePoint3d& b = line[i + 1];
-      if (a.distanceTo(b) < tolerance) continue;
-      // The segment's middle stands for its side of the axis.
-      AcGeVector3d side(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.0);
-      if (side.isZeroLength()) continue;
-      side.normalize();
-      if (side.dotProduct(dir) < flat::kSideCosine) continue;
-      // A polyline that begins or ends on the seam, as the candidate's own edge and its
-      // neighbours do, does not cross it there. Asked only of segments on the seam's
-      // side: every candidate looks at every polyline.
-      if (ends && (i == 0 ? plane.isOn(line.front()) : (i == n - 2 && plane.isOn(line.back()))))
-        continue;
-      AcGePoint3d x;
-      if (!plane.intersectWith(AcGeLineSeg3d(a, b), x)) continue;
-      if (x.distanceTo(a) < tolerance || x.distanceTo(b) < tolerance) return false;
-      const AcGeVector3d ab = b - a;
-      const double t = (x - a).dotProduct(ab) / ab.lengthSqrd();
-      if (t > 0.0 && t < 1.0) return false;
-    }
-  }
+  const SeamPlane seam(candidate);
+  for (size_t k = 0; k < polylines.size(); ++k)
+    for (int i = 0; i + 1 < static_cast<int>(polylines[k].size()); ++i)
+      if (segmentMeetsSeam(polylines, endless, tolerance, seam, k, i)) return false;
   return true;
 }
+
+// The segments of the polylines grouped by the direction of their middles about the axis.
+// A candidate's seam is refused by the first segment that meets it, so segments towards
+// the candidate are asked first, and those more than an eighth of a turn away (which the
+// side test passes over) not at all: refusing many candidates no longer costs a pass over
+// the whole boundary each.
+class SeamIndex {
+ public:
+  explicit SeamIndex(const std::vector<PointList>& polylines) : buckets_(kBuckets) {
+    for (size_t k = 0; k < polylines.size(); ++k)
+      for (size_t i = 0; i + 1 < polylines[k].size(); ++i) {
+        const AcGePoint3d& a = polylines[k][i];
+        const AcGePoint3d& b = polylines[k][i + 1];
+        buckets_[bucketOf(0.5 * (a.x + b.x), 0.5 * (a.y + b.y))].push_back(
+            {static_cast<unsigned>(k), static_cast<unsigned>(i)});
+      }
+  }
+
+  bool seamMeetsNothing(const std::vector<PointList>& polylines, const std::vector<bool>& endless,
+                        double tolerance, const AcGePoint3d& candidate) const {
+    const SeamPlane seam(candidate);
+    const int centre = bucketOf(seam.dir.x, seam.dir.y);
+    for (int d = 0; d <= kReach; ++d)
+      for (int bucket : {centre - d, centre + d}) {
+        if (d == 0 && bucket != centre) continue;
+        for (const Segment& s : buckets_[(bucket % kBuckets + kBuckets) % kBuckets])
+          if (segmentMeetsSeam(polylines, endless, tolerance, seam, s.line, static_cast<int>(s.i)))
+            return false;
+      }
+    return true;
+  }
+
+ private:
+  struct Segment {
+    unsigned line, i;
+  };
+  static constexpr int kBuckets = 256;
+  // Buckets either way that may hold a segment within an eighth of a turn (the side test's
+  // 0.707), with two buckets to spare.
+  static constexpr int kReach = kBuckets / 8 + 2;
+
+  static int bucketOf(double x, double y) {
+    const double turn = std::atan2(y, x) / (2.0 * ON_PI) + 0.5;  // 0 .. 1
+    const int b = static_cast<int>(turn * kBuckets);
+    return std::min(std::max(b, 0), kBuckets - 1);
+  }
+
+  std::vector<std::vector<Segment>> buckets_;
+};
 
 }  // namespace
 
@@ -292,6 +353,9 @@ void polylineEnds(const std::vector<PointList>& local, const std::vector<bool>& 
 // when no point names a direction.
 bool widestGap(const std::vector<PointList>& local, AcGePoint3d& candidate) {
   std::vector<double> angles;
+  size_t count = 0;
+  for (const PointList& line : local) count += line.size();
+  angles.reserve(count);
   for (const PointList& line : local)
     for (const AcGePoint3d& p : line)
       if (std::hypot(p.x, p.y) >= flat::kSeamPlaneTolerance)
@@ -311,15 +375,25 @@ bool widestGap(const std::vector<PointList>& local, AcGePoint3d& candidate) {
 }
 
 // Candidates already refused, by x and y, all that isSeamFree looks at: a vertex shared by
-// two edges, or a polyline end that is also a straight edge's end, is tried once.
-typedef std::set<std::pair<double, double>> Refused;
+// two edges, or a polyline end that is also a straight edge's end, is tried once. The first
+// candidate is tried against the whole boundary; once one is refused, the rest go through
+// an index of the segments by direction.
+struct Refused {
+  std::set<std::pair<double, double>> tried;
+  std::unique_ptr<SeamIndex> index;
+};
 
 // The first candidate whose seam meets no other part of the boundary.
 const AcGePoint3d* firstFree(const std::vector<PointList>& local, const std::vector<bool>& endless,
                              const PointList& candidates, Refused& refused) {
   for (const AcGePoint3d& p : candidates) {
-    if (!refused.insert({p.x, p.y}).second) continue;
-    if (seamMeetsNothing(local, endless, flat::kSeamPlaneTolerance, p)) return &p;
+    if (!refused.tried.insert({p.x, p.y}).second) continue;
+    const bool free =
+        refused.index
+            ? refused.index->seamMeetsNothing(local, endless, flat::kSeamPlaneTolerance, p)
+            : seamMeetsNothing(local, endless, flat::kSeamPlaneTolerance, p);
+    if (free) return &p;
+    if (!refused.index) refused.index = std::make_unique<SeamIndex>(local);
   }
   return nullptr;
 }
@@ -351,11 +425,11 @@ bool SurfaceFlattener::chooseCylinderSeam() {
   const std::vector<bool> endless = endlessPolylines(edgeLoops, edgePolylines);
   PointList lineEnds, gap(1);
   polylineEnds(local, endless, lineEnds);
-  if (!widestGap(local, gap.front())) gap.clear();
   Refused refused;
   const AcGePoint3d* chosen = haveEnds ? firstFree(local, endless, ends, refused) : nullptr;
   if (!chosen) chosen = firstFree(local, endless, lineEnds, refused);
-  if (!chosen) chosen = firstFree(local, endless, gap, refused);
+  // The widest gap looks at every sample: only when no end will do.
+  if (!chosen && widestGap(local, gap.front())) chosen = firstFree(local, endless, gap, refused);
   if (!chosen) return false;
   turnFrameToward(*chosen);
   return true;
@@ -384,13 +458,13 @@ bool SurfaceFlattener::chooseConeSeam() {
   // seam already there leaves the frame as it is.
   candidates.clear();
   polylineEnds(local, endless, candidates);
+  const AcGePoint3d* chosen = firstFree(local, endless, candidates, refused);
+  // The widest gap looks at every sample: only when no end will do.
   PointList gap(1);
-  if (widestGap(local, gap.front())) candidates.push_back(gap.front());
-  if (const AcGePoint3d* chosen = firstFree(local, endless, candidates, refused)) {
-    if (!axisSeam().onSeam(*chosen)) turnFrameToward(*chosen);
-    return true;
-  }
-  return false;
+  if (!chosen && widestGap(local, gap.front())) chosen = firstFree(local, endless, gap, refused);
+  if (!chosen) return false;
+  if (!axisSeam().onSeam(*chosen)) turnFrameToward(*chosen);
+  return true;
 }
 
 void SurfaceFlattener::cutAtSeam(const PointList& points, double,

@@ -799,6 +799,52 @@ TEST(SeamAllRound, CornersOnTwoRulingsTheFirstFromTheSurfaceSeamIsCut) {
       }
 }
 
+TEST(SeamAllRound, ManyCornersOnlyOneRulingMeetsNothingElse) {
+  // The mitred pipe with its circle and its cut each made of 24 edges. The circle's edges
+  // meet on the rulings at gamma + 2 pi j / 24, the cut's at gamma and half-way between the
+  // circle's others: the seam along any corner's ruling but gamma's crosses the other
+  // curve. Every other corner is refused and the seam runs along gamma, whichever edge
+  // each loop starts with and whichever way the edges run.
+  const MitredPipe pipe;
+  const double gamma = 2.0, R = pipe.R;
+  const int n = 24;
+  const std::vector<Side> sides = pipe.sides(gamma);
+  std::vector<double> baseCorners, mitreCorners;
+  for (int j = 0; j <= n; ++j) {
+    baseCorners.push_back(gamma + 2 * kPi * j / n);
+    // The cut's parameter runs from its major axis at the angle beta.
+    const double between = j == 0 || j == n ? j : j + 0.5;
+    mitreCorners.push_back(gamma - pipe.beta + 2 * kPi * between / n);
+  }
+  for (size_t start : {size_t(0), size_t(7)})
+    for (int mask : {0, 1, 3})
+      for (bool swapLoops : {false, true}) {
+        SCOPED_TRACE("loops start " + std::to_string(start) + ", stored directions " +
+                     std::to_string(mask) + (swapLoops ? ", loops swapped" : ""));
+        std::vector<EdgeRecord> edges;
+        std::vector<Use> base, mitre;
+        for (int j = 0; j < n; ++j) {
+          // Mask bit 0: every other edge runs against its loop (its coedge reversed); bit 1:
+          // every edge of the cut does.
+          const bool against = (mask & 1) && j % 2;
+          base.push_back({static_cast<int>(edges.size()), against});
+          edges.push_back(part(pipe.base, baseCorners[j], baseCorners[j + 1], against));
+        }
+        for (size_t j = 0; j + 1 < mitreCorners.size(); ++j) {
+          const bool against = (mask & 2) || ((mask & 1) && j % 2);
+          mitre.push_back({static_cast<int>(edges.size()), against});
+          edges.push_back(part(pipe.mitre, mitreCorners[j], mitreCorners[j + 1], against));
+        }
+        std::vector<std::vector<Use>> loops = {rotate(base, start), rotate(mitre, start)};
+        if (swapLoops) std::swap(loops[0], loops[1]);
+        kvhost::clearTranscript();
+        flatfix::SatRun run(faceText(coneSurfaceAt(R, 0, 1, kSurfaceSeam), edges, loops));
+        ASSERT_TRUE(run.ok);
+        EXPECT_TRUE(kvhost::transcript().empty());
+        expectOutline(curvesOf(run.f->outline()), sides, 2 * kPi * R);
+      }
+}
+
 // ---- Patches, for every loop start and stored direction -----------------------------------
 
 // A patch of the cone or cylinder about z: the base arc of radius r0 from the angle a over
