@@ -179,17 +179,24 @@ bool cut(const Polyline& line, const Model& model, std::vector<Piece>& pieces) {
 }
 
 void decideWithinPiece(const Model& model, Piece& piece) {
-  const int n = static_cast<int>(piece.points.size());
-  for (int i = 0; i < n; ++i) {
-    if (piece.sides[static_cast<size_t>(i)] == kOff) continue;
-    int side = kUndecided;
-    for (int d = 1; d < n && side == kUndecided; ++d)
-      for (int j : {i - d, i + d})
-        if (j >= 0 && j < n && piece.sides[static_cast<size_t>(j)] == kOff) {
-          side = piece.coords[static_cast<size_t>(j)] > 0.5 * model.period ? kEnd : kStart;
-          break;
-        }
-    piece.sides[static_cast<size_t>(i)] = side;
+  const size_t n = piece.points.size();
+  // The nearest point off the seam at or before each point, and at or after it; the one
+  // before wins a tie.
+  const size_t none = n;
+  std::vector<size_t> before(n, none), after(n, none);
+  for (size_t i = 0, last = none; i < n; ++i) {
+    if (piece.sides[i] == kOff) last = i;
+    before[i] = last;
+  }
+  for (size_t i = n, next = none; i-- > 0;) {
+    if (piece.sides[i] == kOff) next = i;
+    after[i] = next;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (piece.sides[i] == kOff) continue;
+    size_t j = before[i];
+    if (j == none || (after[i] != none && after[i] - i < i - j)) j = after[i];
+    piece.sides[i] = j == none ? kUndecided : (piece.coords[j] > 0.5 * model.period ? kEnd : kStart);
   }
 }
 
