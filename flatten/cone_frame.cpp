@@ -1,6 +1,7 @@
 // Cone and cylinder frames, point development and the seam.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -116,7 +117,10 @@ double SurfaceFlattener::seamAngleOnSection() const {
 }
 
 const SectionMeasure& SurfaceFlattener::sectionMeasure(double R, double k, double h) const {
-  if (!measure_ || !measure_->describes(R, k, h)) measure_ = std::make_unique<SectionMeasure>(R, k, h);
+  if (!measure_ || !measure_->describes(R, k, h)) {
+    measure_ = std::make_unique<SectionMeasure>(R, k, h);
+    measureSeam_ = std::numeric_limits<double>::quiet_NaN();
+  }
   return *measure_;
 }
 
@@ -130,9 +134,13 @@ bool SurfaceFlattener::developOnEllipse(const AcGePoint3d& point, double t, AcGe
   // The local x axis (the seam) need not be the major axis once the seam was chosen: the
   // point's direction is measured from the major axis, t clockwise from the seam.
   const double seam = seamAngleOnSection();
-  const double thetaSeam = measure.parameterAt(seam);
+  // The measure up to the seam is the same for every point until the seam moves.
+  if (!(seam == measureSeam_)) {
+    measureSeam_ = seam;
+    measureUpToSeam_ = measure.upTo(measure.parameterAt(seam));
+  }
   const double theta = measure.parameterAt(seam - t);
-  const double s = measure.upTo(thetaSeam) - measure.upTo(theta);
+  const double s = measureUpToSeam_ - measure.upTo(theta);
   if (cylinder) {
     developed.set(s, point.z, 0.0);
     return true;

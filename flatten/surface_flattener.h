@@ -422,6 +422,9 @@ class SurfaceFlattener {
   // built on first use and kept while they stay: every developed point uses it.
   const SectionMeasure& sectionMeasure(double R, double k, double h) const;
   mutable std::unique_ptr<SectionMeasure> measure_;
+  // The seam's polar angle the measure up to it was last taken for, and that measure.
+  mutable double measureSeam_ = 0.0;
+  mutable double measureUpToSeam_ = 0.0;
   // `flatten` without its final check; every false road has printed its line.
   bool classifyAndDevelop();
   // Kind 3: the reader's cone or cylinder, with the line that says why it failed.
