@@ -308,7 +308,6 @@ seam::Model SurfaceFlattener::sectionSeam(double length, const AcGePoint3d& star
 void SurfaceFlattener::developAlongSection(const std::vector<seam::Polyline>& lines, double length,
                                           const AcGePoint3d& start,
                                           std::vector<std::vector<seam::Flat>>& chains) const {
-  const std::vector<seam::Polyline> local = seam::transformed(lines, localFrame);
   auto develop = [length](const seam::Piece& piece, seam::Flat& out) {
     for (size_t i = 0; i < piece.points.size(); ++i) {
       double s = piece.coords[i];
@@ -318,7 +317,8 @@ void SurfaceFlattener::developAlongSection(const std::vector<seam::Polyline>& li
     }
     return true;
   };
-  seam::developLoop(local, sectionSeam(length, start), develop, flat::kJointTolerance, chains);
+  seam::developLoop(seam::transformed(lines, localFrame), sectionSeam(length, start), develop,
+                    flat::kJointTolerance, chains);
 }
 
 bool SurfaceFlattener::developExtrusion() {
