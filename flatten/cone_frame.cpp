@@ -213,6 +213,28 @@ void SurfaceFlattener::toLocalFrame(const std::vector<PointList>& polylines,
 
 namespace {
 
+// Polylines as they stand.
+struct PlainLines {
+  const std::vector<PointList>& lines;
+  size_t count() const { return lines.size(); }
+  size_t size(size_t k) const { return lines[k].size(); }
+  AcGePoint3d at(size_t k, size_t i) const { return lines[k][i]; }
+};
+
+// World polylines seen in a frame, each point moved when it is looked at: the seam choice
+// reads every sample once or twice, and a moved copy of thousands of edges would cost
+// more than the moves.
+struct FramedLines {
+  const std::vector<PointList>& lines;
+  const AcGeMatrix3d frame;
+  size_t count() const { return lines.size(); }
+  size_t size(size_t k) const { return lines[k].size(); }
+  AcGePoint3d at(size_t k, size_t i) const {
+    AcGePoint3d p = lines[k][i];
+    return p.transformBy(frame);
+  }
+};
+
 // The seam plane through one candidate: the half-plane from the axis towards it.
 struct SeamPlane {
   AcGeVector3d dir;
@@ -225,13 +247,13 @@ struct SeamPlane {
 // Segment i of polyline k meets the seam other than where the polyline begins or ends on
 // it; a polyline marked in `endless` (a closed curve that is a loop by itself) has no ends
 // there: where it begins is only where its curve's parameter range begins.
-bool segmentMeetsSeam(const std::vector<PointList>& polylines, const std::vector<bool>& endless,
-                      double tolerance, const SeamPlane& seam, size_t k, int i) {
-  const PointList& line = polylines[k];
-  const int n = static_cast<int>(line.size());
+template <class Lines>
+bool segmentMeetsSeam(const Lines& polylines, const std::vector<bool>& endless, double tolerance,
+                      const SeamPlane& seam, size_t k, int i) {
+  const int n = static_cast<int>(polylines.size(k));
   const bool ends = !(k < endless.size() && endless[k]);
-  const AcGePoint3d& a = line[i];
-  const AcGePoint3d& b = line[i + 1];
+  const AcGePoint3d a = polylines.at(k, static_cast<size_t>(i));
+  const AcGePoint3d b = polylines.at(k, static_cast<size_t>(i) + 1);
   if (a.distanceTo(b) < tolerance) return false;
   // The segment's middle stands for its side of the axis.
   AcGeVector3d side(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.0);
@@ -241,7 +263,8 @@ bool segmentMeetsSeam(const std::vector<PointList>& polylines, const std::vector
   // A polyline that begins or ends on the seam, as the candidate's own edge and its
   // neighbours do, does not cross it there. Asked only of segments on the seam's side:
   // every candidate looks at every polyline.
-  if (ends && (i == 0 ? seam.plane.isOn(line.front()) : (i == n - 2 && seam.plane.isOn(line.back()))))
+  if (ends && (i == 0 ? seam.plane.isOn(polylines.at(k, 0))
+                      : (i == n - 2 && seam.plane.isOn(polylines.at(k, static_cast<size_t>(n) - 1)))))
     return false;
   AcGePoint3d x;
   if (!seam.plane.intersectWith(AcGeLineSeg3d(a, b), x)) return false;
@@ -253,11 +276,12 @@ bool segmentMeetsSeam(const std::vector<PointList>& polylines, const std::vector
 
 // The seam plane through the candidate meets no polyline except where one begins or ends
 // on it.
-bool seamMeetsNothing(const std::vector<PointList>& polylines, const std::vector<bool>& endless,
-                      double tolerance, const AcGePoint3d& candidate) {
+template <class Lines>
+bool seamMeetsNothing(const Lines& polylines, const std::vector<bool>& endless, double tolerance,
+                      const AcGePoint3d& candidate) {
   const SeamPlane seam(candidate);
-  for (size_t k = 0; k < polylines.size(); ++k)
-    for (int i = 0; i + 1 < static_cast<int>(polylines[k].size()); ++i)
+  for (size_t k = 0; k < polylines.count(); ++k)
+    for (int i = 0; i + 1 < static_cast<int>(polylines.size(k)); ++i)
       if (segmentMeetsSeam(polylines, endless, tolerance, seam, k, i)) return false;
   return true;
 }
@@ -269,18 +293,20 @@ bool seamMeetsNothing(const std::vector<PointList>& polylines, const std::vector
 // the whole boundary each.
 class SeamIndex {
  public:
-  explicit SeamIndex(const std::vector<PointList>& polylines) : buckets_(kBuckets) {
-    for (size_t k = 0; k < polylines.size(); ++k)
-      for (size_t i = 0; i + 1 < polylines[k].size(); ++i) {
-        const AcGePoint3d& a = polylines[k][i];
-        const AcGePoint3d& b = polylines[k][i + 1];
+  template <class Lines>
+  explicit SeamIndex(const Lines& polylines) : buckets_(kBuckets) {
+    for (size_t k = 0; k < polylines.count(); ++k)
+      for (size_t i = 0; i + 1 < polylines.size(k); ++i) {
+        const AcGePoint3d a = polylines.at(k, i);
+        const AcGePoint3d b = polylines.at(k, i + 1);
         buckets_[bucketOf(0.5 * (a.x + b.x), 0.5 * (a.y + b.y))].push_back(
             {static_cast<unsigned>(k), static_cast<unsigned>(i)});
       }
   }
 
-  bool seamMeetsNothing(const std::vector<PointList>& polylines, const std::vector<bool>& endless,
-                        double tolerance, const AcGePoint3d& candidate) const {
+  template <class Lines>
+  bool seamMeetsNothing(const Lines& polylines, const std::vector<bool>& endless, double tolerance,
+                        const AcGePoint3d& candidate) const {
     const SeamPlane seam(candidate);
     const int centre = bucketOf(seam.dir.x, seam.dir.y);
     for (int d = 0; d <= kReach; ++d)
@@ -315,7 +341,7 @@ class SeamIndex {
 
 bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
                 const AcGePoint3d& candidate) {
-  return seamMeetsNothing(polylines, {}, tolerance, candidate);
+  return seamMeetsNothing(PlainLines{polylines}, {}, tolerance, candidate);
 }
 
 void SurfaceFlattener::turnFrameToward(const AcGePoint3d& localPoint) {
@@ -338,17 +364,17 @@ namespace {
 // polyline, which are no corner of the boundary. They are given in the order a turn from
 // the frame's own seam meets them, so that the choice among several free ones does not
 // depend on which loop or edge comes first.
-void polylineEnds(const std::vector<PointList>& local, const std::vector<bool>& endless,
-                  PointList& out) {
+void polylineEnds(const FramedLines& local, const std::vector<bool>& endless, PointList& out) {
   auto offAxis = [](const AcGePoint3d& p) {
     return std::fabs(p.x) >= flat::kSeamPlaneTolerance || std::fabs(p.y) >= flat::kSeamPlaneTolerance;
   };
   const size_t first = out.size();
-  for (size_t k = 0; k < local.size(); ++k) {
-    const PointList& line = local[k];
-    if (line.empty() || (k < endless.size() && endless[k])) continue;
-    if (offAxis(line.front())) out.push_back(line.front());
-    if (offAxis(line.back())) out.push_back(line.back());
+  for (size_t k = 0; k < local.count(); ++k) {
+    const size_t n = local.size(k);
+    if (n == 0 || (k < endless.size() && endless[k])) continue;
+    const AcGePoint3d front = local.at(k, 0), back = local.at(k, n - 1);
+    if (offAxis(front)) out.push_back(front);
+    if (offAxis(back)) out.push_back(back);
   }
   std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                    [](const AcGePoint3d& a, const AcGePoint3d& b) {
@@ -359,15 +385,17 @@ void polylineEnds(const std::vector<PointList>& local, const std::vector<bool>& 
 // The middle of the widest gap between the directions of the boundary's points about the
 // axis: a seam there meets no part of a boundary that does not go round the axis. False
 // when no point names a direction.
-bool widestGap(const std::vector<PointList>& local, AcGePoint3d& candidate) {
+bool widestGap(const FramedLines& local, AcGePoint3d& candidate) {
   std::vector<double> angles;
   size_t count = 0;
-  for (const PointList& line : local) count += line.size();
+  for (size_t k = 0; k < local.count(); ++k) count += local.size(k);
   angles.reserve(count);
-  for (const PointList& line : local)
-    for (const AcGePoint3d& p : line)
+  for (size_t k = 0; k < local.count(); ++k)
+    for (size_t i = 0; i < local.size(k); ++i) {
+      const AcGePoint3d p = local.at(k, i);
       if (std::hypot(p.x, p.y) >= flat::kSeamPlaneTolerance)
         angles.push_back(developmentAngle(p.x, p.y));
+    }
   if (angles.empty()) return false;
   std::sort(angles.begin(), angles.end());
   double gap = angles.front() + flat::kFullTurnExact - angles.back();
@@ -392,7 +420,7 @@ struct Refused {
 };
 
 // The first candidate whose seam meets no other part of the boundary.
-const AcGePoint3d* firstFree(const std::vector<PointList>& local, const std::vector<bool>& endless,
+const AcGePoint3d* firstFree(const FramedLines& local, const std::vector<bool>& endless,
                              const PointList& candidates, Refused& refused) {
   for (const AcGePoint3d& p : candidates) {
     if (!refused.tried.insert({p.x, p.y}).second) continue;
@@ -428,8 +456,7 @@ bool SurfaceFlattener::chooseCylinderSeam() {
   PointList ends;
   const bool haveEnds = collectStraightEdgeEnds(ends);
   for (AcGePoint3d& p : ends) p.transformBy(localFrame);
-  std::vector<PointList> local;
-  toLocalFrame(edgePolylines, local);
+  const FramedLines local{edgePolylines, localFrame};
   const std::vector<bool> endless = endlessPolylines(edgeLoops, edgePolylines);
   PointList lineEnds, gap(1);
   polylineEnds(local, endless, lineEnds);
@@ -454,8 +481,7 @@ bool SurfaceFlattener::chooseConeSeam() {
       continue;
     candidates.push_back(p);
   }
-  std::vector<PointList> local;
-  toLocalFrame(edgePolylines, local);
+  const FramedLines local{edgePolylines, localFrame};
   const std::vector<bool> endless = endlessPolylines(edgeLoops, edgePolylines);
   Refused refused;
   if (const AcGePoint3d* chosen = firstFree(local, endless, candidates, refused)) {
