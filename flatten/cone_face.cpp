@@ -134,7 +134,11 @@ bool SurfaceFlattener::developPieceAroundAxis(const seam::Piece& piece, seam::Fl
     }
     AngleList angles{reference};
     AcGePoint3d developed, alternate;
-    developPoint(p, p, true, developed, angles, alternate);
+    // A point off the seam got its angle when it was cut.
+    if (piece.sides[i] == seam::kOff)
+      developPointAt(p, piece.coords[i], p, true, developed, angles, alternate);
+    else
+      developPoint(p, p, true, developed, angles, alternate);
     out.points.push_back(developed);
     out.coords.push_back(angles.back());
   }

@@ -74,7 +74,15 @@ bool SurfaceFlattener::setFrameFromCone() {
 bool SurfaceFlattener::developPoint(const AcGePoint3d& point, const AcGePoint3d& previous,
                                     bool useContinuity, AcGePoint3d& developed, AngleList& angles,
                                     AcGePoint3d& alternate) const {
-  double t = developmentAngle(point.x, point.y);
+  return developPointAt(point, developmentAngle(point.x, point.y), previous, useContinuity,
+                        developed, angles, alternate);
+}
+
+bool SurfaceFlattener::developPointAt(const AcGePoint3d& point, double angle,
+                                      const AcGePoint3d& previous, bool useContinuity,
+                                      AcGePoint3d& developed, AngleList& angles,
+                                      AcGePoint3d& alternate) const {
+  double t = angle;
   if (useContinuity) {
     const double d = angles.empty() ? developmentAngle(previous.x, previous.y) : angles.back();
     if (t < flat::kSeamNear && d > flat::kSeamFar)

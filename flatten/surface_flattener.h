@@ -418,6 +418,10 @@ class SurfaceFlattener {
                         AcGePoint3d& alternate) const;
   // Polar angle of the local +x axis (the seam) from the description's major axis.
   double seamAngleOnSection() const;
+  // developPoint with the point's development angle already known.
+  bool developPointAt(const AcGePoint3d& point, double angle, const AcGePoint3d& previous,
+                      bool useContinuity, AcGePoint3d& developed, AngleList& angles,
+                      AcGePoint3d& alternate) const;
   // The measure along the section of radius R, ratio k and apex height h (0: a cylinder),
   // built on first use and kept while they stay: every developed point uses it.
   const SectionMeasure& sectionMeasure(double R, double k, double h) const;
