@@ -262,6 +262,11 @@ bool segmentMeetsSeam(const Lines& polylines, const std::vector<bool>& endless, 
   const bool ends = !(k < endless.size() && endless[k]);
   const AcGePoint3d a = polylines.at(k, static_cast<size_t>(i));
   const AcGePoint3d b = polylines.at(k, static_cast<size_t>(i) + 1);
+  // Both ends well to one side of the seam's plane (far beyond the plane's own point
+  // tolerance): the segment cannot meet it, whatever the tests below would say.
+  const double sa = a.y * seam.dir.x - a.x * seam.dir.y, sb = b.y * seam.dir.x - b.x * seam.dir.y;
+  const double clear = 1e-8 + 1e-9 * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y));
+  if ((sa > clear && sb > clear) || (sa < -clear && sb < -clear)) return false;
   if (a.distanceTo(b) < tolerance) return false;
   // The segment's middle stands for its side of the axis.
   AcGeVector3d side(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.0);
