@@ -35,6 +35,12 @@ SurfaceFlattener::~SurfaceFlattener() {
   if (coneFromBoundaries) delete cone;
 }
 
+std::vector<std::vector<AcGeEntity3d*>> SurfaceFlattener::takeOutline() {
+  std::vector<std::vector<AcGeEntity3d*>> taken;
+  taken.swap(outlineLoops);
+  return taken;
+}
+
 void SurfaceFlattener::setConeDescription(ConeDescription* description) {
   cone = description;
   if (cone) surfaceKind = kKindConeDescription;

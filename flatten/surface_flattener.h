@@ -68,7 +68,7 @@ typedef std::vector<double> AngleList;
 // One engine per command run: built on the reader's surface holder (or none, for a cone
 // given by its description) and the face's two loop lists, flattened once, then asked to
 // map picks until it is destroyed. It owns every curve it hands out through outline()
-// and the cone it builds from boundary curves; the holders, the loops' curves and a
+// (until takeOutline hands them over) and the cone it builds from boundary curves; the holders, the loops' curves and a
 // description handed in stay the reader's, which must outlive the engine. Flat results
 // lie in the plane z = 0, in the coordinates of the outline.
 class SurfaceFlattener {
@@ -119,6 +119,10 @@ class SurfaceFlattener {
   // lines that close a cut pattern follow in the first row. Owned by the engine, never
   // moved by it.
   const std::vector<std::vector<AcGeEntity3d*>>& outline() const { return outlineLoops; }
+  // Hands the outline's curves over to the caller, who then owns them, and leaves the
+  // engine with an empty outline: for after the last pick, since mapPoint keeps points
+  // beside the outline.
+  std::vector<std::vector<AcGeEntity3d*>> takeOutline();
   int getSurfaceKind() const { return surfaceKind; }    // a SurfaceKind
   int getRulingClass() const { return rulingClass; }    // a RulingClass
   int getErrorCode() const { return errorCode; }        // an EngineError

@@ -42,20 +42,23 @@ AcGeMatrix3d outlinePlacement(const SurfaceFlattener& flattener) {
   return placement;
 }
 
-int writeOutline(const SurfaceFlattener& flattener, const AcGeMatrix3d& placement) {
+int writeOutline(Outline& outline, const AcGeMatrix3d& placement) {
   int written = 0;
-  for (const auto& loop : flattener.outline())
-    for (const AcGeEntity3d* curve : loop) {
-      if (!curve) continue;
-      // A moved copy: the engine's own curve stays where mapPoint compares with it.
-      std::unique_ptr<AcGeEntity3d> moved(curve->copy());
-      moved->transformBy(placement);
-      if (AcDbEntity* entity = toAcDbEntity(moved.get())) {
+  for (auto& loop : outline) {
+    for (AcGeEntity3d*& curve : loop) {
+      std::unique_ptr<AcGeEntity3d> owned(curve);
+      curve = nullptr;
+      if (!owned) continue;
+      owned->transformBy(placement);
+      if (AcDbEntity* entity = toAcDbEntity(owned.get())) {
         AcDbObjectId id;
         appendToModelSpace(id, entity);
         ++written;
       }
     }
+    loop.clear();
+  }
+  outline.clear();
   return written;
 }
 
@@ -127,17 +130,19 @@ bool flattenAndDraw(AcDbEntity* surface) {
   exportList.append(surface);
   AcDbBody::acisOut(kSatPathWide, exportList);  // a failed export leaves nothing to read
 
-  SatFlattening road(kSatPath);
+  auto road = std::make_unique<SatFlattening>(kSatPath);
   {
     std::ofstream note(hostFilePath(kSatPath), std::ios::out | std::ios::trunc);
     if (note) note << kBufferNote << '\n';
   }
-  if (!road.flatten()) return false;
-  SurfaceFlattener& flattener = *road.engine();
-
+  if (!road->flatten()) return false;
+  SurfaceFlattener& flattener = *road->engine();
   const AcGeMatrix3d placement = outlinePlacement(flattener);
-  writeOutline(flattener, placement);
 
+  // The picks are mapped while the engine is whole, and drawn after the outline; the
+  // engine and the reader, the largest holders, are let go before the outline's entities
+  // are made, so that a face of thousands of curves is not held twice over.
+  std::vector<AcDbEntity*> mappedPicks;
   for (int i = 0; i < pickIds.length(); ++i) {
     AcDbObject* pick = nullptr;
     if (acdbOpenAcDbObject(pick, pickIds[i], AcDb::kForRead) != Acad::eOk || !pick) continue;
@@ -145,8 +150,7 @@ bool flattenAndDraw(AcDbEntity* surface) {
       AcGePoint3d flat(0, 0, 0);
       if (flattener.mapPoint(point->position(), flat)) {
         flat.transformBy(placement);
-        AcDbObjectId id;
-        appendToModelSpace(id, new AcDbPoint(flat));
+        mappedPicks.push_back(new AcDbPoint(flat));
       }
     } else if (const AcDbCurve* curve = AcDbCurve::cast(pick)) {
       // A curve that crosses the seam comes back in pieces, one each side of the cut.
@@ -154,14 +158,19 @@ bool flattenAndDraw(AcDbEntity* surface) {
       flattener.mapCurvePieces(curve, mapped);
       for (AcGeCurve3d* piece : mapped) {
         piece->transformBy(placement);
-        if (AcDbEntity* entity = toAcDbEntity(piece)) {
-          AcDbObjectId id;
-          appendToModelSpace(id, entity);
-        }
+        if (AcDbEntity* entity = toAcDbEntity(piece)) mappedPicks.push_back(entity);
         delete piece;
       }
     }
     pick->close();
+  }
+
+  Outline outline = flattener.takeOutline();
+  road.reset();
+  writeOutline(outline, placement);
+  for (AcDbEntity* entity : mappedPicks) {
+    AcDbObjectId id;
+    appendToModelSpace(id, entity);
   }
   return true;
 }

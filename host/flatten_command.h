@@ -2,10 +2,13 @@
 // into a flat pattern and writes the pattern and the mapped picks into model space.
 #pragma once
 
+#include <vector>
+
 #include "dbid.h"
 #include "dbmain.h"
 #include "gemat3d.h"
 
+class AcGeEntity3d;
 class SurfaceFlattener;
 
 // The handler the host calls when the user types plenvar.
@@ -32,7 +35,11 @@ bool flattenAndDraw(AcDbEntity* surface);
 // identity when that curve has no start (or there is none).
 AcGeMatrix3d outlinePlacement(const SurfaceFlattener& flattener);
 
-// Writes a copy of every outline curve, moved by the placement, into model space, in row
-// order; the engine's own curves stay where they are. The number of entities written (a
-// curve the writer yields no entity for is left out).
-int writeOutline(const SurfaceFlattener& flattener, const AcGeMatrix3d& placement);
+// An outline taken from the engine (takeOutline): rows of curves owned by its holder.
+typedef std::vector<std::vector<AcGeEntity3d*>> Outline;
+
+// Moves every outline curve by the placement and writes it into model space, in row
+// order, deleting each curve once its entity is made, so that a large outline is never
+// held twice; the outline is left empty. The number of entities written (a curve the
+// writer yields no entity for is left out).
+int writeOutline(Outline& outline, const AcGeMatrix3d& placement);

@@ -287,8 +287,13 @@ void BM_WholeCommand(benchmark::State& state, const char* name) {
     kvhost::newDrawing();
     state.ResumeTiming();
     SatFlattening road(path.c_str());
-    if (!road.flatten() ||
-        writeOutline(*road.engine(), outlinePlacement(*road.engine())) == 0) {
+    if (!road.flatten()) {
+      state.SkipWithError("nothing was drawn");
+      break;
+    }
+    const AcGeMatrix3d placement = outlinePlacement(*road.engine());
+    Outline outline = road.engine()->takeOutline();
+    if (writeOutline(outline, placement) == 0) {
       state.SkipWithError("nothing was drawn");
       break;
     }
