@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,6 +40,7 @@ constexpr int kInternalError = 1;
 constexpr int kUsageError = 2;
 constexpr int kNothingDrawn = 3;
 constexpr int kPlanarSurface = 4;
+constexpr int kNotWritten = 5;
 
 const char kInstallFolder[] = "C/Program Files/Morvanta/Plenvar For AutoCAD";
 
@@ -54,13 +56,15 @@ const char kUsage[] =
     "  --pick HANDLE      pick the drawing's entity at the second prompt (repeatable)\n"
     "  --module PATH      the application to load (default: kelvarno.arx beside cadhost)\n"
     "  --command NAME     the command to type (default: plenvar)\n"
-    "  --drive-root DIR   the folder that plays the drives (default: a fresh temporary one)\n"
+    "  --drive-root DIR   an existing folder that plays the drives, left as it was found\n"
+    "                     (default: a fresh temporary one)\n"
     "  --point X,Y,Z      add a point to the drawing and pick it at the second prompt\n"
     "  --pick-all         pick every entity but the surface at the second prompt\n"
     "\n"
     "OUTPUT is replaced only when the command drew something. A link is followed to the\n"
-    "file it names; the input itself, a folder, a device, a FIFO, a read-only file and a\n"
-    "file in a read-only folder are refused.\n"
+    "file it names; the input itself, a folder, a device, a FIFO, a read-only file, a\n"
+    "file in a read-only folder and \"-\" (the standard output shows the command line)\n"
+    "are refused.\n"
     "\n"
     "exit status:\n"
     "  0  a pattern was drawn and OUTPUT written\n"
@@ -68,6 +72,8 @@ const char kUsage[] =
     "  2  a mistake in the command line or the input; nothing was run or written\n"
     "  3  the command ran and drew nothing; OUTPUT was not written\n"
     "  4  the surface is planar: there is nothing to develop; OUTPUT was not written\n"
+    "  5  the command drew a pattern but OUTPUT could not be written (disk full, a file\n"
+    "     size limit, a rename refused); OUTPUT is as it was\n"
     "A run stopped by a signal (Ctrl-C, kill, a closed output pipe) leaves no file behind\n"
     "and ends by that signal.\n";
 
@@ -110,6 +116,12 @@ Options parse(int argc, char** argv) {
     if (i + 1 >= argc) throw UsageError{std::string(argv[i]) + " needs a value"};
     return argv[++i];
   };
+  // A handle never starts with "-": what follows there is the next option, not a value.
+  auto handle = [&](int& i) -> std::string {
+    if (i + 1 >= argc || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-')
+      throw UsageError{std::string(argv[i]) + " needs a value: the handle of an entity of the drawing"};
+    return argv[++i];
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "-o" || a == "--output") {
@@ -128,9 +140,9 @@ Options parse(int argc, char** argv) {
     } else if (a == "--pick-all") {
       o.pickAll = true;
     } else if (a == "--surface") {
-      o.surfaceHandle = value(i);
+      o.surfaceHandle = handle(i);
     } else if (a == "--pick") {
-      o.pickHandles.push_back(value(i));
+      o.pickHandles.push_back(handle(i));
     } else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       std::exit(0);
@@ -144,6 +156,11 @@ Options parse(int argc, char** argv) {
   }
   if (o.input.empty()) throw UsageError{"no input file"};
   if (o.output.empty()) throw UsageError{"no output file (-o OUTPUT.dxf)"};
+  // The standard output carries the command line's transcript: a drawing there would be
+  // mixed into it.
+  if (o.output == "-")
+    throw UsageError{"cannot write the drawing to the standard output (\"-o -\"), which shows "
+                     "the command line; name a file"};
   if (o.command.empty()) throw UsageError{"--command needs a name"};
   if (o.module.empty()) o.module = selfDirectory() + "/kelvarno.arx";
   return o;
@@ -166,8 +183,34 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-std::string readSat(const std::string& path) {
-  std::string sat = readFile(path);
+// A drawing in the native binary format: its release, "AC" and four digits, comes first.
+bool isDwg(const std::string& text) {
+  if (text.size() < 6 || text.compare(0, 2, "AC") != 0) return false;
+  return std::all_of(text.begin() + 2, text.begin() + 6,
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// DXF text starts with a group code 0 before "SECTION", or with a comment (999); the
+// binary form names itself.
+bool looksLikeDxf(const std::string& text, size_t from) {
+  if (text.compare(from, 18, "AutoCAD Binary DXF") == 0) return true;
+  auto line = [&](size_t& at) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string s = text.substr(at, std::min<size_t>(end - at, 64));
+    at = end + 1;
+    s.erase(0, s.find_first_not_of(" \t"));
+    s.erase(s.find_last_not_of(" \t\r") + 1);
+    return s;
+  };
+  size_t at = from;
+  const std::string code = line(at);
+  if (code == "999") return true;
+  return code == "0" && at < text.size() && line(at) == "SECTION";
+}
+
+std::string checkedSat(const std::string& path, std::string sat) {
   // The first line of SAT text starts with its version number.
   size_t i = sat.find_first_not_of(" \t\r\n");
   if (i == std::string::npos || !std::isdigit(static_cast<unsigned char>(sat[i])))
@@ -269,7 +312,9 @@ class OutputFile {
 };
 
 // The folder that plays the drives, with the module's install folder in it. A folder of
-// our own making is removed at the end.
+// our own making is removed at the end; a folder the user named is left as it was found:
+// the levels of the install folder made here and the hand-off file go again, and a
+// hand-off file that was there already gets its content back.
 class DriveRoot {
  public:
   explicit DriveRoot(const std::string& given) {
@@ -283,34 +328,67 @@ class DriveRoot {
       mOwned = true;
       mSlots.push_back(addLeftover(mRoot, true));
     } else {
+      // Only the install folder is made: a root that is not there is a mistyped name.
+      struct stat st;
+      if (::stat(given.c_str(), &st) != 0)
+        throw UsageError{"cannot use drive root " + given + ": " + std::strerror(errno)};
+      if (!S_ISDIR(st.st_mode))
+        throw UsageError{"cannot use drive root " + given + ": it is not a folder"};
       mRoot = given;
     }
-    std::error_code ec;
-    fs::create_directories(fs::path(mRoot) / kInstallFolder, ec);
-    if (ec) throw UsageError{"cannot use drive root " + mRoot + ": " + ec.message()};
-    if (mOwned) {
-      // Each level of the install folder, then the hand-off file the module writes, so
-      // that a signal removes them innermost first.
-      fs::path level = mRoot;
-      for (const auto& part : fs::path(kInstallFolder)) {
-        level /= part;
-        mSlots.push_back(addLeftover(level.string(), true));
+    // Each level of the install folder that is made here, then the hand-off file the
+    // module writes, so that a signal removes them innermost first.
+    fs::path level = mRoot;
+    for (const auto& part : fs::path(kInstallFolder)) {
+      level /= part;
+      std::error_code ec;
+      if (fs::is_directory(level, ec)) continue;
+      if (!fs::create_directory(level, ec) || ec) {
+        undo();
+        throw UsageError{"cannot use drive root " + mRoot + ": " +
+                         (ec ? ec.message() : std::string("cannot make ") + level.string())};
       }
-      mSlots.push_back(addLeftover((level / "buffer.sat").string(), false));
+      mMade.push_back(level.string());
+      mSlots.push_back(addLeftover(level.string(), true));
+    }
+    mBuffer = (level / "buffer.sat").string();
+    std::ifstream old(mBuffer, std::ios::binary);
+    if (old) {
+      std::stringstream text;
+      text << old.rdbuf();
+      mOldBuffer = text.str();
+      mHadBuffer = true;
+    } else {
+      mSlots.push_back(addLeftover(mBuffer, false));
     }
   }
-  ~DriveRoot() {
-    std::error_code ec;
-    if (mOwned) fs::remove_all(mRoot, ec);
-    for (int slot : mSlots) dropLeftover(slot);
-  }
+  ~DriveRoot() { undo(); }
   DriveRoot(const DriveRoot&) = delete;
   DriveRoot& operator=(const DriveRoot&) = delete;
   const std::string& path() const { return mRoot; }
 
  private:
-  std::string mRoot;
-  bool mOwned = false;
+  void undo() {
+    std::error_code ec;
+    if (mOwned) {
+      fs::remove_all(mRoot, ec);
+    } else {
+      if (mHadBuffer)
+        std::ofstream(mBuffer, std::ios::binary | std::ios::trunc) << mOldBuffer;
+      else if (!mBuffer.empty())
+        fs::remove(mBuffer, ec);
+      for (auto it = mMade.rbegin(); it != mMade.rend(); ++it) fs::remove(*it, ec);
+    }
+    for (int slot : mSlots) dropLeftover(slot);
+    mSlots.clear();
+    mMade.clear();
+    mBuffer.clear();
+    mOwned = mHadBuffer = false;
+  }
+
+  std::string mRoot, mBuffer, mOldBuffer;
+  bool mOwned = false, mHadBuffer = false;
+  std::vector<std::string> mMade;
   std::vector<int> mSlots;
 };
 
@@ -392,20 +470,26 @@ AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
 // The surface and the picks: a new drawing with the SAT file's surface, or the drawing
 // as it was saved. Picks are handed to the second prompt in the order given.
 AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
-  const std::string ext = extensionOf(o.input);
-  if (ext == ".dwg")
-    throw UsageError{o.input + ": DWG drawings cannot be read; save the drawing as DXF (2000 to 2010)"};
+  std::string text = readFile(o.input);
+  // Whatever its name says.
+  if (isDwg(text))
+    throw UsageError{o.input + " is a DWG file: DWG drawings cannot be read; save the drawing as "
+                     "DXF (2000 to 2010)"};
+  // Editors on Windows may start a text file with a byte-order mark.
+  const size_t bom = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+  const bool dxf = extensionOf(o.input) == ".dxf" || looksLikeDxf(text, bom);
+  if (dxf) text.erase(0, bom);
   AcDbDatabase* db = kvhost::newDrawing(kvUtf8ToWide(fs::path(o.input).filename().string()).c_str());
   AcDbObjectId surface;
-  if (ext != ".dxf") {
+  if (!dxf) {
     if (!o.surfaceHandle.empty() || !o.pickHandles.empty())
       throw UsageError{"--surface and --pick name entities of a drawing, and " + o.input +
                        " is a SAT file"};
-    surface = appendToModelSpace(db, new AcDbSurface(readSat(o.input)));
+    surface = appendToModelSpace(db, new AcDbSurface(checkedSat(o.input, std::move(text))));
   } else {
     DxfDrawing drawing;
     std::string error;
-    if (!readDxf(readFile(o.input), db, drawing, error))
+    if (!readDxf(text, db, drawing, error))
       throw UsageError{"cannot read the drawing " + o.input + ": " + error};
     std::string leftOut;
     for (const auto& k : drawing.skippedKinds)
@@ -475,25 +559,28 @@ int run(const Options& o) {
     return kNothingDrawn;
   }
 
+  // From here on the command has run: a failure to save is not a mistake of the command
+  // line, and says that the pattern is lost.
+  auto notWritten = [&](int error) {
+    std::cerr << "cadhost: the command drew a pattern, but " << o.output << " was not written: "
+              << (error ? std::strerror(error) : "the write failed") << "\n";
+    return kNotWritten;
+  };
   int skipped = 0;
   {
+    errno = 0;
     std::ofstream out(output.tempPath(), std::ios::binary | std::ios::trunc);
-    if (!out || !writeDxf(db, out, skipped)) {
-      std::cerr << "cadhost: cannot write " << o.output << "\n";
-      return kUsageError;
-    }
+    if (!out) return notWritten(errno);
+    const bool written = writeDxf(db, out, skipped);
+    const int writeError = errno;
+    if (!written) return notWritten(writeError);
+    errno = 0;
     out.close();
-    if (!out) {
-      std::cerr << "cadhost: cannot write " << o.output << "\n";
-      return kUsageError;
-    }
+    if (!out) return notWritten(errno);
   }
   if (skipped > 0)
     std::cerr << "cadhost: " << skipped << " entities of kinds DXF output does not cover were left out\n";
-  if (!output.commit()) {
-    std::cerr << "cadhost: cannot write " << o.output << ": " << std::strerror(errno) << "\n";
-    return kUsageError;
-  }
+  if (!output.commit()) return notWritten(errno);
   kvhost::closeDrawing();
   std::string what = counted(drawn.curves, "curve", "curves") + " and " +
                      counted(drawn.points, "point", "points");
@@ -506,6 +593,8 @@ int run(const Options& o) {
 
 int main(int argc, char** argv) {
   installLeftoverCleanup();
+  // Past a file size limit a write fails (and says so) instead of ending the program.
+  ::signal(SIGXFSZ, SIG_IGN);
   try {
     Options o = parse(argc, argv);
     int rc = run(o);

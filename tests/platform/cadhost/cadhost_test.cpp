@@ -56,6 +56,7 @@ TEST_F(CadhostTest, EveryEntityKindSurvivesTheRoundTripThroughEzdxf) {
   fs::path out = dir / "all.dxf";
   fs::path expect = dir / "expect.json";
   fs::path drives = dir / "drives";
+  fs::create_directories(drives);
   Result r = run({input.string(), "-o", out.string(), "--module", KV_WRITER_MODULE, "--command",
                   "kvwrite", "--drive-root", drives.string(), "--point", "1,2,3", "--point",
                   "-4.5,0.25,1e-3"},
@@ -66,9 +67,12 @@ TEST_F(CadhostTest, EveryEntityKindSurvivesTheRoundTripThroughEzdxf) {
   EXPECT_NE(r.out.find("\n Pick the surface:"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("prompts answered 5100 5100 with 1 and 2 objects"), std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("export status 0"), std::string::npos) << r.out;
-  // The export went through the drive mapping into the install folder cadhost made.
-  EXPECT_EQ(slurp(drives / "C/Program Files/Morvanta/Plenvar For AutoCAD/buffer.sat"), kSat);
+  // The export went through the drive mapping into the install folder cadhost made, and
+  // the user's drive folder is left as it was found.
+  EXPECT_NE(r.out.find("export status 0, " + std::to_string(std::string(kSat).size()) + " bytes"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::is_empty(drives));
   ASSERT_TRUE(fs::exists(expect));
   EXPECT_EQ(checkDxf(out, expect), "");
 }
@@ -167,7 +171,7 @@ TEST_F(CadhostTest, UserMistakesAndHostilePathsGiveOneMessageAndTouchNothing) {
     const char* name;
     std::vector<std::string> args;
     int status;
-    const char* message;
+    std::string message;
   };
   const std::string in = input.string(), o = out.string(), d = dir.string();
   std::vector<Case> cases = {
@@ -198,6 +202,17 @@ TEST_F(CadhostTest, UserMistakesAndHostilePathsGiveOneMessageAndTouchNothing) {
       {"unknown command", {in, "-o", o, "--module", KV_WRITER_MODULE, "--command", "nope"}, 2,
        "Unknown command \"nope\"."},
       {"bad point", {in, "-o", o, "--point", "1,2"}, 2, "--point takes X,Y,Z"},
+      {"output to the standard output", {in, "-o", "-"}, 2,
+       "cannot write the drawing to the standard output (\"-o -\")"},
+      {"--pick before another option", {in, "-o", o, "--pick", "--surface", "2F"}, 2,
+       "--pick needs a value: the handle of an entity of the drawing"},
+      {"--surface last", {in, "-o", o, "--surface"}, 2,
+       "--surface needs a value: the handle of an entity of the drawing"},
+      {"--pick empty", {in, "-o", o, "--pick", ""}, 2, "--pick needs a value"},
+      {"drive root missing", {in, "-o", o, "--drive-root", d + "/no-drives"}, 2,
+       "cannot use drive root " + d + "/no-drives: No such file or directory"},
+      {"drive root is a file", {in, "-o", o, "--drive-root", notSat.string()}, 2,
+       "cannot use drive root " + notSat.string() + ": it is not a folder"},
       {"unknown option", {in, "-o", o, "--fast"}, 2, "unknown option --fast"},
       {"header-only SAT", {d + "/header.sat", "-o", o}, 3, "no pattern was drawn"},
       {"truncated SAT", {d + "/truncated.sat", "-o", o}, 3, "no pattern was drawn"},
@@ -212,6 +227,63 @@ TEST_F(CadhostTest, UserMistakesAndHostilePathsGiveOneMessageAndTouchNothing) {
   struct stat st;
   ASSERT_EQ(::stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(CadhostTest, ADriveFolderOfTheUsersIsLeftAsItWasFound) {
+  const fs::path drives = dir / "drives", install = drives / "C/Program Files/Morvanta";
+  const fs::path buffer = install / "Plenvar For AutoCAD/buffer.sat";
+  struct Case {
+    const char* name;
+    const char* buffer;  // the hand-off file found there, if any
+  };
+  const Case cases[] = {{"an empty folder", nullptr},
+                        {"a part of the install folder", ""},
+                        {"an earlier hand-off file", "an earlier hand-off\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(drives);
+    fs::create_directories(drives);
+    if (c.buffer && !*c.buffer) fs::create_directories(install);
+    if (c.buffer && *c.buffer) {
+      fs::create_directories(buffer.parent_path());
+      std::ofstream(buffer) << c.buffer;
+    }
+    const auto before = snapshot(drives);
+    Result r = run({input.string(), "-o", (dir / "out.dxf").string(), "--module", KV_WRITER_MODULE,
+                    "--command", "kvwrite", "--drive-root", drives.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("export status 0"), std::string::npos) << r.out;
+    EXPECT_TRUE(snapshot(drives) == before);
+  }
+}
+
+TEST_F(CadhostTest, AWriteThatFailsAfterTheCommandRanHasItsOwnStatus) {
+  const fs::path out = dir / "out.dxf";
+  const std::string before = "an earlier drawing\n";
+  {
+    SCOPED_TRACE("a file size limit");
+    std::ofstream(out) << before;
+    fileSizeLimit = 1024;
+    Result r = run({std::string(KV_SOURCE_DIR) + "/examples/cylinder.sat", "-o", out.string()});
+    fileSizeLimit = 0;
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.err, "cadhost: the command drew a pattern, but " + out.string() +
+                         " was not written: File too large\n");
+    EXPECT_EQ(slurp(out), before);
+    EXPECT_TRUE(leftovers().empty());
+  }
+  {
+    SCOPED_TRACE("a rename refused: a folder took the output's place meanwhile");
+    fs::remove(out);
+    Result r = run({input.string(), "-o", out.string(), "--module", KV_WRITER_MODULE, "--command",
+                    "kvwrite"},
+                   {"KV_OCCUPY=" + out.string()});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.err, "cadhost: the command drew a pattern, but " + out.string() +
+                         " was not written: Is a directory\n");
+    EXPECT_TRUE(fs::is_directory(out));
+    EXPECT_TRUE(leftovers().empty());
+  }
 }
 
 TEST_F(CadhostTest, ASignalMidwayLeavesNoTemporaryFileNorDriveFolder) {

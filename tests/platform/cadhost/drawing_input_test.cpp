@@ -191,6 +191,11 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
   undecodable.insert(data + 6, "\xa0");
   std::ofstream(dir / "undecodable.dxf") << undecodable;
   std::ofstream(dir / "old.dwg") << "AC1015";
+  // The start of a drawing in the native format, under other names.
+  const std::string dwg = std::string("AC1024\0\0\0\0\0\x0f\x01", 13);
+  std::ofstream(dir / "saved-as.dxf", std::ios::binary) << dwg;
+  std::ofstream(dir / "saved-as.sat", std::ios::binary) << dwg;
+  std::ofstream(dir / "no-extension", std::ios::binary) << dwg;
   const fs::path out = dir / "keep.dxf";
   std::ofstream(out) << "an earlier drawing\n";
 
@@ -226,6 +231,12 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
       {"release 2013", {newer.string(), "-o", o}, 2, "keeps modeller data in binary form", ""},
       {"release 12", {older.string(), "-o", o}, 2, "before 2000", ""},
       {"DWG drawing", {d + "/old.dwg", "-o", o}, 2, "DWG drawings cannot be read", ""},
+      {"DWG drawing named .dxf", {d + "/saved-as.dxf", "-o", o}, 2,
+       "saved-as.dxf is a DWG file: DWG drawings cannot be read", ""},
+      {"DWG drawing named .sat", {d + "/saved-as.sat", "-o", o}, 2,
+       "saved-as.sat is a DWG file: DWG drawings cannot be read", ""},
+      {"DWG drawing without extension", {d + "/no-extension", "-o", o}, 2,
+       "no-extension is a DWG file: DWG drawings cannot be read", ""},
   };
   const auto files = snapshot(dir);
   for (const Case& c : cases) {
@@ -233,6 +244,31 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
     Result r = run(c.args);
     expectRefusal(r, c.status, c.message, files);
     EXPECT_NE(r.out.find(c.transcript), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(DrawingInputTest, AByteOrderMarkOrAnotherNameStillOpensTheDrawing) {
+  const fs::path sat = io / "patch.sat", plain = io / "plain.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  makeDrawing(plain, "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}");
+  const std::string text = slurp(plain);
+  struct Case {
+    const char* name;
+    const char* file;
+    bool mark;
+  };
+  const Case cases[] = {{"a byte-order mark", "marked.dxf", true},
+                        {"a byte-order mark and no extension", "marked", true},
+                        {"a drawing named .txt", "drawing.txt", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path in = dir / c.file, out = dir / "out.dxf";
+    std::ofstream(in, std::ios::binary) << (c.mark ? "\xEF\xBB\xBF" : "") << text;
+    fs::remove(out);
+    Result r = run({in.string(), "-o", out.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("cadhost: drew 4 curves"), std::string::npos) << r.out;
   }
 }
 

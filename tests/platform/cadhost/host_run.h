@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +92,10 @@ class HostTest : public ::testing::Test {
     pid_t pid = ::fork();
     if (pid == 0) {
       ::setenv("TMPDIR", tmp.c_str(), 1);
+      if (fileSizeLimit > 0) {
+        const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
       for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
       int out = closedStdout ? pipeEnds[1]
                              : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -152,6 +157,8 @@ class HostTest : public ::testing::Test {
   }
 
   fs::path dir, io, tmp;
+  // The largest file the program may write, in bytes (0: no limit).
+  rlim_t fileSizeLimit = 0;
 };
 
 }  // namespace hostrun

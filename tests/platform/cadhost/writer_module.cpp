@@ -2,6 +2,8 @@
 // prompts the way plenvar does, writes one entity of every kind the DXF output covers,
 // exports the picked surface through the drive mapping, and records every entity of
 // model space as JSON (to the file named by KV_EXPECT_JSON) for the reader's check.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -20,8 +22,11 @@
 #include "dbspline.h"
 #include "dbsurf.h"
 #include "dbsymtb.h"
+#include "drivemap.h"
 
 namespace {
+
+const ACHAR kBufferPath[] = ACRX_T("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat");
 
 std::string num(double v) {
   char buf[40];
@@ -155,12 +160,15 @@ void writeEverything() {
     if (acdbOpenAcDbEntity(ent, surface.last(), AcDb::kForRead) == Acad::eOk) {
       AcDbVoidPtrArray list;
       list.append(ent);
-      Acad::ErrorStatus es = AcDbBody::acisOut(
-          ACRX_T("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat"), list);
-      acutPrintf(ACRX_T("\n export status %d"), static_cast<int>(es));
+      Acad::ErrorStatus es = AcDbBody::acisOut(kBufferPath, list);
+      std::ifstream exported(hostFilePath(kBufferPath), std::ios::binary | std::ios::ate);
+      const long size = exported ? static_cast<long>(exported.tellg()) : -1L;
+      acutPrintf(ACRX_T("\n export status %d, %ld bytes"), static_cast<int>(es), size);
       ent->close();
     }
   }
+  // Something else takes the output's place while the command runs.
+  if (const char* occupy = std::getenv("KV_OCCUPY")) ::mkdir(occupy, 0755);
 
   const double pi = std::acos(-1.0);
   append(new AcDbLine(AcGePoint3d(1.5, -2.25, 3), AcGePoint3d(4.125, 5, -6.5)));
@@ -234,8 +242,7 @@ void stopMidway() {
   if (!surface.isEmpty() && acdbOpenAcDbEntity(ent, surface.last(), AcDb::kForRead) == Acad::eOk) {
     AcDbVoidPtrArray list;
     list.append(ent);
-    AcDbBody::acisOut(ACRX_T("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat"),
-                      list);
+    AcDbBody::acisOut(kBufferPath, list);
     ent->close();
   }
   append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
