@@ -1,12 +1,12 @@
 // Whether a surface kept as SAT text is planar, as the host tells from its modeller data.
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dbsurf.h"
 #include "geplane.h"
+#include "modeler_records.h"
 #include "opennurbs.h"
 
 namespace {
@@ -85,16 +85,14 @@ bool splineSurface(const std::vector<std::string>& t, size_t i, ON_NurbsSurface&
   return surface.IsValid();
 }
 
-// The root point and normal of a "plane-surface" record from the keyword's position: six
-// numbers after its references ($n) and, in newer layouts, the history number between them.
-bool planeRecord(const std::vector<std::string>& t, size_t i, AcGePlane& plane) {
-  size_t j = i + 1, afterRefs = j;
-  for (; j < t.size() && j < i + 6; ++j)
-    if (!t[j].empty() && t[j][0] == '$') afterRefs = j + 1;
+// The root point and normal of a "plane-surface" record: six numbers after its
+// references (and, in newer layouts, the id number between them).
+bool planeRecord(const std::vector<std::string>& t, AcGePlane& plane) {
+  const size_t at = kvmodeler::dataStart(t);
   double v[6];
-  if (afterRefs + 6 > t.size()) return false;
+  if (at + 6 > t.size()) return false;
   for (int k = 0; k < 6; ++k)
-    if (!number(t[afterRefs + static_cast<size_t>(k)], v[k])) return false;
+    if (!number(t[at + static_cast<size_t>(k)], v[k])) return false;
   AcGeVector3d normal(v[3], v[4], v[5]);
   if (normal.length() == 0.0) return false;
   plane = AcGePlane(AcGePoint3d(v[0], v[1], v[2]), normal.normal());
@@ -103,44 +101,40 @@ bool planeRecord(const std::vector<std::string>& t, size_t i, AcGePlane& plane) 
 
 }  // namespace
 
+// The judgement is made on the surface of the first face, the one that gets developed;
+// other records of the text (an unused cone, a second face) have no say.
 Acad::ErrorStatus AcDbSurface::getPlane(AcGePlane& plane, AcDb::Planarity& type) const {
-  std::istringstream in(mSat);
-  std::vector<std::string> t;
-  for (std::string token; in >> token;) t.push_back(token);
-  bool others = false;
-  size_t firstPlane = t.size();
-  for (size_t i = 0; i < t.size(); ++i) {
-    const std::string& w = t[i];
-    if (w == "spline-surface") {
-      // The first spline surface is the one that gets developed.
-      size_t open = i;
-      while (open < t.size() && t[open] != "{" && t[open] != "#") ++open;
-      ON_NurbsSurface surface;
-      if (open >= t.size() || t[open] != "{" || !splineSurface(t, open + 1, surface))
-        return Acad::eNotApplicable;
-      // The judgement the developing application makes: every control point within
-      // the tolerance of the tangent plane in the middle of the surface.
-      ON_Plane found;
-      if (!surface.IsPlanar(&found, kPlaneTolerance)) {
-        type = AcDb::kNonPlanar;
-        return Acad::eOk;
-      }
-      const ON_3dPoint& o = found.Origin();
-      const ON_3dVector& z = found.Normal();
-      plane = AcGePlane(AcGePoint3d(o.x, o.y, o.z), AcGeVector3d(z.x, z.y, z.z));
-      type = AcDb::kPlanar;
+  const kvmodeler::SatModel model = kvmodeler::readSatModel(mSat);
+  const kvmodeler::SatRecord* surface = model.firstFaceSurface();
+  if (!surface) return Acad::eNotApplicable;
+  const std::vector<std::string> t = surface->tokens();
+  if (surface->keyword == "plane-surface") {
+    if (!planeRecord(t, plane)) return Acad::eNotApplicable;
+    type = AcDb::kPlanar;
+    return Acad::eOk;
+  }
+  if (surface->keyword == "spline-surface") {
+    size_t open = 0;
+    while (open < t.size() && t[open] != "{") ++open;
+    ON_NurbsSurface net;
+    if (open >= t.size() || !splineSurface(t, open + 1, net)) return Acad::eNotApplicable;
+    // The judgement the developing application makes: every control point within the
+    // tolerance of the tangent plane in the middle of the surface.
+    ON_Plane found;
+    if (!net.IsPlanar(&found, kPlaneTolerance)) {
+      type = AcDb::kNonPlanar;
       return Acad::eOk;
     }
-    if (w == "plane-surface" && firstPlane == t.size()) firstPlane = i;
-    if (w == "cone-surface" || w == "sphere-surface" || w == "torus-surface") others = true;
+    const ON_3dPoint& o = found.Origin();
+    const ON_3dVector& z = found.Normal();
+    plane = AcGePlane(AcGePoint3d(o.x, o.y, o.z), AcGeVector3d(z.x, z.y, z.z));
+    type = AcDb::kPlanar;
+    return Acad::eOk;
   }
-  // Without a spline surface the application develops a cone or cylinder, or refuses
-  // spheres and tori; a text of planes only is planar.
-  if (others) {
+  if (surface->keyword == "cone-surface" || surface->keyword == "sphere-surface" ||
+      surface->keyword == "torus-surface") {
     type = AcDb::kNonPlanar;
     return Acad::eOk;
   }
-  if (firstPlane == t.size() || !planeRecord(t, firstPlane, plane)) return Acad::eNotApplicable;
-  type = AcDb::kPlanar;
-  return Acad::eOk;
+  return Acad::eNotApplicable;
 }

@@ -20,7 +20,12 @@
 #include <vector>
 
 #include "acadhost.h"
+#include "dbbody.h"
+#include "dbelipse.h"
 #include "dbents.h"
+#include "dbregion.h"
+#include "dbsol3d.h"
+#include "dbspline.h"
 #include "geplane.h"
 #include "dbsurf.h"
 #include "dbsymtb.h"
@@ -28,6 +33,7 @@
 #include "dxf_reader.h"
 #include "dxf_writer.h"
 #include "leftovers.h"
+#include "modeler_records.h"
 #include "textconv.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +58,8 @@ const char kUsage[] =
     "splines, polylines, points, surfaces, solids, regions and bodies; other entities are\n"
     "named on the error stream and left out of the output.\n"
     "  --surface HANDLE   the drawing's entity picked at the first prompt (default: its\n"
-    "                     first surface)\n"
+    "                     first surface); only surface entities (release 2007 and later)\n"
+    "                     are developed: the command refuses a solid, region or body\n"
     "  --pick HANDLE      pick the drawing's entity at the second prompt (repeatable)\n"
     "  --module PATH      the application to load (default: kelvarno.arx beside cadhost)\n"
     "  --command NAME     the command to type (default: plenvar)\n"
@@ -454,6 +461,32 @@ bool isPlanar(AcDbObjectId surface) {
   return planar;
 }
 
+// The name DXF gives an entity's kind.
+std::string dxfKind(const AcDbEntity* ent) {
+  struct Kind {
+    AcRxClass* cls;
+    const char* name;
+  };
+  static const Kind kinds[] = {
+      {AcDbLine::desc(), "LINE"},       {AcDbPoint::desc(), "POINT"},
+      {AcDbCircle::desc(), "CIRCLE"},   {AcDbArc::desc(), "ARC"},
+      {AcDbEllipse::desc(), "ELLIPSE"}, {AcDbSpline::desc(), "SPLINE"},
+      {AcDb3dPolyline::desc(), "POLYLINE"}, {AcDbSurface::desc(), "SURFACE"},
+      {AcDb3dSolid::desc(), "3DSOLID"}, {AcDbRegion::desc(), "REGION"},
+      {AcDbBody::desc(), "BODY"}};
+  for (const Kind& k : kinds)
+    if (ent->isKindOf(k.cls)) return k.name;
+  return "entity of another kind";
+}
+
+bool isModellerKind(const std::string& kind) {
+  static const char* const kinds[] = {"SURFACE",       "EXTRUDEDSURFACE", "LOFTEDSURFACE",
+                                      "REVOLVEDSURFACE", "SWEPTSURFACE",  "PLANESURFACE",
+                                      "NURBSURFACE",   "3DSOLID",         "REGION",
+                                      "BODY"};
+  return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
 // The entity of a drawing named by a handle on the command line.
 AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
                       const std::string& input) {
@@ -465,6 +498,56 @@ AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
     throw UsageError{"entity " + handle + " of " + input + " is a " + skipped->second +
                      ", which cadhost leaves out"};
   throw UsageError{"no model-space entity with handle " + handle + " in " + input};
+}
+
+// The entity named to be developed. Solids, regions and bodies go to the command, which
+// has its own word for them; anything that is no modeller entity at all is a mistake of
+// the command line.
+AcDbObjectId surfaceOf(const DxfDrawing& drawing, const std::string& handle,
+                       const std::string& input) {
+  auto skipped = drawing.skipped.find(normalHandle(handle));
+  if (skipped != drawing.skipped.end()) {
+    const std::string kind = skipped->second.substr(0, skipped->second.find(" ("));
+    if (!isModellerKind(kind)) throw UsageError{"entity " + handle + " is a " + kind + ", not a surface"};
+  }
+  const AcDbObjectId id = entityOf(drawing, handle, input);
+  AcDbEntity* ent = nullptr;
+  if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return id;
+  const std::string kind = dxfKind(ent);
+  ent->close();
+  if (!isModellerKind(kind)) throw UsageError{"entity " + handle + " is a " + kind + ", not a surface"};
+  return id;
+}
+
+// What a drawing without a surface holds instead: "3 solids, 1 region", or "".
+std::string modellerEntities(AcDbDatabase* db) {
+  int solids = 0, regions = 0, bodies = 0;
+  for (const AcDbObjectId& id : modelSpaceIds(db)) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+    solids += AcDb3dSolid::cast(ent) != nullptr;
+    regions += AcDbRegion::cast(ent) != nullptr;
+    bodies += AcDbBody::cast(ent) != nullptr;
+    ent->close();
+  }
+  std::string held;
+  auto add = [&](int n, const char* one, const char* many) {
+    if (n > 0) held += (held.empty() ? "" : ", ") + counted(n, one, many);
+  };
+  add(solids, "solid", "solids");
+  add(regions, "region", "regions");
+  add(bodies, "body", "bodies");
+  return held;
+}
+
+// A surface without a face gives the command nothing to develop.
+bool holdsFace(const std::string& sat) { return kvmodeler::readSatModel(sat).firstFace() != nullptr; }
+const char kHoldsNoFace[] = " holds no face: there is no surface to develop";
+
+std::string handleOf(const DxfDrawing& drawing, const AcDbObjectId& id) {
+  for (const auto& e : drawing.entities)
+    if (e.second == id) return e.first;
+  return "without a handle";
 }
 
 // The surface and the picks: a new drawing with the SAT file's surface, or the drawing
@@ -485,7 +568,9 @@ AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
     if (!o.surfaceHandle.empty() || !o.pickHandles.empty())
       throw UsageError{"--surface and --pick name entities of a drawing, and " + o.input +
                        " is a SAT file"};
-    surface = appendToModelSpace(db, new AcDbSurface(checkedSat(o.input, std::move(text))));
+    std::string sat = checkedSat(o.input, std::move(text));
+    if (!holdsFace(sat)) throw UsageError{o.input + kHoldsNoFace};
+    surface = appendToModelSpace(db, new AcDbSurface(std::move(sat)));
   } else {
     DxfDrawing drawing;
     std::string error;
@@ -495,13 +580,27 @@ AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
     for (const auto& k : drawing.skippedKinds)
       leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
     if (!o.surfaceHandle.empty()) {
-      surface = entityOf(drawing, o.surfaceHandle, o.input);
+      surface = surfaceOf(drawing, o.surfaceHandle, o.input);
     } else if (drawing.firstSurface.isNull()) {
+      // Releases 2000 and 2004 have no surface entity: their modeller entities are
+      // solids, regions and bodies, which the command does not take.
+      const std::string held = modellerEntities(db);
+      if (!held.empty())
+        throw UsageError{o.input + " holds " + held +
+                         ": only surface entities, release 2007 and later, can be developed"};
       throw UsageError{o.input + " holds no surface entity in model space" +
-                       (leftOut.empty() ? std::string() : " that cadhost reads (left out: " + leftOut + ")") +
-                       "; name the entity to develop with --surface HANDLE"};
+                       (leftOut.empty() ? std::string() : " that cadhost reads (left out: " + leftOut + ")")};
     } else {
       surface = drawing.firstSurface;
+    }
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, surface, AcDb::kForRead) == Acad::eOk) {
+      const std::string* sat = AcDbSurface::cast(ent) ? kvhost::modellerText(ent) : nullptr;
+      const bool faceless = sat && !holdsFace(*sat);
+      ent->close();
+      if (faceless)
+        throw UsageError{"the surface " + handleOf(drawing, surface) + " of " + o.input +
+                         kHoldsNoFace};
     }
     for (const std::string& h : o.pickHandles) picks.push_back(entityOf(drawing, h, o.input));
     // Nothing of the drawing is lost in silence.

@@ -303,7 +303,15 @@ TEST(Polyline3d, ParameterCountsVertices) {
 namespace {
 // A version 7 spline surface record over the control net, u running fastest; bilinear
 // ("nubs" with weight 1, or "nurbs" with the weights given).
-std::string splineSurfaceText(const std::vector<AcGePoint3d>& net, bool rational) {
+const char kSatHeader[] = "700 0 1 0\n@8 kelvarno 16 ACIS 7.0 Linux 0\n1 1e-06 1e-10\n";
+
+// A face on the record "$n" (counting this face as record 0), then the records.
+std::string faceOn(int surface, const std::string& records) {
+  return std::string(kSatHeader) + "face $-1 -1 $-1 $-1 $-1 $-1 $-1 $" + std::to_string(surface) +
+         " forward single #\n" + records + "End-of-ACIS-data\n";
+}
+
+std::string splineRecord(const std::vector<AcGePoint3d>& net, bool rational) {
   std::string t = "spline-surface $-1 -1 $-1 forward { exactsur full ";
   t += rational ? "nurbs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1"
                 : "nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1";
@@ -313,8 +321,11 @@ std::string splineSurfaceText(const std::vector<AcGePoint3d>& net, bool rational
     t += buf;
     if (rational) t += " 0.5";
   }
-  return "700 0 1 0\n@8 kelvarno 16 ACIS 7.0 Linux 0\n1 1e-06 1e-10\n" + t +
-         " } I I I I #\nEnd-of-ACIS-data\n";
+  return t + " } I I I I #\n";
+}
+
+std::string splineSurfaceText(const std::vector<AcGePoint3d>& net, bool rational) {
+  return faceOn(1, splineRecord(net, rational));
 }
 }  // namespace
 
@@ -325,13 +336,11 @@ TEST(Surface, PlanarityComesFromTheModellerData) {
   auto on = [&](double s, double t, double h) {
     return AcGePoint3d(0, 0, 0) + a * s + b * t + n * h;
   };
-  const std::string plane =
-      "700 0 1 0\n@8 kelvarno 16 ACIS 7.0 Linux 0\n1 1e-06 1e-10\n"
-      "plane-surface $-1 -1 $-1 1 2 3 0 0 1 1 0 0 forward_v I I I I #\nEnd-of-ACIS-data\n";
-  const std::string cone =
-      "700 0 1 0\n@8 kelvarno 16 ACIS 7.0 Linux 0\n1 1e-06 1e-10\n"
-      "cone-surface $-1 -1 $-1 0 0 0 0 0 1 20 0 0 1 I I 0 1 20 forward I I I I #\n"
-      "plane-surface $-1 -1 $-1 1 2 3 0 0 1 1 0 0 forward_v I I I I #\nEnd-of-ACIS-data\n";
+  const std::string planeRecord = "plane-surface $-1 -1 $-1 1 2 3 0 0 1 1 0 0 forward_v I I I I #\n";
+  const std::string coneRecord =
+      "cone-surface $-1 -1 $-1 0 0 0 0 0 1 20 0 0 1 I I 0 1 20 forward I I I I #\n";
+  const std::string plane = faceOn(1, planeRecord);
+  const std::vector<AcGePoint3d> bent = {on(0, 0, 0), on(4, 0, 0), on(0, 3, 0), on(5, 4, 1e-3)};
   struct Case {
     const char* name;
     std::string sat;
@@ -345,15 +354,29 @@ TEST(Surface, PlanarityComesFromTheModellerData) {
        Acad::eOk, AcDb::kPlanar},
       {"one point within the tolerance", splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0), on(5, 4, 1e-5)}, false),
        Acad::eOk, AcDb::kPlanar},
-      {"one point off the plane", splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0), on(5, 4, 1e-3)}, false),
+      {"one point off the plane", splineSurfaceText(bent, false), Acad::eOk, AcDb::kNonPlanar},
+      {"a plane face", plane, Acad::eOk, AcDb::kPlanar},
+      // Records the face does not use have no say.
+      {"a plane face beside an unused cone", faceOn(2, coneRecord + planeRecord), Acad::eOk,
+       AcDb::kPlanar},
+      {"a plane face beside a curved net", faceOn(2, splineRecord(bent, false) + planeRecord),
+       Acad::eOk, AcDb::kPlanar},
+      {"a cone face beside a plane", faceOn(1, coneRecord + planeRecord), Acad::eOk,
+       AcDb::kNonPlanar},
+      {"a sphere face", faceOn(1, "sphere-surface $-1 -1 $-1 0 0 0 5 1 0 0 0 0 1 forward_v I I I I #\n"),
        Acad::eOk, AcDb::kNonPlanar},
-      {"only planes", plane, Acad::eOk, AcDb::kPlanar},
-      {"a cone beside a plane", cone, Acad::eOk, AcDb::kNonPlanar},
+      {"numbered records",
+       std::string(kSatHeader) + "-0 face $-1 -1 $-1 $-1 $-1 $-1 $-1 $1 forward single #\n-1 " +
+           planeRecord + "End-of-ACIS-data\n",
+       Acad::eOk, AcDb::kPlanar},
       {"a spline layout this host does not read",
-       "700 0 1 0\n1 1e-06 1e-10\nspline-surface $-1 -1 $-1 forward { ref 3 } I I I I #\n",
-       Acad::eNotApplicable, AcDb::kNonPlanar},
+       faceOn(1, "spline-surface $-1 -1 $-1 forward { ref 3 } I I I I #\n"), Acad::eNotApplicable,
+       AcDb::kNonPlanar},
       {"a net cut short", splineSurfaceText({on(0, 0, 0), on(4, 0, 0), on(0, 3, 0)}, false),
        Acad::eNotApplicable, AcDb::kNonPlanar},
+      {"surfaces but no face", std::string(kSatHeader) + planeRecord + "End-of-ACIS-data\n",
+       Acad::eNotApplicable, AcDb::kNonPlanar},
+      {"a face naming no record", faceOn(7, planeRecord), Acad::eNotApplicable, AcDb::kNonPlanar},
       {"no surface at all", "700 0 1 0\n1 1e-06 1e-10\nEnd-of-ACIS-data\n", Acad::eNotApplicable,
        AcDb::kNonPlanar},
   };

@@ -160,6 +160,19 @@ TEST_F(CadhostTest, UserMistakesAndHostilePathsGiveOneMessageAndTouchNothing) {
   fs::create_symlink("missing.dxf", dir / "dangling.dxf");
   const std::string headerOnly = std::string(kSat).substr(0, std::string(kSat).find("body"));
   std::ofstream(dir / "header.sat") << headerOnly;
+  std::ofstream(dir / "wire.sat") << headerOnly
+                                  << "body $-1 -1 $-1 $-1 $1 $-1 #\n"
+                                     "wire $-1 -1 $-1 $-1 $2 $0 $-1 unknown #\n"
+                                     "coedge $-1 -1 $-1 $2 $2 $-1 $3 forward $1 $-1 #\n"
+                                     "edge $-1 -1 $-1 $4 0 $4 10 $2 $5 forward @7 unknown #\n"
+                                     "vertex $-1 -1 $-1 $3 $6 #\n"
+                                     "straight-curve $-1 -1 $-1 0 0 0 1 0 0 I I #\n"
+                                     "point $-1 -1 $-1 0 0 0 #\nEnd-of-ACIS-data\n";
+  // The plane face of the fixture, and a cone record that no face uses.
+  std::string unusedCone = kSat;
+  unusedCone.insert(unusedCone.find("End-of-ACIS-data"),
+                    "cone-surface $-1 -1 $-1 0 0 0 0 0 1 20 0 0 1 I I 0 1 20 forward I I I I #\n");
+  std::ofstream(dir / "unused-cone.sat") << unusedCone;
   std::string cylinder = slurp(std::string(KV_SOURCE_DIR) + "/examples/cylinder.sat");
   std::ofstream(dir / "truncated.sat") << cylinder.substr(0, cylinder.find("coedge") + 20);
   std::ofstream(dir / "torus.sat") << satfix::faceText(
@@ -214,10 +227,14 @@ TEST_F(CadhostTest, UserMistakesAndHostilePathsGiveOneMessageAndTouchNothing) {
       {"drive root is a file", {in, "-o", o, "--drive-root", notSat.string()}, 2,
        "cannot use drive root " + notSat.string() + ": it is not a folder"},
       {"unknown option", {in, "-o", o, "--fast"}, 2, "unknown option --fast"},
-      {"header-only SAT", {d + "/header.sat", "-o", o}, 3, "no pattern was drawn"},
+      {"header-only SAT", {d + "/header.sat", "-o", o}, 2,
+       d + "/header.sat holds no face: there is no surface to develop"},
+      {"SAT of a wire", {d + "/wire.sat", "-o", o}, 2, d + "/wire.sat holds no face"},
       {"truncated SAT", {d + "/truncated.sat", "-o", o}, 3, "no pattern was drawn"},
       {"torus", {d + "/torus.sat", "-o", o}, 3, "no pattern was drawn"},
       {"planar surface", {in, "-o", o}, 4, "the surface is planar"},
+      {"planar face beside a cone no face uses", {d + "/unused-cone.sat", "-o", o}, 4,
+       "the surface is planar"},
   };
   const auto files = snapshot(dir);
   for (const Case& c : cases) {

@@ -167,6 +167,26 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
   const std::vector<std::string> h = makeDrawing(
       kinds, "{\"type\":\"3DSOLID\"," + patch + "},{\"type\":\"REGION\"," + patch +
                  "},{\"type\":\"SURFACE\"," + patch + "}");
+  const fs::path solids = dir / "solids.dxf", bodies = dir / "bodies.dxf";
+  makeDrawing(solids,
+              "{\"type\":\"3DSOLID\"," + patch + "},{\"type\":\"LINE\",\"start\":[0,0,0],\"end\":[1,0,0]}," +
+                  "{\"type\":\"3DSOLID\"," + patch + "},{\"type\":\"REGION\"," + patch +
+                  "},{\"type\":\"3DSOLID\"," + patch + "}",
+              "R2000");
+  makeDrawing(bodies, "{\"type\":\"BODY\"," + patch + "},{\"type\":\"BODY\"," + patch + "}", "R2004");
+  const std::vector<std::string> shapes = makeDrawing(
+      dir / "shapes.dxf", "{\"type\":\"LINE\",\"start\":[0,0,0],\"end\":[1,0,0]},"
+                          "{\"type\":\"POINT\",\"location\":[1,2,3]},{\"type\":\"BODY\"," + patch +
+                              "},{\"type\":\"SURFACE\"," + patch + "}");
+  // A surface entity whose modeller data hold a body and no face.
+  const fs::path faceless = io / "faceless.sat";
+  {
+    const std::string whole = cylinderPatch();
+    std::ofstream(faceless) << whole.substr(0, whole.find("body")) << "body $-1 -1 $-1 $-1 $-1 $-1 #\n"
+                            << "End-of-ACIS-data\n";
+  }
+  const std::vector<std::string> f = makeDrawing(
+      dir / "faceless.dxf", "{\"type\":\"SURFACE\",\"sat_file\":\"" + faceless.string() + "\"}");
   const fs::path noted = dir / "noted.dxf";
   const std::vector<std::string> n =
       makeDrawing(noted, "{\"type\":\"TEXT\",\"text\":\"x\"},{\"type\":\"SURFACE\"," + patch + "}");
@@ -203,7 +223,7 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
     const char* name;
     std::vector<std::string> args;
     int status;
-    const char* message;
+    std::string message;
     const char* transcript;  // what the command line shows, when it matters
   };
   const std::string o = out.string(), d = dir.string();
@@ -214,8 +234,25 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
        "no pattern was drawn", "error: You must select surface entity!"},
       {"a region as the surface", {kinds.string(), "-o", o, "--surface", h[1]}, 3,
        "no pattern was drawn", "error: You must select surface entity!"},
-      {"an entity left out as the surface", {noted.string(), "-o", o, "--surface", n[0]}, 2,
-       "is a TEXT (a kind cadhost does not read)", ""},
+      {"a text as the surface", {noted.string(), "-o", o, "--surface", n[0]}, 2,
+       "entity " + n[0] + " is a TEXT, not a surface", ""},
+      {"a line as the surface", {d + "/shapes.dxf", "-o", o, "--surface", shapes[0]}, 2,
+       "entity " + shapes[0] + " is a LINE, not a surface", ""},
+      {"a point as the surface", {d + "/shapes.dxf", "-o", o, "--surface", shapes[1]}, 2,
+       "entity " + shapes[1] + " is a POINT, not a surface", ""},
+      {"a body as the surface", {d + "/shapes.dxf", "-o", o, "--surface", shapes[2]}, 3,
+       "no pattern was drawn", "error: You must select surface entity!"},
+      {"solids and a region, release 2000", {solids.string(), "-o", o}, 2,
+       solids.string() +
+           " holds 3 solids, 1 region: only surface entities, release 2007 and later, can be "
+           "developed",
+       ""},
+      {"bodies, release 2004", {bodies.string(), "-o", o}, 2,
+       bodies.string() +
+           " holds 2 bodies: only surface entities, release 2007 and later, can be developed",
+       ""},
+      {"a surface without a face", {d + "/faceless.dxf", "-o", o}, 2,
+       "the surface " + f[0] + " of " + d + "/faceless.dxf holds no face", ""},
       {"a handle the drawing lacks", {kinds.string(), "-o", o, "--pick", "FFFF"}, 2,
        "no model-space entity with handle FFFF", ""},
       {"a handle for a SAT input", {sat.string(), "-o", o, "--surface", "2F"}, 2,
@@ -244,6 +281,8 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
     Result r = run(c.args);
     expectRefusal(r, c.status, c.message, files);
     EXPECT_NE(r.out.find(c.transcript), std::string::npos) << r.out;
+    // No hint that leads to the command's refusal.
+    EXPECT_EQ(r.err.find("with --surface"), std::string::npos) << r.err;
   }
 }
 
