@@ -185,6 +185,16 @@ bool acis_ellipseCurve::setRange(double t0_, double t1_) {
   return true;
 }
 
+CurveHolder* acis_ellipseCurve::makeEdgeHolder(double t0_, double t1_, size_t&) {
+  if (!holder || !holder->ellipse) return nullptr;
+  CurveHolder* h = new CurveHolder;
+  h->ellipse = new ON_Ellipse(*holder->ellipse);
+  h->t0 = t0_;
+  h->t1 = t1_;
+  edgeHolders.push_back(h);
+  return h;
+}
+
 // ---- Straight ------------------------------------------------------------------------
 
 acis_straightCurve::acis_straightCurve(int index_, const std::string& text_)
@@ -200,20 +210,31 @@ void acis_straightCurve::link(const EntityList&) {
     error = kStraightError;
 }
 
+CurveHolder* acis_straightCurve::segment(double from, double to) const {
+  AcGeLine3d line(toAcGePoint3d(root), toAcGeVector3d(direction));
+  ON_3dPoint p0 = toON3dPoint(line.evalPoint(from));
+  ON_3dPoint p1 = toON3dPoint(line.evalPoint(to));
+  ON_LineCurve piece(p0, p1);
+  ON_NurbsCurve* nurbs = new ON_NurbsCurve;
+  piece.GetNurbForm(*nurbs, 0.0, nullptr);
+  CurveHolder* h = new CurveHolder;
+  h->nurbs = nurbs;
+  return h;
+}
+
 bool acis_straightCurve::setRange(double t0_, double t1_) {
   t0 = t0_;
   t1 = t1_;
-  AcGeLine3d line(toAcGePoint3d(root), toAcGeVector3d(direction));
-  ON_3dPoint p0 = toON3dPoint(line.evalPoint(t0));
-  ON_3dPoint p1 = toON3dPoint(line.evalPoint(t1));
-  ON_LineCurve segment(p0, p1);
-  ON_NurbsCurve* nurbs = new ON_NurbsCurve;
-  segment.GetNurbForm(*nurbs, 0.0, nullptr);
-  CurveHolder* h = new CurveHolder;
-  h->nurbs = nurbs;
+  CurveHolder* h = segment(t0, t1);
   delete holder;
   holder = h;
   return true;
+}
+
+CurveHolder* acis_straightCurve::makeEdgeHolder(double t0_, double t1_, size_t&) {
+  CurveHolder* h = segment(t0_, t1_);
+  edgeHolders.push_back(h);
+  return h;
 }
 
 // ---- Point and transform -------------------------------------------------------------

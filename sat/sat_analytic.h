@@ -94,6 +94,9 @@ class acis_ellipseCurve : public acis_curve {
   CurveHolder* getCurve() override { return holder; }
   // Stores the range in the record and its holder; always true, code or not.
   bool setRange(double t0, double t1) override;
+  // A holder of its own with a copy of the holder's ellipse and the range; null without
+  // holder. The budget is not touched.
+  CurveHolder* makeEdgeHolder(double t0, double t1, size_t& pointBudget) override;
 
   ON_Ellipse ellipse;
   double t0 = 0.0;
@@ -114,12 +117,18 @@ class acis_straightCurve : public acis_curve {
   // direction, from the values read even after a failure. Always true; the holder is not
   // listed with the reader's curves.
   bool setRange(double t0, double t1) override;
+  // The same segment in a holder of its own, the record's holder and range left as they
+  // are. The budget is not touched.
+  CurveHolder* makeEdgeHolder(double t0, double t1, size_t& pointBudget) override;
 
   ON_3dPoint root;
   ON_3dVector direction;
   CurveHolder* holder = nullptr;  // owned
   double t0 = 0.0;
   double t1 = 0.0;
+
+ private:
+  CurveHolder* segment(double t0, double t1) const;
 };
 
 class acis_point : public EntityRecord {

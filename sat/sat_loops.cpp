@@ -140,7 +140,7 @@ bool SatReader::getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
   // A curve that could not be read keeps its place as a null entry, so that the engine
   // can say so instead of drawing the face with a side missing.
   const size_t first = list.size();
-  CurveHolder* h0 = c0->edge->curve->getCurve();
+  CurveHolder* h0 = c0->edge->holder;
   list.push_back(h0);
   double shortest = kNoLength;
   int steps = 0;
@@ -148,7 +148,7 @@ bool SatReader::getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
     if (steps > kMaxRingSteps || !c || !c->edge) return false;
     if (!h0 && !cone) return false;
     if (!c->edge->curve) return false;
-    CurveHolder* h = c->edge->curve->getCurve();
+    CurveHolder* h = c->edge->holder;
     list.push_back(h);
     if (!h) continue;
     double len = getSegmentLength(h);

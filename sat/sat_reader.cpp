@@ -2,9 +2,20 @@
 
 #include <fstream>
 #include <iostream>
+#include <unordered_map>
 
 #include "drivemap.h"
 #include "sat_text.h"
+
+namespace {
+
+// Copies of a B-spline curve that several edges share may hold one control point per
+// this many bytes of record text. A file's own sharing (a curve cut into a few edges)
+// stays far below it; text that names one long curve from thousands of edges cannot make
+// the reader hold thousands of copies of it.
+constexpr size_t kTextBytesPerCopiedPoint = 8;
+
+}  // namespace
 
 SatReader::SatReader(const char* path_) : path(path_ ? path_ : "") {}
 
@@ -154,10 +165,27 @@ void SatReader::readGeometry() {
     cone = d;
   }
 
+  // Every edge develops over its own range, also where several edges use one curve
+  // record: the last of them in file order gets the record's own holder, each one before
+  // it a holder of its own, made while the record's curve is still whole.
+  std::unordered_map<const acis_curve*, size_t> users;
+  size_t textBytes = 0;
+  for (const EntityRecord* e : entities) {
+    textBytes += e->text.size();
+    if (e->type == kEdgeType && static_cast<const acis_edge*>(e)->curve)
+      ++users[static_cast<const acis_edge*>(e)->curve];
+  }
+  size_t pointBudget = textBytes / kTextBytesPerCopiedPoint;
   for (EntityRecord* e : entities) {
     if (e->type != kEdgeType) continue;
     acis_edge* edge = static_cast<acis_edge*>(e);
-    if (edge->curve) edge->curve->setRange(edge->t0, edge->t1);
+    if (!edge->curve) continue;
+    if (--users[edge->curve] == 0) {
+      edge->curve->setRange(edge->t0, edge->t1);
+      edge->holder = edge->curve->getCurve();
+    } else {
+      edge->holder = edge->curve->makeEdgeHolder(edge->t0, edge->t1, pointBudget);
+    }
   }
 }
 

@@ -66,7 +66,9 @@ class SatReader {
   void linkEntities();
   // Reads every edge's range, then every surface and curve in file order; then the
   // first face's cone surface, when it read without error, becomes the cone
-  // description; last every edge gives its range to its curve. Tests no result.
+  // description; last every edge gets the holder of its curve over its own range (the
+  // last edge of a curve record the record's own holder, each earlier one a holder of its
+  // own). Tests no result.
   void readGeometry();
 
   // The record object for one record string, owned by the caller; null, with

@@ -1,5 +1,6 @@
 #include "sat_records.h"
 
+#include "sat_holders.h"
 #include "sat_text.h"
 
 namespace {
@@ -114,9 +115,15 @@ acis_surface::acis_surface(int index_, const std::string& text_, int subtype_)
 acis_curve::acis_curve(int index_, const std::string& text_, int subtype_)
     : EntityRecord(index_, text_, kCurveType), subtype(subtype_) {}
 
+acis_curve::~acis_curve() {
+  for (CurveHolder* h : edgeHolders) delete h;
+}
+
 CurveHolder* acis_curve::getCurve() { return nullptr; }
 
 bool acis_curve::setRange(double, double) { return true; }
+
+CurveHolder* acis_curve::makeEdgeHolder(double, double, size_t&) { return nullptr; }
 
 acis_pattern::acis_pattern(int index_, const std::string& text_)
     : EntityRecord(index_, text_, kPatternType) {}

@@ -153,20 +153,32 @@ class acis_surface : public EntityRecord {
   int subtype;
 };
 
-// Base of the 3D curve records (type kCurveType) that edges refer to.
+// Base of the 3D curve records (type kCurveType) that edges refer to. Several edges may
+// use one record (a circle cut into arcs): each develops over its own range and turns on
+// its own, so the record holds one holder per edge. The geometry pass gives the record's
+// own holder (getCurve, setRange) to the last edge in file order that uses it and one of
+// `edgeHolders` (makeEdgeHolder) to every edge before it.
 class acis_curve : public EntityRecord {
  public:
   // Subtypes.
   enum { kIntcurve = 1, kEllipse = 2, kStraight = 3 };
   acis_curve(int index, const std::string& text, int subtype);
+  // Deletes the holders made for edges.
+  ~acis_curve() override;
   // The holder of the curve, owned by the record; null while there is none. The base
   // has none.
   virtual CurveHolder* getCurve();
-  // Gives the curve the parameter range of an edge that uses it; false when it cannot
-  // take it. The base takes any range and is true.
+  // Gives the record's own holder the parameter range of an edge that uses it; false when
+  // it cannot take it. The base takes any range and is true.
   virtual bool setRange(double t0, double t1);
+  // A new holder of the curve over the range of one more edge that uses it, kept in
+  // `edgeHolders`; the record's own holder is left as it is. Null when the curve gives
+  // none. A copy of a B-spline curve takes its control points from `pointBudget` and is
+  // not made (null) when fewer remain. The base makes none.
+  virtual CurveHolder* makeEdgeHolder(double t0, double t1, size_t& pointBudget);
   int getSubtype() const { return subtype; }
   int subtype;
+  std::vector<CurveHolder*> edgeHolders;  // owned; one per further edge, in file order
 };
 
 // ---- Records without data --------------------------------------------------------
@@ -298,6 +310,9 @@ class acis_edge : public EntityRecord {
   acis_curve* curve = nullptr;
   double t0 = 0.0;
   double t1 = 0.0;
+  // The curve over this edge's range, borrowed from the curve record; null without curve
+  // or when the curve gave none. Set by the geometry pass.
+  CurveHolder* holder = nullptr;
 };
 
 class acis_vertex : public EntityRecord {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 using sat::TokenCursor;
 
@@ -211,14 +212,37 @@ bool acis_intcurveCurve::readSplineData(std::vector<CurveHolder*>& curves) {
   return ok;
 }
 
+namespace {
+
+// Limits the curve to an edge's range. The range within this of the curve's domain counts
+// as the whole curve.
+void limitToRange(ON_NurbsCurve& curve, double t0, double t1) {
+  const double kSameEnd = 1e-6;
+  ON_Interval dom = curve.Domain();
+  if (std::fabs(dom[0] - t0) <= kSameEnd && std::fabs(dom[1] - t1) <= kSameEnd) return;
+  curve.Trim(ON_Interval(t0, t1));  // a refused trim leaves the curve whole
+}
+
+}  // namespace
+
 bool acis_intcurveCurve::setRange(double t0, double t1) {
   if (error || !holder || !holder->nurbs) return false;
-  // The edge's range within this of the curve's domain counts as the whole curve.
-  const double kSameEnd = 1e-6;
-  ON_Interval dom = holder->nurbs->Domain();
-  if (std::fabs(dom[0] - t0) <= kSameEnd && std::fabs(dom[1] - t1) <= kSameEnd) return true;
-  holder->nurbs->Trim(ON_Interval(t0, t1));  // a refused trim leaves the curve whole
+  limitToRange(*holder->nurbs, t0, t1);
   return true;
+}
+
+CurveHolder* acis_intcurveCurve::makeEdgeHolder(double t0, double t1, size_t& pointBudget) {
+  if (!holder || !holder->nurbs) return nullptr;
+  std::unique_ptr<ON_NurbsCurve> copy(new ON_NurbsCurve(*holder->nurbs));
+  // A record with a code is not limited by setRange either.
+  if (!error) limitToRange(*copy, t0, t1);
+  const size_t points = static_cast<size_t>(copy->CVCount());
+  if (points > pointBudget) return nullptr;
+  pointBudget -= points;
+  CurveHolder* h = new CurveHolder;
+  h->nurbs = copy.release();
+  edgeHolders.push_back(h);
+  return h;
 }
 
 // ---- pcurve --------------------------------------------------------------------------

@@ -41,6 +41,10 @@ class acis_intcurveCurve : public acis_curve {
   // domain; a range the library refuses leaves the curve whole. False when an error code
   // is set or there is no curve.
   bool setRange(double t0, double t1) override;
+  // A holder of its own with a copy of the holder's curve, limited to the range as
+  // setRange limits it; null without a curve, or when the copy would hold more control
+  // points than `pointBudget` has left (otherwise they are taken from it).
+  CurveHolder* makeEdgeHolder(double t0, double t1, size_t& pointBudget) override;
   // Reads a "nubs" or "nurbs" block into a new holder appended to `curves`; true without
   // holder for any other block word, false when the block does not read.
   bool readSplineData(std::vector<CurveHolder*>& curves);

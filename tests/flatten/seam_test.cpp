@@ -16,17 +16,22 @@
 #include "dbents.h"
 #include "flatten_fixtures.h"
 #include "gelnsg3d.h"
+#include "outline_sides.h"
 #include "sat_run.h"
 
+using flatfix::arcSide;
+using flatfix::curveSide;
+using flatfix::curvesOf;
+using flatfix::expectOutline;
 using flatfix::kPi;
+using flatfix::leastAngle;
+using flatfix::leastX;
+using flatfix::rectangle;
+using flatfix::sector;
+using flatfix::segmentSide;
+using flatfix::Side;
 
 namespace {
-
-// Corners and joints of an outline against the closed form, relative to the pattern's size:
-// what double precision leaves of exact formulas.
-constexpr double kCornerTol = 1e-9;
-// Fitted curves against the exact flat curve, relative to the pattern's size.
-constexpr double kCurveTol = 1e-4;
 
 // ---- SAT text of one face whose coedges may share edges ----------------------------------
 
@@ -165,138 +170,6 @@ ON_NurbsCurve* nurbsCircle(double radius, double z, double start) {
   auto* c = new ON_NurbsCurve();
   arc.GetNurbForm(*c);
   return c;
-}
-
-// ---- Outlines against their exact sides ---------------------------------------------------
-
-// One side of an exact outline: dense points along it, from its first corner to its last.
-struct Side {
-  std::string name;
-  std::vector<AcGePoint3d> points;
-};
-
-Side segmentSide(const std::string& name, const AcGePoint3d& a, const AcGePoint3d& b) {
-  return {name, {a, b}};
-}
-
-Side curveSide(const std::string& name, const std::function<AcGePoint3d(double)>& f, double t0,
-               double t1, int n = 400) {
-  Side s{name, {}};
-  for (int k = 0; k <= n; ++k) s.points.push_back(f(t0 + (t1 - t0) * k / n));
-  return s;
-}
-
-// Arc about the flat origin from polar angle a0 to a1.
-Side arcSide(const std::string& name, double radius, double a0, double a1) {
-  return curveSide(name, [radius](double a) { return AcGePoint3d(radius * std::cos(a), radius * std::sin(a), 0); },
-                   a0, a1);
-}
-
-// Distance from p to the side, and the length along the side to p's foot.
-double toSide(const AcGePoint3d& p, const Side& side, double* along = nullptr) {
-  double best = 1e300, run = 0.0, at = 0.0;
-  for (size_t k = 0; k + 1 < side.points.size(); ++k) {
-    const AcGeVector3d d = side.points[k + 1] - side.points[k];
-    const double l2 = d.lengthSqrd();
-    double t = l2 > 0 ? (p - side.points[k]).dotProduct(d) / l2 : 0.0;
-    t = std::min(1.0, std::max(0.0, t));
-    const double dist = p.distanceTo(side.points[k] + d * t);
-    if (dist < best) {
-      best = dist;
-      at = run + t * std::sqrt(l2);
-    }
-    run += std::sqrt(l2);
-  }
-  if (along) *along = at;
-  return best;
-}
-
-std::vector<const AcGeCurve3d*> curvesOf(const std::vector<std::vector<AcGeEntity3d*>>& outline) {
-  std::vector<const AcGeCurve3d*> out;
-  for (const auto& row : outline)
-    for (const AcGeEntity3d* e : row) out.push_back(dynamic_cast<const AcGeCurve3d*>(e));
-  return out;
-}
-
-// Every curve lies on one side (within kCurveTol), and the curves on each side cover it
-// once: its corners and the joints between them meet within kCornerTol.
-void expectOutline(const std::vector<const AcGeCurve3d*>& curves, const std::vector<Side>& sides,
-                   double scale) {
-  struct OnSide {
-    double lo, hi;
-    AcGePoint3d low, high;
-  };
-  std::vector<std::vector<OnSide>> covered(sides.size());
-  for (size_t i = 0; i < curves.size(); ++i) {
-    ASSERT_NE(curves[i], nullptr) << "curve " << i;
-    const auto pts = flatfix::samples(curves[i], 60);
-    size_t best = sides.size();
-    double bestDist = 1e300;
-    for (size_t s = 0; s < sides.size(); ++s) {
-      double worst = 0.0;
-      for (const AcGePoint3d& p : pts) worst = std::max(worst, toSide(p, sides[s]));
-      if (worst < bestDist) {
-        bestDist = worst;
-        best = s;
-      }
-    }
-    EXPECT_LE(bestDist, kCurveTol * scale)
-        << "curve " << i << " from (" << pts.front().x << ", " << pts.front().y << ") to ("
-        << pts.back().x << ", " << pts.back().y << ") lies on no side";
-    if (bestDist > kCurveTol * scale) continue;
-    double a = 0, b = 0;
-    toSide(pts.front(), sides[best], &a);
-    toSide(pts.back(), sides[best], &b);
-    covered[best].push_back(a <= b ? OnSide{a, b, pts.front(), pts.back()}
-                                   : OnSide{b, a, pts.back(), pts.front()});
-  }
-  for (size_t s = 0; s < sides.size(); ++s) {
-    SCOPED_TRACE(sides[s].name);
-    auto& list = covered[s];
-    ASSERT_FALSE(list.empty()) << "side not drawn";
-    std::sort(list.begin(), list.end(), [](const OnSide& x, const OnSide& y) { return x.lo < y.lo; });
-    EXPECT_LE(list.front().low.distanceTo(sides[s].points.front()), kCornerTol * scale);
-    EXPECT_LE(list.back().high.distanceTo(sides[s].points.back()), kCornerTol * scale);
-    for (size_t k = 1; k < list.size(); ++k)
-      EXPECT_LE(list[k - 1].high.distanceTo(list[k].low), kCornerTol * scale)
-          << "drawn twice or with a gap between pieces " << k - 1 << " and " << k;
-  }
-}
-
-// The free placement a seam leaves: the least x, or the least polar angle, of the curves' ends.
-double leastX(const std::vector<const AcGeCurve3d*>& curves) {
-  double x = 1e300;
-  for (const AcGeCurve3d* c : curves) {
-    AcGePoint3d s, e;
-    if (c && c->hasStartPoint(s) && c->hasEndPoint(e)) x = std::min({x, s.x, e.x});
-  }
-  return x;
-}
-
-double leastAngle(const std::vector<const AcGeCurve3d*>& curves) {
-  double a = 1e300;
-  for (const AcGeCurve3d* c : curves) {
-    AcGePoint3d ends[2];
-    if (!c || !c->hasStartPoint(ends[0]) || !c->hasEndPoint(ends[1])) continue;
-    for (const AcGePoint3d& p : ends)
-      if (std::hypot(p.x, p.y) > 1e-9) a = std::min(a, std::atan2(p.y, p.x));
-  }
-  return a;
-}
-
-// A rectangle of width w and height h whose left side stands at x0.
-std::vector<Side> rectangle(double x0, double w, double h) {
-  const AcGePoint3d a(x0, 0, 0), b(x0 + w, 0, 0), c(x0 + w, h, 0), d(x0, h, 0);
-  return {segmentSide("bottom", a, b), segmentSide("right", b, c), segmentSide("top", d, c),
-          segmentSide("left", a, d)};
-}
-
-// An annular sector about the flat origin: radii r0 < r1, polar angles from a0 over sweep.
-std::vector<Side> sector(double r0, double r1, double a0, double sweep) {
-  const auto ray = [](double a, double r) { return AcGePoint3d(r * std::cos(a), r * std::sin(a), 0); };
-  return {arcSide("outer arc", r1, a0, a0 + sweep), arcSide("inner arc", r0, a0, a0 + sweep),
-          segmentSide("seam at the start", ray(a0, r0), ray(a0, r1)),
-          segmentSide("seam at the end", ray(a0 + sweep, r0), ray(a0 + sweep, r1))};
 }
 
 // The loop's coedges from `start` on, in order.

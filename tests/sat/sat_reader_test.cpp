@@ -432,7 +432,7 @@ TEST(SatAnalytic, StraightCurveSegment) {
     EXPECT_TRUE(near(s.getCurve()->nurbs->PointAtEnd(), ON_3dPoint(2, 2, 3)));
   }
   {
-    SCOPED_TRACE("a curve that two edges use: each range replaces the holder");
+    SCOPED_TRACE("each range given to the record replaces its own holder");
     acis_straightCurve s(0, "-18 straight-curve $-1 -1 $-1 0 0 0 1 0 0 I I");
     s.version = 7;
     s.link({});
