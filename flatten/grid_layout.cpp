@@ -254,6 +254,227 @@ int sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax, 
   return kLayoutOk;
 }
 
+namespace {
+
+// A node of the grid: row i, column j.
+struct Node {
+  int i, j;
+};
+
+// One layout attempt from the start cell (r, c) of N rows of M sampled nodes: the row and
+// column lengths it reads, the strip diagonals it measures and the flat grid, shaped N x M,
+// that it writes node by node.
+class GridAttempt {
+ public:
+  GridAttempt(const std::vector<const ON_3dPoint*>& sampled, int rows, int columns, int startRow,
+              int startColumn, const GridLayoutWork& work, PointGrid& flatGrid)
+      : sampled_(sampled), N(rows), M(columns), r(startRow), c(startColumn),
+        rowLengths_(work.rowLengths), columnLengths_(work.columnLengths), flat_(flatGrid) {}
+
+  // The diagonals of the four strips, in the order each strip walks away from the start
+  // cell; false when one cannot be measured.
+  bool measureDiagonals(double tolerance);
+  // Every node: the start cell, the four strips, then the four quadrants `lanes` rows at a
+  // time (placeQuadrant). kLayoutOk, or the code of the first node that fails.
+  LayoutCode layOut(const ON_3dPoint& flatOrigin, double theta, int lanes);
+
+ private:
+  const ON_3dPoint& P(int i, int j) const { return sampled_[static_cast<size_t>(i)][j]; }
+  double row(int i, int j) const { return rowLengths_[static_cast<size_t>(i) * (M - 1) + j]; }
+  double col(int i, int j) const { return columnLengths_[static_cast<size_t>(j) * (N - 1) + i]; }
+  ON_3dPoint& at(Node n) { return flat_[static_cast<size_t>(n.i)][n.j]; }
+  // Node x where the circle of radius la about a meets the one of radius lb about b, the
+  // meeting point away from ref; nothing once a node has failed.
+  void place(Node x, Node a, double la, Node b, double lb, Node ref);
+  void placeRightStrip();
+  void placeLeftStrip();
+  void placeDownStrip();
+  void placeUpStrip();
+  void placeQuadrants(int lanes);
+
+  const std::vector<const ON_3dPoint*>& sampled_;
+  const int N, M, r, c;
+  const std::vector<double>& rowLengths_;
+  const std::vector<double>& columnLengths_;
+  std::vector<double> right_, left_, down_, up_;
+  PointGrid& flat_;
+  LayoutCode code_ = kLayoutOk;
+};
+
+bool GridAttempt::measureDiagonals(double tolerance) {
+  bool measured = true;
+  // After the first failure nothing more is measured: the attempt is over.
+  auto add = [&](std::vector<double>& strip, Node a, Node b, Node next) {
+    double len = 0.0;
+    if (measured && !gridEdgeLength(P(a.i, a.j), P(b.i, b.j), P(next.i, next.j), tolerance, len))
+      measured = false;
+    strip.push_back(len);
+  };
+  if (c <= M - 3)
+    for (int j = c + 1; j <= M - 2; ++j) {
+      if (r <= N - 3)
+        add(right_, {r, j + 1}, {r + 1, j}, {r + 2, j - 1});
+      else if (j <= M - 3)
+        add(right_, {r + 1, j}, {r, j + 1}, {r - 1, j + 2});
+      else
+        add(right_, {r + 1, M - 1}, {r, M - 2}, {r - 1, M - 3});
+    }
+  if (c >= 1)
+    for (int j = c - 1; j >= 0; --j) {
+      if (r >= 1)
+        add(left_, {r + 1, j}, {r, j + 1}, {r - 1, j + 2});
+      else if (j >= 1)
+        add(left_, {0, j + 1}, {1, j}, {2, j - 1});
+      else
+        add(left_, {0, 0}, {1, 1}, {2, 2});
+    }
+  if (r <= N - 3)
+    for (int i = r + 1; i <= N - 2; ++i) {
+      if (c >= 1)
+        add(down_, {i + 1, c + 1}, {i, c}, {i - 1, c - 1});
+      else if (i <= N - 3)
+        add(down_, {i, 0}, {i + 1, 1}, {i + 2, 2});
+      else
+        add(down_, {N - 1, 0}, {N - 2, 1}, {N - 3, 2});
+    }
+  if (r >= 1)
+    for (int i = r - 1; i >= 0; --i) {
+      if (c <= M - 3)
+        add(up_, {i, c}, {i + 1, c + 1}, {i + 2, c + 2});
+      else if (i >= 1)
+        add(up_, {i + 1, c + 1}, {i, c}, {i - 1, c - 1});
+      else
+        add(up_, {0, c + 1}, {1, c}, {2, c - 1});
+    }
+  return measured;
+}
+
+void GridAttempt::place(Node x, Node a, double la, Node b, double lb, Node ref) {
+  if (code_ != kLayoutOk) return;
+  int count = 0;
+  ON_3dPoint chosen, nearer;
+  code_ = static_cast<LayoutCode>(
+      intersectCircles(la, at(a), lb, at(b), at(ref), count, chosen, nearer));
+  if (code_ == kLayoutOk) at(x) = chosen;
+}
+
+// Rows r and r + 1, columns c + 1 to M - 1. Started in the last row but one, the strip's
+// last cell is closed the other way round, with its main diagonal.
+void GridAttempt::placeRightStrip() {
+  const bool lastRowStart = (r == N - 2 && c <= M - 3);
+  for (int j = c; j <= M - 2; ++j) {
+    if (lastRowStart && j == M - 2)
+      place({r, M - 1}, {r, M - 2}, row(r, M - 2), {r + 1, M - 1}, col(r, M - 1), {r + 1, M - 2});
+    else
+      place({r + 1, j + 1}, {r, j + 1}, col(r, j + 1), {r + 1, j}, row(r + 1, j), {r, j});
+    if (j > M - 3) continue;
+    if (lastRowStart && j == M - 3)
+      place({r + 1, M - 1}, {r + 1, M - 2}, row(r + 1, M - 2), {r, M - 2},
+            right_[static_cast<size_t>(M - 2 - (c + 1))], {r, M - 3});
+    else
+      place({r, j + 2}, {r + 1, j + 1}, right_[static_cast<size_t>(j - c)], {r, j + 1},
+            row(r, j + 1), {r, j});
+  }
+}
+
+// Rows r and r + 1, columns c - 1 down to 0; from the first row, the last cell takes its
+// main diagonal.
+void GridAttempt::placeLeftStrip() {
+  for (int j = c - 1; j >= 0; --j) {
+    const double diag = left_[static_cast<size_t>(c - 1 - j)];
+    if (r == 0 && j == 0) {
+      place({0, 0}, {0, 1}, row(0, 0), {1, 1}, diag, {1, 2});
+      place({1, 0}, {1, 1}, row(1, 0), {0, 0}, col(0, 0), {0, 1});
+    } else {
+      place({r + 1, j}, {r, j + 1}, diag, {r + 1, j + 1}, row(r + 1, j), {r + 1, j + 2});
+      place({r, j}, {r + 1, j}, col(r, j), {r, j + 1}, row(r, j), {r + 1, j + 1});
+    }
+  }
+}
+
+// Columns c and c + 1, rows r + 2 to N - 1; from the first column, the last cell takes its
+// cross diagonal.
+void GridAttempt::placeDownStrip() {
+  for (int i = r + 1; i <= N - 2; ++i) {
+    const double diag = down_[static_cast<size_t>(i - (r + 1))];
+    if (c == 0 && i == N - 2) {
+      place({N - 1, 0}, {N - 2, 0}, col(N - 2, 0), {N - 2, 1}, diag, {N - 3, 1});
+      place({N - 1, 1}, {N - 1, 0}, row(N - 1, 0), {N - 2, 1}, col(N - 2, 1), {N - 2, 0});
+    } else {
+      place({i + 1, c + 1}, {i, c}, diag, {i, c + 1}, col(i, c + 1), {i - 1, c + 1});
+      place({i + 1, c}, {i, c}, col(i, c), {i + 1, c + 1}, row(i + 1, c), {i, c + 1});
+    }
+  }
+}
+
+// Columns c and c + 1, rows r - 1 down to 0; from the last column but one, the last cell
+// takes its cross diagonal.
+void GridAttempt::placeUpStrip() {
+  for (int i = r - 1; i >= 0; --i) {
+    const double diag = up_[static_cast<size_t>(r - 1 - i)];
+    if (c == M - 2 && i == 0) {
+      place({0, c + 1}, {1, c + 1}, col(0, c + 1), {1, c}, diag, {2, c});
+      place({0, c}, {0, c + 1}, row(0, c), {1, c}, col(0, c), {1, c + 1});
+    } else {
+      place({i, c}, {i + 1, c + 1}, diag, {i + 1, c}, col(i, c), {i + 2, c});
+      place({i, c + 1}, {i + 1, c + 1}, col(i, c + 1), {i, c}, row(i, c), {i + 1, c});
+    }
+  }
+}
+
+// The four quadrants, each node from its two neighbours on the start's side, away from
+// the cell's corner diagonally opposite it.
+void GridAttempt::placeQuadrants(int lanes) {
+  auto quadrant = [&](int firstRow, int rowStep, int rows, int firstColumn, int columnStep,
+                      int columns) {
+    placeQuadrant(firstRow, rowStep, rows, firstColumn, columnStep, columns, lanes,
+                  [&](int i, int j) {
+                    const int pi = i - rowStep, pj = j - columnStep;
+                    place({i, j}, {pi, j}, col(std::min(i, pi), j), {i, pj},
+                          row(i, std::min(j, pj)), {pi, pj});
+                  });
+  };
+  quadrant(r + 2, 1, N - r - 2, c + 2, 1, M - c - 2);
+  quadrant(r + 2, 1, N - r - 2, c - 1, -1, c);
+  quadrant(r - 1, -1, r, c - 1, -1, c);
+  quadrant(r - 1, -1, r, c + 2, 1, M - c - 2);
+}
+
+LayoutCode GridAttempt::layOut(const ON_3dPoint& flatOrigin, double theta, int lanes) {
+  code_ = kLayoutOk;
+  // The start cell: its first row edge along +x, its first column edge turned by the
+  // surface's angle there.
+  at({r, c}) = flatOrigin;
+  at({r, c + 1}) = flatOrigin + ON_3dVector(row(r, c), 0.0, 0.0);
+  at({r + 1, c}) = flatOrigin + ON_3dVector(std::cos(theta), std::sin(theta), 0.0) * col(r, c);
+  placeRightStrip();
+  placeLeftStrip();
+  placeDownStrip();
+  placeUpStrip();
+  placeQuadrants(lanes);
+  return code_;
+}
+
+// The first sampled node of each row, from the caller's list when it keeps one, else from
+// the rows of surfaceGrid. False when the sampled grid is not N x M.
+bool sampledRows(const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid, int N, int M,
+                 std::vector<const ON_3dPoint*>& rows) {
+  rows.clear();
+  if (nodes) {
+    if (nodes->size() != static_cast<size_t>(N) * M) return false;
+    for (int i = 0; i < N; ++i) rows.push_back(nodes->data() + static_cast<size_t>(i) * M);
+    return true;
+  }
+  if (surfaceGrid.size() != static_cast<size_t>(N)) return false;
+  for (const auto& gridRow : surfaceGrid) {
+    if (gridRow.size() != static_cast<size_t>(M)) return false;
+    rows.push_back(gridRow.data());
+  }
+  return true;
+}
+
+}  // namespace
+
 int layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
                     const ON_3dPoint& flatOrigin, ON_3dPoint& gridStartPoint, int startType,
                     const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid,
@@ -262,177 +483,30 @@ int layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
   int r = 0, c = 0;
   if (!startNode(startType, N, M, r, c)) return kLayoutStartType;
   if (uIntervals < 4 || vIntervals < 4) return kLayoutStartType;
-
-  // The sampled grid: the caller's list when it keeps one, else the rows of surfaceGrid.
   std::vector<const ON_3dPoint*>& sampled = work.sampledRows;
-  sampled.clear();
-  if (nodes) {
-    if (nodes->size() != static_cast<size_t>(N) * M) return kLayoutEvaluation;
-    for (int i = 0; i < N; ++i) sampled.push_back(nodes->data() + static_cast<size_t>(i) * M);
-  } else {
-    if (surfaceGrid.size() != static_cast<size_t>(N)) return kLayoutEvaluation;
-    for (const auto& gridRow : surfaceGrid) {
-      if (gridRow.size() != static_cast<size_t>(M)) return kLayoutEvaluation;
-      sampled.push_back(gridRow.data());
-    }
-  }
+  if (!sampledRows(nodes, surfaceGrid, N, M, sampled)) return kLayoutEvaluation;
 
-  auto P = [&](int i, int j) -> const ON_3dPoint& { return sampled[static_cast<size_t>(i)][j]; };
-  gridStartPoint = P(r, c);
-  const double theta = angleBetween(P(r, c + 1) - P(r, c), P(r + 1, c) - P(r, c));
-
-  // ---- Edge lengths, all before any node is placed ----
-  // Row and column edges are measured through the same nodes whatever the start: once
-  // for all attempts.
+  const ON_3dPoint& start = sampled[static_cast<size_t>(r)][c];
+  gridStartPoint = start;
+  const double theta = angleBetween(sampled[static_cast<size_t>(r)][c + 1] - start,
+                                    sampled[static_cast<size_t>(r) + 1][c] - start);
+  // Every length is measured before any node is placed. Row and column edges are measured
+  // through the same nodes whatever the start: once for all attempts.
   if (!work.linesMeasured) {
     work.linesValid =
         measureGridLines(sampled, N, M, tolerance, work.rowLengths, work.columnLengths);
     work.linesMeasured = true;
   }
   if (!work.linesValid) return kLayoutEdgeLength;
-  const std::vector<double>& rowLen = work.rowLengths;
-  const std::vector<double>& colLen = work.columnLengths;
-  std::vector<double> right, left, down, up;
-  bool measured = true;
-  auto measure = [&](const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& cc) {
-    double len = 0.0;
-    if (measured && !gridEdgeLength(a, b, cc, tolerance, len)) measured = false;
-    return len;
-  };
-  if (c <= M - 3)
-    for (int j = c + 1; j <= M - 2; ++j) {
-      if (r <= N - 3)
-        right.push_back(measure(P(r, j + 1), P(r + 1, j), P(r + 2, j - 1)));
-      else if (j <= M - 3)
-        right.push_back(measure(P(r + 1, j), P(r, j + 1), P(r - 1, j + 2)));
-      else
-        right.push_back(measure(P(r + 1, M - 1), P(r, M - 2), P(r - 1, M - 3)));
-    }
-  if (c >= 1)
-    for (int j = c - 1; j >= 0; --j) {
-      if (r >= 1)
-        left.push_back(measure(P(r + 1, j), P(r, j + 1), P(r - 1, j + 2)));
-      else if (j >= 1)
-        left.push_back(measure(P(0, j + 1), P(1, j), P(2, j - 1)));
-      else
-        left.push_back(measure(P(0, 0), P(1, 1), P(2, 2)));
-    }
-  if (r <= N - 3)
-    for (int i = r + 1; i <= N - 2; ++i) {
-      if (c >= 1)
-        down.push_back(measure(P(i + 1, c + 1), P(i, c), P(i - 1, c - 1)));
-      else if (i <= N - 3)
-        down.push_back(measure(P(i, 0), P(i + 1, 1), P(i + 2, 2)));
-      else
-        down.push_back(measure(P(N - 1, 0), P(N - 2, 1), P(N - 3, 2)));
-    }
-  if (r >= 1)
-    for (int i = r - 1; i >= 0; --i) {
-      if (c <= M - 3)
-        up.push_back(measure(P(i, c), P(i + 1, c + 1), P(i + 2, c + 2)));
-      else if (i >= 1)
-        up.push_back(measure(P(i + 1, c + 1), P(i, c), P(i - 1, c - 1)));
-      else
-        up.push_back(measure(P(0, c + 1), P(1, c), P(2, c - 1)));
-    }
-  if (!measured) return kLayoutEdgeLength;
-
-  auto row = [&](int i, int j) { return rowLen[static_cast<size_t>(i) * (M - 1) + j]; };
-  auto col = [&](int i, int j) { return colLen[static_cast<size_t>(j) * (N - 1) + i]; };
-
-  // ---- Placement ----
+  GridAttempt attempt(sampled, N, M, r, c, work, flatGrid);
+  if (!attempt.measureDiagonals(tolerance)) return kLayoutEdgeLength;
   // Written in place into `flatGrid`, shaped N x M first.
   flatGrid.resize(static_cast<size_t>(N));
   for (auto& gridRow : flatGrid) gridRow.resize(static_cast<size_t>(M));
-  auto at = [&](int i, int j) -> ON_3dPoint& { return flatGrid[static_cast<size_t>(i)][j]; };
-  int code = kLayoutOk;
-  // All nodes in the order below, the quadrants `lanes` rows at a time (see placeQuadrant).
-  auto layOut = [&](int lanes) {
-    code = kLayoutOk;
-    // Node x from a (length la) and b (length lb), away from ref.
-    auto place = [&](int xi, int xj, int ai, int aj, double la, int bi, int bj, double lb, int ri,
-                     int rj) {
-      if (code != kLayoutOk) return;
-      int count = 0;
-      ON_3dPoint chosen, nearer;
-      code = intersectCircles(la, at(ai, aj), lb, at(bi, bj), at(ri, rj), count, chosen, nearer);
-      if (code == kLayoutOk) at(xi, xj) = chosen;
-    };
-
-    at(r, c) = flatOrigin;
-    at(r, c + 1) = flatOrigin + ON_3dVector(row(r, c), 0.0, 0.0);
-    at(r + 1, c) = flatOrigin + ON_3dVector(std::cos(theta), std::sin(theta), 0.0) * col(r, c);
-
-    // Right strip.
-    const bool lastRowStart = (r == N - 2 && c <= M - 3);
-    for (int j = c; j <= M - 2; ++j) {
-      if (lastRowStart && j == M - 2) {
-        place(r, M - 1, r, M - 2, row(r, M - 2), r + 1, M - 1, col(r, M - 1), r + 1, M - 2);
-      } else {
-        place(r + 1, j + 1, r, j + 1, col(r, j + 1), r + 1, j, row(r + 1, j), r, j);
-      }
-      if (j <= M - 3) {
-        if (lastRowStart && j == M - 3)
-          place(r + 1, M - 1, r + 1, M - 2, row(r + 1, M - 2), r, M - 2,
-                right[static_cast<size_t>(M - 2 - (c + 1))], r, M - 3);
-        else
-          place(r, j + 2, r + 1, j + 1, right[static_cast<size_t>(j - c)], r, j + 1, row(r, j + 1),
-                r, j);
-      }
-    }
-    // Left strip.
-    for (int j = c - 1; j >= 0; --j) {
-      const double diag = left[static_cast<size_t>(c - 1 - j)];
-      if (r == 0 && j == 0) {
-        place(0, 0, 0, 1, row(0, 0), 1, 1, diag, 1, 2);
-        place(1, 0, 1, 1, row(1, 0), 0, 0, col(0, 0), 0, 1);
-      } else {
-        place(r + 1, j, r, j + 1, diag, r + 1, j + 1, row(r + 1, j), r + 1, j + 2);
-        place(r, j, r + 1, j, col(r, j), r, j + 1, row(r, j), r + 1, j + 1);
-      }
-    }
-    // Down strip.
-    for (int i = r + 1; i <= N - 2; ++i) {
-      const double diag = down[static_cast<size_t>(i - (r + 1))];
-      if (c == 0 && i == N - 2) {
-        place(N - 1, 0, N - 2, 0, col(N - 2, 0), N - 2, 1, diag, N - 3, 1);
-        place(N - 1, 1, N - 1, 0, row(N - 1, 0), N - 2, 1, col(N - 2, 1), N - 2, 0);
-      } else {
-        place(i + 1, c + 1, i, c, diag, i, c + 1, col(i, c + 1), i - 1, c + 1);
-        place(i + 1, c, i, c, col(i, c), i + 1, c + 1, row(i + 1, c), i, c + 1);
-      }
-    }
-    // Up strip.
-    for (int i = r - 1; i >= 0; --i) {
-      const double diag = up[static_cast<size_t>(r - 1 - i)];
-      if (c == M - 2 && i == 0) {
-        place(0, c + 1, 1, c + 1, col(0, c + 1), 1, c, diag, 2, c);
-        place(0, c, 0, c + 1, row(0, c), 1, c, col(0, c), 1, c + 1);
-      } else {
-        place(i, c, i + 1, c + 1, diag, i + 1, c, col(i, c), i + 2, c);
-        place(i, c + 1, i + 1, c + 1, col(i, c + 1), i, c, row(i, c), i + 1, c);
-      }
-    }
-    // The four quadrants, each node from its two neighbours on the start's side.
-    auto quadrant = [&](int firstRow, int rowStep, int rows, int firstColumn, int columnStep,
-                        int columns) {
-      placeQuadrant(firstRow, rowStep, rows, firstColumn, columnStep, columns, lanes,
-                    [&](int i, int j) {
-                      const int pi = i - rowStep, pj = j - columnStep;
-                      place(i, j, pi, j, col(std::min(i, pi), j), i, pj, row(i, std::min(j, pj)),
-                            pi, pj);
-                    });
-    };
-    quadrant(r + 2, 1, N - r - 2, c + 2, 1, M - c - 2);
-    quadrant(r + 2, 1, N - r - 2, c - 1, -1, c);
-    quadrant(r - 1, -1, r, c - 1, -1, c);
-    quadrant(r - 1, -1, r, c + 2, 1, M - c - 2);
-  };
   // Every node gets the same inputs in either order, so the interleaved order gives the
   // same grid; a failure is looked up again in the plain order for the first failing node.
-  layOut(kPlacementLanes);
-  if (code != kLayoutOk) layOut(1);
-  return code;
+  const LayoutCode code = attempt.layOut(flatOrigin, theta, kPlacementLanes);
+  return code == kLayoutOk ? code : attempt.layOut(flatOrigin, theta, 1);
 }
 
 int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
