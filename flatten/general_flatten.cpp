@@ -96,26 +96,6 @@ bool SurfaceFlattener::computeParamBox() {
   return any;
 }
 
-double gridScore(const PointGrid& grid) {
-  double s = flat::kHalfTurn;
-  const int N = static_cast<int>(grid.size());
-  if (N == 0) return s;
-  const int M = static_cast<int>(grid[0].size());
-  auto consider = [&](const ON_3dPoint& prev, const ON_3dPoint& at, const ON_3dPoint& next) {
-    const double a = angleBetween(prev - at, next - at);
-    if (std::fabs(a) < s) s = a;
-  };
-  for (int i = 1; i <= N - 2; ++i) {
-    consider(grid[i - 1][0], grid[i][0], grid[i + 1][0]);
-    consider(grid[i - 1][M - 1], grid[i][M - 1], grid[i + 1][M - 1]);
-  }
-  for (int j = 1; j <= M - 2; ++j) {
-    consider(grid[0][j - 1], grid[0][j], grid[0][j + 1]);
-    consider(grid[N - 1][j - 1], grid[N - 1][j], grid[N - 1][j + 1]);
-  }
-  return s;
-}
-
 namespace {
 
 // Clamps a parameter within the snap distance of the grid's range onto it.

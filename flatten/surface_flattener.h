@@ -439,6 +439,12 @@ class SurfaceFlattener {
   bool flattenCone();
 };
 
+// ---- Shared by the developments ----
+
+// A new host curve fitted through the points (makeCurveFromPoints), owned by the caller;
+// null for an empty list, points that thin to one, or a fit that fails.
+AcGeNurbCurve3d* fitCurve(const PointList& points);
+
 // ---- Extrusion ----
 
 // Splits the curve at every interior knot of full multiplicity (a curve of two distinct
@@ -530,6 +536,3 @@ bool isCollapsedCurve(const ON_Curve& curve);
 // end parameter cannot be read; a point the curve cannot give is left out.
 void sampleDrawingCurve(const AcDbCurve* curve, PointList& out);
 
-// A new host curve fitted through the points (makeCurveFromPoints), owned by the caller;
-// null for an empty list, points that thin to one, or a fit that fails.
-AcGeNurbCurve3d* fitCurve(const PointList& points);
