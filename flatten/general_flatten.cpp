@@ -46,12 +46,13 @@ void SurfaceFlattener::buildFlatGrid() {
   double bestScore = 0.0;
   int bestType = -1, typeInGrid = -1;
   auto attempt = [&](int type) {
-    const int code = layoutGridNodes(uIntervals, vIntervals, tolerance, flatOrigin, gridStartPoint,
-                                     type, nullptr, surfaceGrid, flatGrid, work);
+    const LayoutCode code = layoutGridNodes(uIntervals, vIntervals, tolerance, flatOrigin,
+                                            gridStartPoint, type, nullptr, surfaceGrid, flatGrid,
+                                            work);
     typeInGrid = code == kLayoutOk ? type : -1;
     return code;
   };
-  for (int type = 0; type <= 7 && sampled; ++type) {
+  for (int type = 0; type < kLayoutStarts && sampled; ++type) {
     if (attempt(type) != kLayoutOk) continue;
     const double score = gridScore(flatGrid);
     if (bestType >= 0 && !(score > bestScore)) continue;

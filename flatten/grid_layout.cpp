@@ -7,7 +7,7 @@
 #include "flatten_constants.h"
 #include "surface_flattener.h"
 
-int evalSurfacePoint(const ON_NurbsSurface& surface, double u, double v, ON_3dPoint& point) {
+LayoutCode evalSurfacePoint(const ON_NurbsSurface& surface, double u, double v, ON_3dPoint& point) {
   double p[3] = {0.0, 0.0, 0.0};
   if (!surface.Evaluate(u, v, 0, 3, p, 0, nullptr)) return kLayoutEvaluation;
   point.Set(p[0], p[1], p[2]);
@@ -132,9 +132,9 @@ bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& 
   return true;
 }
 
-int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
-                     const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
-                     ON_3dPoint& nearer) {
+LayoutCode intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
+                            const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
+                            ON_3dPoint& nearer) {
   count = 0;
   const double ex = c2.x - c1.x, ey = c2.y - c1.y;
   const double e = std::sqrt(ex * ex + ey * ey);  // the centres' distance in the plane
@@ -247,10 +247,10 @@ bool measureGridLines(const std::vector<const ON_3dPoint*>& rows, int N, int M, 
 
 }  // namespace
 
-int sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax, double vMin,
-                      double vMax, const ON_NurbsSurface& surface, std::vector<double>& uParams,
-                      std::vector<double>& vParams, std::vector<ON_3dPoint>* nodes,
-                      PointGrid& surfaceGrid) {
+LayoutCode sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax,
+                             double vMin, double vMax, const ON_NurbsSurface& surface,
+                             std::vector<double>& uParams, std::vector<double>& vParams,
+                             std::vector<ON_3dPoint>* nodes, PointGrid& surfaceGrid) {
   // Fewer than 4 intervals leave start cells and measuring nodes outside the grid.
   if (uIntervals < 4 || vIntervals < 4) return kLayoutStartType;
   const int N = uIntervals + 1, M = vIntervals + 1;
@@ -373,8 +373,7 @@ void GridAttempt::place(Node x, Node a, double la, Node b, double lb, Node ref) 
   if (code_ != kLayoutOk) return;
   int count = 0;
   ON_3dPoint chosen, nearer;
-  code_ = static_cast<LayoutCode>(
-      intersectCircles(la, at(a), lb, at(b), at(ref), count, chosen, nearer));
+  code_ = intersectCircles(la, at(a), lb, at(b), at(ref), count, chosen, nearer);
   if (code_ == kLayoutOk) at(x) = chosen;
 }
 
@@ -495,10 +494,10 @@ bool sampledRows(const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceG
 
 }  // namespace
 
-int layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
-                    const ON_3dPoint& flatOrigin, ON_3dPoint& gridStartPoint, int startType,
-                    const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid,
-                    PointGrid& flatGrid, GridLayoutWork& work) {
+LayoutCode layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
+                           const ON_3dPoint& flatOrigin, ON_3dPoint& gridStartPoint, int startType,
+                           const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid,
+                           PointGrid& flatGrid, GridLayoutWork& work) {
   const int N = uIntervals + 1, M = vIntervals + 1;
   int r = 0, c = 0;
   if (!startNode(startType, N, M, r, c)) return kLayoutStartType;
@@ -529,22 +528,23 @@ int layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
   return code == kLayoutOk ? code : attempt.layOut(flatOrigin, theta, 1);
 }
 
-int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
-               double uMin, double uMax, double vMin, double vMax, const ON_NurbsSurface& surface,
-               std::vector<double>& uParams, std::vector<double>& vParams, PointGrid& resultGrid,
-               ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
-               PointGrid& surfaceGrid) {
+LayoutCode layoutGrid(int uIntervals, int vIntervals, double tolerance,
+                      const ON_3dPoint& flatOrigin, double uMin, double uMax, double vMin,
+                      double vMax, const ON_NurbsSurface& surface, std::vector<double>& uParams,
+                      std::vector<double>& vParams, PointGrid& resultGrid,
+                      ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
+                      PointGrid& surfaceGrid) {
   int r = 0, c = 0;
   if (!startNode(startType, uIntervals + 1, vIntervals + 1, r, c)) return kLayoutStartType;
   if (startType == 0) {
-    const int code = sampleSurfaceGrid(uIntervals, vIntervals, uMin, uMax, vMin, vMax, surface,
-                                       uParams, vParams, &nodes, surfaceGrid);
+    const LayoutCode code = sampleSurfaceGrid(uIntervals, vIntervals, uMin, uMax, vMin, vMax,
+                                              surface, uParams, vParams, &nodes, surfaceGrid);
     if (code != kLayoutOk) return code;
   }
   GridLayoutWork work;
   PointGrid flat;
-  const int code = layoutGridNodes(uIntervals, vIntervals, tolerance, flatOrigin, gridStartPoint,
-                                   startType, &nodes, surfaceGrid, flat, work);
+  const LayoutCode code = layoutGridNodes(uIntervals, vIntervals, tolerance, flatOrigin,
+                                          gridStartPoint, startType, &nodes, surfaceGrid, flat, work);
   if (code == kLayoutOk) resultGrid = std::move(flat);
   return code;
 }

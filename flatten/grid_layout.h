@@ -19,6 +19,10 @@ enum LayoutCode {
   kLayoutStartType = 8,          // a start type outside 0..8, or fewer than 4 intervals
 };
 
+// Start types of the layouts the general method compares: 0 to kLayoutStarts - 1. Start
+// type 8 lays out too but is never asked for.
+constexpr int kLayoutStarts = 8;
+
 // Rows of points: row i belongs to the grid's i-th u value, column j to its j-th v value.
 typedef std::vector<std::vector<ON_3dPoint>> PointGrid;
 
@@ -38,10 +42,10 @@ struct GridLayoutWork {
 // kLayoutOk; kLayoutStartType, with nothing appended, for fewer than 4 intervals either
 // way; kLayoutEvaluation at the first point the surface cannot give, with what was
 // sampled before it appended.
-int sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax, double vMin,
-                      double vMax, const ON_NurbsSurface& surface, std::vector<double>& uParams,
-                      std::vector<double>& vParams, std::vector<ON_3dPoint>* nodes,
-                      PointGrid& surfaceGrid);
+LayoutCode sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax,
+                             double vMin, double vMax, const ON_NurbsSurface& surface,
+                             std::vector<double>& uParams, std::vector<double>& vParams,
+                             std::vector<ON_3dPoint>* nodes, PointGrid& surfaceGrid);
 
 // One layout attempt of the sampled grid from start type 0..8, without sampling: the
 // start cell's first row edge along +x from flatOrigin, its first column edge turned by
@@ -53,21 +57,22 @@ int sampleSurfaceGrid(int uIntervals, int vIntervals, double uMin, double uMax, 
 // 4 intervals; kLayoutEvaluation when the sampled grid is missing or of another size;
 // kLayoutEdgeLength, kLayoutCoincidentCentres or kLayoutTie from the first edge or node
 // that fails. A failed attempt may leave flatGrid partly written.
-int layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
-                    const ON_3dPoint& flatOrigin, ON_3dPoint& gridStartPoint, int startType,
-                    const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid,
-                    PointGrid& flatGrid, GridLayoutWork& work);
+LayoutCode layoutGridNodes(int uIntervals, int vIntervals, double tolerance,
+                           const ON_3dPoint& flatOrigin, ON_3dPoint& gridStartPoint, int startType,
+                           const std::vector<ON_3dPoint>* nodes, const PointGrid& surfaceGrid,
+                           PointGrid& flatGrid, GridLayoutWork& work);
 
 // One layout attempt from start type 0..8 (layoutGridNodes); start type 0 samples the grid
 // first (sampleSurfaceGrid into uParams, vParams, nodes and surfaceGrid), the others read
 // the nodes it sampled. The flat nodes replace `resultGrid` only when the code is
 // kLayoutOk. kLayoutStartType for another start type before anything is sampled; a later
 // start without a sampled grid gives kLayoutEvaluation.
-int layoutGrid(int uIntervals, int vIntervals, double tolerance, const ON_3dPoint& flatOrigin,
-               double uMin, double uMax, double vMin, double vMax, const ON_NurbsSurface& surface,
-               std::vector<double>& uParams, std::vector<double>& vParams, PointGrid& resultGrid,
-               ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
-               PointGrid& surfaceGrid);
+LayoutCode layoutGrid(int uIntervals, int vIntervals, double tolerance,
+                      const ON_3dPoint& flatOrigin, double uMin, double uMax, double vMin,
+                      double vMax, const ON_NurbsSurface& surface, std::vector<double>& uParams,
+                      std::vector<double>& vParams, PointGrid& resultGrid,
+                      ON_3dPoint& gridStartPoint, int startType, std::vector<ON_3dPoint>& nodes,
+                      PointGrid& surfaceGrid);
 
 // Length of the grid edge from a to b measured on the circle through a, b and c (c the
 // next node beyond b on the same grid line): the arc R acos(unit(a - O) . unit(b - O)).
@@ -95,13 +100,13 @@ double angleBetween(const ON_3dVector& u, const ON_3dVector& v);
 // The points are found along and across the line of centres and lie on both circles to
 // within a few units in the last place of the largest of the coordinates, the centres'
 // distance and the radii.
-int intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
-                     const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
-                     ON_3dPoint& nearer);
+LayoutCode intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
+                            const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
+                            ON_3dPoint& nearer);
 
 // kLayoutOk and the surface's point at (u, v), or kLayoutEvaluation, the point unchanged,
 // when the surface cannot be evaluated there.
-int evalSurfacePoint(const ON_NurbsSurface& surface, double u, double v, ON_3dPoint& point);
+LayoutCode evalSurfacePoint(const ON_NurbsSurface& surface, double u, double v, ON_3dPoint& point);
 
 // The sharpest turn of the grid's border: the smallest angle at a border node between its
 // two neighbours along the border, the four corners not counted. A straight border scores

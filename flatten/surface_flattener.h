@@ -123,9 +123,10 @@ class SurfaceFlattener {
   // engine with an empty outline: for after the last pick, since mapPoint keeps points
   // beside the outline.
   std::vector<std::vector<AcGeEntity3d*>> takeOutline();
-  int getSurfaceKind() const { return surfaceKind; }    // a SurfaceKind
-  int getRulingClass() const { return rulingClass; }    // a RulingClass
-  int getErrorCode() const { return errorCode; }        // an EngineError
+  // The fields hold only their enum's codes.
+  SurfaceKind getSurfaceKind() const { return static_cast<SurfaceKind>(surfaceKind); }
+  RulingClass getRulingClass() const { return static_cast<RulingClass>(rulingClass); }
+  EngineError getErrorCode() const { return static_cast<EngineError>(errorCode); }
 
   // ---- Classification and dispatch ----
   // Writes rulingClass: kRulingPlanar when the surface is planar within the shape

@@ -195,15 +195,15 @@ TEST(GridLayout, SharedAttemptsGiveEachStartsOwnGridAndTheBestIsKept) {
     std::vector<double> u, v;
     std::vector<ON_3dPoint> nodes;
     PointGrid sampled;
-    std::vector<PointGrid> own(8);
-    std::vector<ON_3dPoint> starts(8);
-    for (int type = 0; type <= 7; ++type)
+    std::vector<PointGrid> own(kLayoutStarts);
+    std::vector<ON_3dPoint> starts(kLayoutStarts);
+    for (int type = 0; type < kLayoutStarts; ++type)
       ASSERT_EQ(layoutGrid(n, n, 1e-6, ON_3dPoint::Origin, 0, 1, 0, 1, *face.surface, u, v,
                            own[type], starts[type], type, nodes, sampled),
                 kLayoutOk);
     // Every start in one shared work area, from the rows of the sampled grid.
     GridLayoutWork work;
-    for (int type = 0; type <= 7; ++type) {
+    for (int type = 0; type < kLayoutStarts; ++type) {
       SCOPED_TRACE(type);
       PointGrid grid;
       ON_3dPoint start;
@@ -215,7 +215,7 @@ TEST(GridLayout, SharedAttemptsGiveEachStartsOwnGridAndTheBestIsKept) {
         for (int j = 0; j < N; ++j) ASSERT_TRUE(grid[i][j] == own[type][i][j]) << i << " " << j;
     }
     int best = 0;
-    for (int type = 1; type <= 7; ++type)
+    for (int type = 1; type < kLayoutStarts; ++type)
       if (gridScore(own[type]) > gridScore(own[best])) best = type;
     auto f = face.flattener(n);
     ASSERT_TRUE(f->flatten());
