@@ -16,6 +16,7 @@
 #include "acadhost.h"
 #include "dbents.h"
 #include "dbsurf.h"
+#include "dbsymtb.h"
 #include "drivemap.h"
 #include "dxf_writer.h"
 #include "entity_writer.h"
@@ -72,6 +73,18 @@ void pickPoints(const std::string& text, std::vector<AcGePoint3d>& out) {
   }
 }
 
+// The drawing the pattern is added to, as a drawing made from a SAT file starts.
+const DxfSource& blank() {
+  static const DxfSource source = [] {
+    DxfDrawing drawing;
+    std::string error;
+    AcDbDatabase db;
+    readDxf(blankDrawing(), &db, drawing, error);
+    return drawing.source;
+  }();
+  return source;
+}
+
 AcDbObjectId add(AcDbEntity* e) {
   AcDbObjectId id;
   appendToModelSpace(id, e);
@@ -117,8 +130,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   flattenCommand();
 
   std::ostringstream dxf;
-  int skipped = 0;
-  writeDxf(db, dxf, skipped);
+  std::vector<AcDbObjectId> added;
+  AcDbBlockTableRecord* model = nullptr;
+  AcDbBlockTable* table = nullptr;
+  db->getSymbolTable(table, AcDb::kForRead);
+  table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
+  table->close();
+  AcDbBlockTableRecordIterator* it = nullptr;
+  model->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    added.push_back(id);
+  }
+  delete it;
+  model->close();
+  DxfWriteReport report;
+  std::string error;
+  writeDxf(blank(), added, dxf, report, error);
   kvhost::closeDrawing();
   return 0;
 }

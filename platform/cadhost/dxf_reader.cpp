@@ -1,10 +1,14 @@
 #include "dxf_reader.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "acadhost.h"
 #include "dbbody.h"
@@ -15,7 +19,7 @@
 #include "dbspline.h"
 #include "dbsurf.h"
 #include "dbsymtb.h"
-#include "textconv.h"
+#include "dxf_text.h"
 
 namespace {
 
@@ -24,106 +28,183 @@ const double kTwoPi = 2.0 * kPi;
 // Parameters of a full ellipse run over 2 pi; this much rounding still counts as full.
 constexpr double kFullTurnSlack = 1e-12;
 
-// One group: its code, its value and the line the code stands on (from 1).
-struct Group {
-  int code;
-  std::string value;
-  size_t line;
-};
-
 // A refusal: one sentence about the drawing.
 struct Refusal {
   std::string message;
 };
 
-std::string trim(const std::string& s) {
+std::string_view trim(std::string_view s) {
   size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return std::string();
+  if (a == std::string_view::npos) return std::string_view();
   size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
 }
 
-// Splits the text into groups: a code line, then a value line.
-std::vector<Group> groupsOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  std::vector<Group> groups;
-  for (size_t i = 0; i < lines.size(); i += 2) {
-    const std::string code = trim(lines[i]);
-    if (code.empty() && i + 1 == lines.size()) break;  // a last line end
-    char* end = nullptr;
-    errno = 0;
-    long c = std::strtol(code.c_str(), &end, 10);
-    if (code.empty() || *end != '\0' || errno != 0 || c < -5 || c > 1071)
-      throw Refusal{"line " + std::to_string(i + 1) + " should hold a group code, not \"" +
-                    code.substr(0, 40) + "\""};
-    if (i + 1 >= lines.size())
-      throw Refusal{"it ends at line " + std::to_string(i + 1) +
-                    " with a group code and no value: the file is cut short"};
-    groups.push_back(Group{static_cast<int>(c), lines[i + 1], i + 1});
-  }
-  return groups;
+std::string clip(std::string_view s) { return std::string(s.substr(0, 40)); }
+
+std::string upperCase(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
+
+// One group as the scanner meets it: its code, its value (without the line end), the
+// line its code stands on (from 1) and the offsets of its two lines.
+struct Group {
+  int code = 0;
+  std::string_view value;
+  size_t line = 0;
+  size_t at = 0;
+  size_t valueAt = 0;
+};
+
+// Walks the text group by group without copying it. Refuses a line that holds no group
+// code, a code without its value, a control character and a carriage return that ends
+// no line (readers take it for a line end, so the drawing would fall apart).
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : mText(text) {}
+
+  bool next(Group& g) {
+    if (mHave) {
+      g = mPeeked;
+      mHave = false;
+      return true;
+    }
+    return read(g);
+  }
+  bool peek(Group& g) {
+    if (!mHave) {
+      if (!read(mPeeked)) return false;
+      mHave = true;
+    }
+    g = mPeeked;
+    return true;
+  }
+
+ private:
+  bool nextLine(std::string_view& line, size_t& at) {
+    if (mPos >= mText.size()) return false;
+    at = mPos;
+    ++mLine;
+    const char* begin = mText.data() + mPos;
+    const void* nl = std::memchr(begin, '\n', mText.size() - mPos);
+    size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - mText.data()) : mText.size();
+    mPos = end + 1;
+    size_t stop = end;
+    if (stop > at && mText[stop - 1] == '\r') --stop;
+    for (size_t k = at; k < stop; ++k) {
+      const unsigned char c = static_cast<unsigned char>(mText[k]);
+      if (c >= 0x20 || c == '\t') continue;
+      if (c == '\r')
+        throw Refusal{"line " + std::to_string(mLine) +
+                      " holds a carriage return inside its text, which readers take for the "
+                      "end of a line"};
+      char where[80];
+      std::snprintf(where, sizeof where, "byte 0x%02X at offset %zu is not text", c, k);
+      throw Refusal{where};
+    }
+    line = mText.substr(at, stop - at);
+    return true;
+  }
+
+  bool read(Group& g) {
+    std::string_view codeLine;
+    size_t at = 0;
+    if (!nextLine(codeLine, at)) return false;
+    const size_t line = mLine;
+    const std::string_view code = trim(codeLine);
+    if (code.empty() && mPos >= mText.size()) return false;  // a last line end
+    int c = 0;
+    auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), c);
+    if (code.empty() || ec != std::errc() || end != code.data() + code.size() || c < -5 ||
+        c > 1071)
+      throw Refusal{"line " + std::to_string(line) + " should hold a group code, not \"" +
+                    clip(code) + "\""};
+    std::string_view value;
+    size_t valueAt = 0;
+    if (!nextLine(value, valueAt))
+      throw Refusal{"it ends at line " + std::to_string(line) +
+                    " with a group code and no value: the file is cut short"};
+    g = Group{c, value, line, at, valueAt};
+    return true;
+  }
+
+  std::string_view mText;
+  size_t mPos = 0;
+  size_t mLine = 0;
+  bool mHave = false;
+  Group mPeeked;
+};
+
+// A group kept while its entity is read: the value is found again in the text.
+struct GroupRef {
+  int code;
+  uint32_t size;
+  size_t at;
+};
 
 // The groups of one entity: its type, then everything up to the next code 0.
 struct Entity {
-  std::string type;
-  std::vector<Group> groups;
+  std::string_view text;  // the whole file
+  std::string_view type;
   size_t line = 0;
+  const std::vector<GroupRef>* groups = nullptr;
 
-  const Group* find(int code) const {
-    for (const Group& g : groups)
+  std::string_view value(const GroupRef& g) const { return text.substr(g.at, g.size); }
+  size_t lineOf(const GroupRef& g) const {
+    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(g.at), '\n'));
+  }
+  std::string where() const { return std::string(type) + " at line " + std::to_string(line); }
+
+  const GroupRef* find(int code) const {
+    for (const GroupRef& g : *groups)
       if (g.code == code) return &g;
     return nullptr;
   }
-  std::string text(int code, const std::string& fallback = std::string()) const {
-    const Group* g = find(code);
-    return g ? trim(g->value) : fallback;
+  std::string_view raw(int code) const {
+    const GroupRef* g = find(code);
+    return g ? trim(value(*g)) : std::string_view();
   }
-  double real(const Group& g) const {
-    const std::string v = trim(g.value);
-    char* end = nullptr;
-    double d = std::strtod(v.c_str(), &end);
-    if (v.empty() || *end != '\0' || !std::isfinite(d))
-      throw Refusal{type + " at line " + std::to_string(line) + ": group " +
-                    std::to_string(g.code) + " at line " + std::to_string(g.line) +
-                    " is not a number: \"" + v.substr(0, 40) + "\""};
+  double real(const GroupRef& g) const {
+    std::string_view v = trim(value(g));
+    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+    double d = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !std::isfinite(d))
+      throw Refusal{where() + ": group " + std::to_string(g.code) + " at line " +
+                    std::to_string(lineOf(g)) + " is not a number: \"" + clip(trim(value(g))) + "\""};
     return d;
   }
   double real(int code, double fallback) const {
-    const Group* g = find(code);
+    const GroupRef* g = find(code);
     return g ? real(*g) : fallback;
   }
   long integer(int code, long fallback) const {
-    const Group* g = find(code);
+    const GroupRef* g = find(code);
     if (!g) return fallback;
     double d = real(*g);
     if (d != std::floor(d) || std::fabs(d) > 1e9)
-      throw Refusal{type + " at line " + std::to_string(line) + ": group " +
-                    std::to_string(code) + " is not a whole number"};
+      throw Refusal{where() + ": group " + std::to_string(code) + " is not a whole number"};
     return static_cast<long>(d);
   }
   AcGePoint3d point(int code, const AcGePoint3d& fallback = AcGePoint3d(0, 0, 0)) const {
     return AcGePoint3d(real(code, fallback.x), real(code + 10, fallback.y),
                        real(code + 20, fallback.z));
   }
-  AcGeVector3d normal() const {
-    AcGeVector3d n(real(210, 0.0), real(220, 0.0), real(230, 1.0));
-    // A zero extrusion direction means none was meant: the world z axis.
-    return n.length() > 0 ? n / n.length() : AcGeVector3d(0, 0, 1);
+  // The extrusion direction as a unit vector, the world z axis when none is given; false
+  // when its length is not a finite positive number, which no frame can be built from.
+  bool normal(AcGeVector3d& n) const {
+    n.set(real(210, 0.0), real(220, 0.0), real(230, 1.0));
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    n /= length;
+    return true;
   }
   // Every point of a repeated group (10/20/30 once per vertex, control point, ...).
   std::vector<AcGePoint3d> points(int code) const {
     std::vector<AcGePoint3d> out;
-    for (const Group& g : groups) {
+    for (const GroupRef& g : *groups) {
       if (g.code == code) out.emplace_back(real(g), 0.0, 0.0);
       else if (g.code == code + 10 && !out.empty()) out.back().y = real(g);
       else if (g.code == code + 20 && !out.empty()) out.back().z = real(g);
@@ -132,40 +213,24 @@ struct Entity {
   }
   std::vector<double> reals(int code) const {
     std::vector<double> out;
-    for (const Group& g : groups)
+    for (const GroupRef& g : *groups)
       if (g.code == code) out.push_back(real(g));
     return out;
   }
 };
 
-// Walks the groups of a section, entity by entity.
-class Cursor {
- public:
-  explicit Cursor(const std::vector<Group>& groups) : mGroups(groups) {}
-  bool done() const { return mPos >= mGroups.size(); }
-  const Group& peek() const { return mGroups[mPos]; }
-  const Group& next() { return mGroups[mPos++]; }
-  // The entity that starts here (at a code 0).
-  Entity entity() {
-    Entity e;
-    e.line = peek().line;
-    e.type = trim(next().value);
-    while (!done() && peek().code != 0) e.groups.push_back(next());
-    return e;
-  }
-
- private:
-  const std::vector<Group>& mGroups;
-  size_t mPos = 0;
+// A vertex of an old-style polyline: what the polyline needs of it.
+struct Vertex {
+  AcGePoint3d point;
+  double bulge = 0;
+  long flags = 0;
 };
 
-bool isSurfaceKind(const std::string& t) {
-  static const std::set<std::string> kinds = {"SURFACE",        "EXTRUDEDSURFACE",
-                                              "LOFTEDSURFACE",  "REVOLVEDSURFACE",
-                                              "SWEPTSURFACE",   "PLANESURFACE"};
-  return kinds.count(t) > 0;
+bool isSurfaceKind(std::string_view t) {
+  return t == "SURFACE" || t == "EXTRUDEDSURFACE" || t == "LOFTEDSURFACE" ||
+         t == "REVOLVEDSURFACE" || t == "SWEPTSURFACE" || t == "PLANESURFACE";
 }
-bool isModellerKind(const std::string& t) {
+bool isModellerKind(std::string_view t) {
   return isSurfaceKind(t) || t == "3DSOLID" || t == "REGION" || t == "BODY";
 }
 
@@ -187,50 +252,64 @@ bool printableSat(const std::string& sat) {
 std::string modellerText(const Entity& e) {
   std::string sat;
   bool inData = false, any = false;
-  for (const Group& g : e.groups) {
+  for (const GroupRef& g : *e.groups) {
     if (g.code == 100) {
-      inData = trim(g.value) == "AcDbModelerGeometry";
+      inData = trim(e.value(g)) == "AcDbModelerGeometry";
       continue;
     }
     if (!inData) continue;
     if (g.code == 1) {
       if (any) sat += '\n';
-      sat += decodeSatLine(g.value);
+      sat += decodeSatLine(std::string(e.value(g)));
       any = true;
     } else if (g.code == 3 && any) {
-      sat += decodeSatLine(g.value);
+      sat += decodeSatLine(std::string(e.value(g)));
     }
   }
   return any ? sat + '\n' : std::string();
 }
 
-// An entity of the database for a DXF entity, or null with the reason it is not carried.
-AcDbEntity* makeEntity(const Entity& e, const std::vector<Entity>& vertices, std::string& why) {
-  const std::string& t = e.type;
-  if (t == "LINE") return new AcDbLine(e.point(10), e.point(11));
-  if (t == "POINT") return new AcDbPoint(e.point(10));
+using EntityPtr = std::unique_ptr<AcDbEntity>;
+
+const char kNoFrame[] = "its extrusion direction has no finite, non-zero length";
+
+// An entity of the database for a DXF entity, or null with the reason it is not read.
+EntityPtr makeEntity(const Entity& e, const std::vector<Vertex>& vertices, std::string& why) {
+  const std::string_view t = e.type;
+  if (t == "LINE") return EntityPtr(new AcDbLine(e.point(10), e.point(11)));
+  if (t == "POINT") return EntityPtr(new AcDbPoint(e.point(10)));
   if (t == "CIRCLE" || t == "ARC") {
-    const AcGeVector3d n = e.normal();
+    AcGeVector3d n;
+    if (!e.normal(n)) {
+      why = kNoFrame;
+      return nullptr;
+    }
     const AcGePoint3d c = fromOcs(e.point(10), n);
     const double r = e.real(40, 0.0);
-    if (t == "CIRCLE") return new AcDbCircle(c, n, r);
-    return new AcDbArc(c, n, r, e.real(50, 0.0) * kPi / 180.0, e.real(51, 0.0) * kPi / 180.0);
+    if (t == "CIRCLE") return EntityPtr(new AcDbCircle(c, n, r));
+    const double a0 = e.real(50, 0.0) * kPi / 180.0, a1 = e.real(51, 0.0) * kPi / 180.0;
+    return EntityPtr(new AcDbArc(c, n, r, a0, a1));
   }
   if (t == "ELLIPSE") {
-    const AcGeVector3d n = e.normal();
+    AcGeVector3d n;
+    if (!e.normal(n)) {
+      why = kNoFrame;
+      return nullptr;
+    }
     const double ratio = e.real(40, 1.0), t0 = e.real(41, 0.0), t1 = e.real(42, kTwoPi);
+    const AcGePoint3d centre = e.point(10);
+    const AcGeVector3d major(e.real(11, 1.0), e.real(21, 0.0), e.real(31, 0.0));
     auto angle = [ratio](double p) { return std::atan2(ratio * std::sin(p), std::cos(p)); };
     const bool full = std::fabs(t1 - t0 - kTwoPi) <= kFullTurnSlack || t0 == t1;
-    auto* ellipse = new AcDbEllipse;
-    ellipse->set(e.point(10), n, AcGeVector3d(e.real(11, 1.0), e.real(21, 0.0), e.real(31, 0.0)),
-                 ratio, full ? 0.0 : angle(t0), full ? kTwoPi : angle(t1));
+    auto ellipse = std::make_unique<AcDbEllipse>();
+    ellipse->set(centre, n, major, ratio, full ? 0.0 : angle(t0), full ? kTwoPi : angle(t1));
     if (!ellipse->isNull()) return ellipse;
-    delete ellipse;
     why = "its axes or ratio describe no ellipse";
     return nullptr;
   }
   if (t == "SPLINE") {
     const long flags = e.integer(70, 0);
+    const int degree = static_cast<int>(e.integer(71, 3));
     AcGePoint3dArray cps;
     for (const AcGePoint3d& p : e.points(10)) cps.append(p);
     if (cps.isEmpty()) {
@@ -240,11 +319,10 @@ AcDbEntity* makeEntity(const Entity& e, const std::vector<Entity>& vertices, std
     AcGeDoubleArray knots, weights;
     for (double k : e.reals(40)) knots.append(k);
     for (double w : e.reals(41)) weights.append(w);
-    auto* spline = new AcDbSpline(static_cast<int>(e.integer(71, 3)),
-                                  (flags & 4) != 0 || !weights.isEmpty(), (flags & 1) != 0,
-                                  (flags & 2) != 0, cps, knots, weights);
+    auto spline = std::make_unique<AcDbSpline>(degree, (flags & 4) != 0 || !weights.isEmpty(),
+                                               (flags & 1) != 0, (flags & 2) != 0, cps, knots,
+                                               weights);
     if (!spline->isNull()) return spline;
-    delete spline;
     why = "its knots, control points or weights describe no spline";
     return nullptr;
   }
@@ -254,11 +332,16 @@ AcDbEntity* makeEntity(const Entity& e, const std::vector<Entity>& vertices, std
         why = "it has arc segments";
         return nullptr;
       }
-    const AcGeVector3d n = e.normal();
+    AcGeVector3d n;
+    if (!e.normal(n)) {
+      why = kNoFrame;
+      return nullptr;
+    }
     const double z = e.real(38, 0.0);
+    const bool closed = (e.integer(70, 0) & 1) != 0;
     AcGePoint3dArray pts;
     for (const AcGePoint3d& p : e.points(10)) pts.append(fromOcs(AcGePoint3d(p.x, p.y, z), n));
-    return new AcDb3dPolyline(AcDb::k3dSimplePoly, pts, (e.integer(70, 0) & 1) != 0);
+    return EntityPtr(new AcDb3dPolyline(AcDb::k3dSimplePoly, pts, closed));
   }
   if (t == "POLYLINE") {
     const long flags = e.integer(70, 0);
@@ -267,20 +350,23 @@ AcDbEntity* makeEntity(const Entity& e, const std::vector<Entity>& vertices, std
       return nullptr;
     }
     const bool is3d = (flags & 8) != 0;
-    const AcGeVector3d n = e.normal();
+    AcGeVector3d n(0, 0, 1);
+    if (!is3d && !e.normal(n)) {
+      why = kNoFrame;
+      return nullptr;
+    }
     const double z = e.point(10).z;
     AcGePoint3dArray pts;
-    for (const Entity& v : vertices) {
+    for (const Vertex& v : vertices) {
       // Control points of a spline-fit polyline's frame are not on the curve.
-      if (v.integer(70, 0) & 16) continue;
-      if (v.real(42, 0.0) != 0.0) {
+      if (v.flags & 16) continue;
+      if (v.bulge != 0.0) {
         why = "it has arc segments";
         return nullptr;
       }
-      AcGePoint3d p = v.point(10);
-      pts.append(is3d ? p : fromOcs(AcGePoint3d(p.x, p.y, z), n));
+      pts.append(is3d ? v.point : fromOcs(AcGePoint3d(v.point.x, v.point.y, z), n));
     }
-    return new AcDb3dPolyline(AcDb::k3dSimplePoly, pts, (flags & 1) != 0);
+    return EntityPtr(new AcDb3dPolyline(AcDb::k3dSimplePoly, pts, (flags & 1) != 0));
   }
   if (isModellerKind(t)) {
     const std::string sat = modellerText(e);
@@ -292,34 +378,17 @@ AcDbEntity* makeEntity(const Entity& e, const std::vector<Entity>& vertices, std
       why = "its modeller data does not decode to SAT text";
       return nullptr;
     }
-    if (t == "3DSOLID") return new AcDb3dSolid(sat);
-    if (t == "REGION") return new AcDbRegion(sat);
-    if (t == "BODY") return new AcDbBody(sat);
-    return new AcDbSurface(sat);
+    if (t == "3DSOLID") return EntityPtr(new AcDb3dSolid(sat));
+    if (t == "REGION") return EntityPtr(new AcDbRegion(sat));
+    if (t == "BODY") return EntityPtr(new AcDbBody(sat));
+    return EntityPtr(new AcDbSurface(sat));
   }
   why = "a kind cadhost does not read";
   return nullptr;
 }
 
-AcDbObjectId layerOf(AcDbDatabase* db, const std::string& name, const AcCmColor* color) {
-  std::wstring wide = kvUtf8ToWide(name);
-  AcDbLayerTable* table = nullptr;
-  AcDbObjectId id;
-  if (db->getLayerTable(table, AcDb::kForWrite) != Acad::eOk) return id;
-  if (table->getAt(wide.c_str(), id) != Acad::eOk) {
-    auto* rec = new AcDbLayerTableRecord;
-    rec->setName(wide.c_str());
-    if (color) rec->setColor(*color);
-    table->add(id, rec);
-    rec->close();
-  }
-  table->close();
-  return id;
-}
-
 bool colorOf(const Entity& e, AcCmColor& color) {
-  const Group* rgb = e.find(420);
-  if (rgb) {
+  if (e.find(420)) {
     long v = e.integer(420, 0);
     color.setRGB(static_cast<Adesk::UInt8>((v >> 16) & 255), static_cast<Adesk::UInt8>((v >> 8) & 255),
                  static_cast<Adesk::UInt8>(v & 255));
@@ -331,78 +400,10 @@ bool colorOf(const Entity& e, AcCmColor& color) {
   return color.setColorIndex(static_cast<Adesk::UInt16>(std::min(index, 256L)));
 }
 
-void readLayers(Cursor& c, AcDbDatabase* db) {
-  while (!c.done()) {
-    if (c.peek().code != 0) {
-      c.next();
-      continue;
-    }
-    if (trim(c.peek().value) == "ENDSEC") return;
-    Entity record = c.entity();
-    if (record.type != "LAYER") continue;
-    const std::string name = record.text(2);
-    if (name.empty()) continue;
-    AcCmColor color;
-    layerOf(db, name, colorOf(record, color) ? &color : nullptr);
-  }
-}
-
-void skip(DxfDrawing& d, const std::string& handle, const std::string& kind) {
-  if (!handle.empty()) d.skipped[handle] = kind;
-  for (auto& k : d.skippedKinds)
-    if (k.first == kind) {
-      ++k.second;
-      return;
-    }
-  d.skippedKinds.emplace_back(kind, 1);
-}
-
-void readEntities(Cursor& c, AcDbDatabase* db, DxfDrawing& d) {
-  while (!c.done()) {
-    if (c.peek().code != 0) {
-      c.next();
-      continue;
-    }
-    if (trim(c.peek().value) == "ENDSEC") return;
-    Entity e = c.entity();
-    // A polyline's vertices, an insert's attributes: sub-entities up to the SEQEND.
-    std::vector<Entity> subs;
-    if (e.type == "POLYLINE" || (e.type == "INSERT" && e.integer(66, 0) == 1)) {
-      while (!c.done() && c.peek().code == 0 && trim(c.peek().value) != "SEQEND" &&
-             trim(c.peek().value) != "ENDSEC")
-        subs.push_back(c.entity());
-      if (c.done() || trim(c.peek().value) != "SEQEND")
-        throw Refusal{e.type + " at line " + std::to_string(e.line) + " has no SEQEND"};
-      c.entity();
-    }
-    const std::string handle = normalHandle(e.text(5));
-    if (e.integer(67, 0) == 1) {
-      skip(d, handle, e.type + " (in paper space)");
-      continue;
-    }
-    std::string why;
-    AcDbEntity* ent = makeEntity(e, subs, why);
-    if (!ent) {
-      skip(d, handle, e.type + " (" + why + ")");
-      continue;
-    }
-    const std::string layer = e.text(8, "0");
-    if (!layer.empty()) {
-      layerOf(db, layer, nullptr);
-      ent->setLayer(kvUtf8ToWide(layer).c_str());
-    }
-    AcCmColor color;
-    if (colorOf(e, color)) ent->setColor(color);
-    AcDbObjectId id = appendToModelSpace(db, ent);
-    if (!handle.empty()) d.entities[handle] = id;
-    if (d.firstSurface.isNull() && isSurfaceKind(e.type)) d.firstSurface = id;
-  }
-}
-
 // Releases whose drawings this host reads: R2000 (AC1015) to R2010 (AC1024).
 void checkVersion(const std::string& version) {
   if (version.size() != 6 || version.compare(0, 2, "AC") != 0)
-    throw Refusal{"it names no drawing release ($ACADVER \"" + version + "\")"};
+    throw Refusal{"it names no drawing release ($ACADVER \"" + clip(version) + "\")"};
   const int n = std::atoi(version.c_str() + 2);
   if (n >= 1027)
     throw Refusal{"it is a DXF file of release 2013 or later (" + version +
@@ -412,7 +413,281 @@ void checkVersion(const std::string& version) {
                   "); save it as DXF 2000 to 2010"};
 }
 
+// One pass over the file: the header's release, code page and next handle, the layers,
+// model space's block record, the model-space entities and every handle in use.
+class Reader {
+ public:
+  Reader(AcDbDatabase* db, DxfDrawing& d) : mDb(db), mD(d), mSrc(d.source), mScan(d.source.text) {}
+
+  void read() {
+    const std::string& text = mSrc.text;
+    if (text.compare(0, 18, "AutoCAD Binary DXF") == 0)
+      throw Refusal{"it is a binary DXF file; save it as ASCII DXF 2000 to 2010"};
+    const size_t nl = text.find('\n');
+    if (nl != std::string::npos && nl > 0 && text[nl - 1] == '\r') mSrc.lineEnd = "\r\n";
+
+    Group g;
+    bool eof = false;
+    while (mScan.next(g)) {
+      if (g.code == 999) continue;
+      if (g.code != 0)
+        throw Refusal{"line " + std::to_string(g.line) + " stands outside any section"};
+      const std::string_view what = trim(g.value);
+      if (what == "EOF") {
+        eof = true;
+        if (!mSrc.hasEntities && mSrc.entitiesEnd == DxfSource::npos) mSrc.entitiesEnd = g.at;
+        break;
+      }
+      Group name;
+      if (what != "SECTION" || !mScan.peek(name) || name.code != 2)
+        throw Refusal{"line " + std::to_string(g.line) + " should start a section, not \"" +
+                      clip(what) + "\""};
+      mScan.next(name);
+      const std::string_view section = trim(name.value);
+      if (section == "HEADER") {
+        readHeader();
+        continue;
+      }
+      if (!mCodec) checkVersion(mSrc.version);
+      if (section == "TABLES") {
+        readTables();
+      } else if (section == "ENTITIES") {
+        readEntities();
+      } else {
+        if (section == "OBJECTS" && !mSrc.hasEntities && mSrc.entitiesEnd == DxfSource::npos)
+          mSrc.entitiesEnd = g.at;
+        skipSection();
+      }
+    }
+    if (!eof) throw Refusal{"it ends before its EOF marker: the file is cut short"};
+    if (!mCodec) checkVersion(mSrc.version);
+    uint64_t seed = 0;
+    if (mSrc.seedBegin != DxfSource::npos)
+      parseHandle(text.substr(mSrc.seedBegin, mSrc.seedEnd - mSrc.seedBegin), seed);
+    mSrc.nextHandle = std::max(seed, mMaxHandle + 1);
+    if (mSrc.modelSpace.empty()) mSrc.modelSpace = mModelOwner;
+  }
+
+ private:
+  void noteHandle(int code, std::string_view value) {
+    if (code != 5 && code != 105) return;
+    uint64_t h = 0;
+    if (parseHandle(std::string(value), h)) mMaxHandle = std::max(mMaxHandle, h);
+  }
+
+  // Up to the group that ends the section, which is taken too; false at the end of the
+  // text.
+  bool atSectionEnd(Group& g) {
+    if (!mScan.peek(g)) return true;
+    if (g.code == 0 && trim(g.value) == "ENDSEC") {
+      mScan.next(g);
+      return true;
+    }
+    return false;
+  }
+
+  void skipSection() {
+    Group g;
+    while (!atSectionEnd(g)) {
+      mScan.next(g);
+      noteHandle(g.code, g.value);
+    }
+  }
+
+  void readHeader() {
+    Group g;
+    while (mScan.peek(g)) {
+      if (g.code == 0 && trim(g.value) == "ENDSEC") {
+        mSrc.headerEnd = g.at;
+        mScan.next(g);
+        checkVersion(mSrc.version);
+        mCodec = std::make_unique<DxfTextCodec>(mSrc.version, mSrc.codepage);
+        return;
+      }
+      mScan.next(g);
+      if (g.code != 9) continue;
+      const std::string_view name = trim(g.value);
+      Group v;
+      if (!mScan.peek(v) || v.code == 0 || v.code == 9) continue;
+      if (name == "$ACADVER") {
+        mSrc.version = std::string(trim(v.value));
+      } else if (name == "$DWGCODEPAGE") {
+        mSrc.codepage = std::string(trim(v.value));
+      } else if (name == "$HANDSEED") {
+        mSrc.seedBegin = v.valueAt;
+        mSrc.seedEnd = v.valueAt + v.value.size();
+      } else {
+        continue;
+      }
+      mScan.next(v);
+    }
+  }
+
+  // The entity that starts at the next group (a code 0): its groups, into `groups`.
+  Entity entity(std::vector<GroupRef>& groups) {
+    Group g;
+    mScan.next(g);
+    Entity e;
+    e.text = mSrc.text;
+    e.type = trim(g.value);
+    e.line = g.line;
+    e.groups = &groups;
+    groups.clear();
+    while (mScan.peek(g) && g.code != 0) {
+      mScan.next(g);
+      noteHandle(g.code, g.value);
+      if (g.value.size() > UINT32_MAX) throw Refusal{"line " + std::to_string(g.line) + " is too long"};
+      groups.push_back(GroupRef{g.code, static_cast<uint32_t>(g.value.size()), g.valueAt});
+    }
+    return e;
+  }
+
+  void readTables() {
+    Group g;
+    while (!atSectionEnd(g)) {
+      if (g.code != 0) {
+        mScan.next(g);
+        noteHandle(g.code, g.value);
+        continue;
+      }
+      const Entity record = entity(mGroups);
+      if (record.type == "LAYER") {
+        const std::wstring name = mCodec->decode(record.raw(2));
+        if (name.empty()) continue;
+        AcCmColor color;
+        const bool colored = colorOf(record, color);
+        layerOf(name, colored ? &color : nullptr);
+      } else if (record.type == "BLOCK_RECORD" && upperCase(record.raw(2)) == "*MODEL_SPACE") {
+        mSrc.modelSpace = std::string(record.raw(5));
+      }
+    }
+  }
+
+  AcDbObjectId layerOf(const std::wstring& name, const AcCmColor* color) {
+    AcDbLayerTable* table = nullptr;
+    AcDbObjectId id;
+    if (mDb->getLayerTable(table, AcDb::kForWrite) != Acad::eOk) return id;
+    if (table->getAt(name.c_str(), id) != Acad::eOk) {
+      auto* rec = new AcDbLayerTableRecord;
+      rec->setName(name.c_str());
+      if (color) rec->setColor(*color);
+      if (table->add(id, rec) == Acad::eOk)
+        rec->close();
+      else
+        delete rec;
+    }
+    table->close();
+    return id;
+  }
+
+  void unread(std::string_view handleText, const std::string& reason, bool paperSpace) {
+    auto found = mD.reasonIndex.find(reason);
+    uint32_t index = 0;
+    if (found == mD.reasonIndex.end()) {
+      index = static_cast<uint32_t>(mD.reasons.size());
+      mD.reasonIndex.emplace(reason, index);
+      mD.reasons.push_back(reason);
+      mD.reasonCounts.push_back(0);
+    } else {
+      index = found->second;
+    }
+    ++mD.reasonCounts[index];
+    uint64_t h = 0;
+    const bool named = parseHandle(std::string(handleText), h);
+    mD.unread.push_back(DxfDrawing::Unread{named ? upperHex(h) : std::string(handleText), index, paperSpace});
+    if (named) mD.unreadByHandle[h] = mD.unread.size() - 1;
+  }
+
+  static std::string upperHex(uint64_t h) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(h));
+    return buf;
+  }
+
+  // The vertices of an old-style polyline, or the attributes of a block reference: the
+  // entities up to the SEQEND, which is taken too.
+  void readSubentities(const Entity& owner, std::vector<Vertex>* vertices) {
+    Group g;
+    while (mScan.peek(g) && g.code == 0) {
+      const std::string_view t = trim(g.value);
+      if (t == "SEQEND" || t == "ENDSEC" || t == "EOF") break;
+      const Entity sub = entity(mSubGroups);
+      if (!vertices) continue;
+      Vertex v;
+      v.point = sub.point(10);
+      v.bulge = sub.real(42, 0.0);
+      v.flags = sub.integer(70, 0);
+      vertices->push_back(v);
+    }
+    if (!mScan.peek(g) || g.code != 0 || trim(g.value) != "SEQEND")
+      throw Refusal{owner.where() + " has no SEQEND"};
+    entity(mSubGroups);
+  }
+
+  void readEntities() {
+    mSrc.hasEntities = true;
+    Group g;
+    std::vector<Vertex> vertices;
+    while (mScan.peek(g)) {
+      if (g.code != 0) {
+        mScan.next(g);
+        noteHandle(g.code, g.value);
+        continue;
+      }
+      if (trim(g.value) == "ENDSEC") {
+        mSrc.entitiesEnd = g.at;
+        mScan.next(g);
+        return;
+      }
+      const Entity e = entity(mGroups);
+      vertices.clear();
+      if (e.type == "POLYLINE") readSubentities(e, &vertices);
+      else if (e.type == "INSERT" && e.integer(66, 0) == 1) readSubentities(e, nullptr);
+      const std::string_view handle = e.raw(5);
+      if (e.integer(67, 0) == 1) {
+        unread(handle, std::string(e.type) + " (in paper space)", true);
+        continue;
+      }
+      if (mModelOwner.empty()) mModelOwner = std::string(e.raw(330));
+      AcCmColor color;
+      const bool colored = colorOf(e, color);
+      std::string why;
+      EntityPtr ent = makeEntity(e, vertices, why);
+      if (!ent) {
+        unread(handle, std::string(e.type) + " (" + why + ")", false);
+        continue;
+      }
+      const std::wstring layer = mCodec->decode(e.find(8) ? e.raw(8) : std::string_view("0"));
+      if (!layer.empty()) {
+        layerOf(layer, nullptr);
+        ent->setLayer(layer.c_str());
+      }
+      if (colored) ent->setColor(color);
+      const bool surface = isSurfaceKind(e.type);
+      AcDbObjectId id = appendToModelSpace(mDb, ent.release());
+      ++mD.entityCount;
+      uint64_t h = 0;
+      if (parseHandle(std::string(handle), h)) mD.entities[h] = id;
+      if (mD.firstSurface.isNull() && surface) mD.firstSurface = id;
+    }
+  }
+
+  AcDbDatabase* mDb;
+  DxfDrawing& mD;
+  DxfSource& mSrc;
+  Scanner mScan;
+  std::unique_ptr<DxfTextCodec> mCodec;
+  std::vector<GroupRef> mGroups, mSubGroups;
+  uint64_t mMaxHandle = 0;
+  std::string mModelOwner;
+};
+
 }  // namespace
+
+const DxfDrawing::Unread* DxfDrawing::unreadEntity(uint64_t handle) const {
+  auto found = unreadByHandle.find(handle);
+  return found == unreadByHandle.end() ? nullptr : &unread[found->second];
+}
 
 std::string decodeSatLine(const std::string& line) {
   std::string out;
@@ -445,62 +720,27 @@ AcDbObjectId appendToModelSpace(AcDbDatabase* db, AcDbEntity* ent) {
   return id;
 }
 
-std::string normalHandle(const std::string& handle) {
-  std::string h = trim(handle);
-  for (auto& ch : h) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+bool parseHandle(const std::string& text, uint64_t& handle) {
+  const std::string_view h = trim(text);
+  if (h.empty()) return false;
   size_t i = h.find_first_not_of('0');
-  return i == std::string::npos ? (h.empty() ? h : std::string("0")) : h.substr(i);
+  if (i == std::string_view::npos) {
+    handle = 0;
+    return true;
+  }
+  if (h.size() - i > 16) return false;
+  uint64_t v = 0;
+  auto [end, ec] = std::from_chars(h.data() + i, h.data() + h.size(), v, 16);
+  if (ec != std::errc() || end != h.data() + h.size()) return false;
+  handle = v;
+  return true;
 }
 
-bool readDxf(const std::string& text, AcDbDatabase* db, DxfDrawing& drawing, std::string& error) {
+bool readDxf(std::string text, AcDbDatabase* db, DxfDrawing& drawing, std::string& error) {
+  drawing = DxfDrawing();
+  drawing.source.text = std::move(text);
   try {
-    if (text.compare(0, 18, "AutoCAD Binary DXF") == 0)
-      throw Refusal{"it is a binary DXF file; save it as ASCII DXF 2000 to 2010"};
-    for (size_t k = 0; k < text.size(); ++k) {
-      unsigned char c = static_cast<unsigned char>(text[k]);
-      if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
-        char where[80];
-        std::snprintf(where, sizeof where, "byte 0x%02X at offset %zu is not text", c, k);
-        throw Refusal{where};
-      }
-    }
-    const std::vector<Group> groups = groupsOf(text);
-    Cursor c(groups);
-    std::string version;
-    bool eof = false;
-    while (!c.done()) {
-      const Group& g = c.next();
-      if (g.code == 999) continue;
-      if (g.code != 0) throw Refusal{"line " + std::to_string(g.line) + " stands outside any section"};
-      const std::string what = trim(g.value);
-      if (what == "EOF") {
-        eof = true;
-        break;
-      }
-      if (what != "SECTION" || c.done() || c.peek().code != 2)
-        throw Refusal{"line " + std::to_string(g.line) + " should start a section, not \"" +
-                      what.substr(0, 40) + "\""};
-      const std::string name = trim(c.next().value);
-      if (name == "HEADER") {
-        while (!c.done() && !(c.peek().code == 0 && trim(c.peek().value) == "ENDSEC")) {
-          const Group& v = c.next();
-          if (v.code == 9 && trim(v.value) == "$ACADVER" && !c.done()) version = trim(c.next().value);
-        }
-        checkVersion(version);
-      } else if (name == "TABLES") {
-        if (version.empty()) checkVersion(version);
-        readLayers(c, db);
-      } else if (name == "ENTITIES") {
-        if (version.empty()) checkVersion(version);
-        readEntities(c, db, drawing);
-      } else {
-        while (!c.done() && !(c.peek().code == 0 && trim(c.peek().value) == "ENDSEC")) c.next();
-      }
-      if (c.done()) break;
-      c.next();  // ENDSEC
-    }
-    if (!eof) throw Refusal{"it ends before its EOF marker: the file is cut short"};
-    if (version.empty()) checkVersion(version);
+    Reader(db, drawing).read();
     return true;
   } catch (const Refusal& r) {
     error = r.message;

@@ -1,27 +1,71 @@
-// Opens a DXF drawing (ASCII, release 2000 to 2010) into the host's drawing database.
+// Opens a DXF drawing (ASCII, release 2000 to 2010) into the host's drawing database and
+// keeps the file as it stands, so that it is saved again whole with what was added to it.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dbmain.h"
 
-struct DxfDrawing {
-  // Model-space entities that became entities of the database, by their handle (upper
-  // case, without leading zeros), and the first surface among them.
-  std::map<std::string, AcDbObjectId> entities;
-  AcDbObjectId firstSurface;
-  // Model-space entities this host does not carry: their kind (and why), by handle,
-  // and how many of each, in the order they first appear.
-  std::map<std::string, std::string> skipped;
-  std::vector<std::pair<std::string, int>> skippedKinds;
+// The file a drawing was read from, and where the writer adds to it (byte offsets into
+// `text`, each at the start of a line).
+struct DxfSource {
+  static constexpr size_t npos = static_cast<size_t>(-1);
+  std::string text;
+  std::string version;   // $ACADVER
+  std::string codepage;  // $DWGCODEPAGE, empty when the header names none
+  std::string lineEnd = "\n";
+  // The value line of $HANDSEED (its text, without the line end), or npos when the
+  // header has none; then it is added before the group that ends the header.
+  size_t seedBegin = npos, seedEnd = npos;
+  size_t headerEnd = npos;
+  // Where new entities go: the group that ends the ENTITIES section or, when the file
+  // has none, the start of the section after the blocks (or the end of file), where
+  // a section is added for them.
+  size_t entitiesEnd = npos;
+  bool hasEntities = false;
+  // Above every handle the file uses and its $HANDSEED.
+  uint64_t nextHandle = 1;
+  // The handle of model space's block record, as the file writes it.
+  std::string modelSpace;
 };
 
-// Reads the drawing's layers and model space into the database, in file order. False,
-// with one sentence saying why, for a file that is not such a drawing: binary, truncated,
-// malformed, of another release, or with modeller data in binary form.
-bool readDxf(const std::string& text, AcDbDatabase* db, DxfDrawing& drawing, std::string& error);
+struct DxfDrawing {
+  DxfSource source;
+  // Model-space entities that became entities of the database, by handle, and how many
+  // there are (also those without a handle). They come first in model space.
+  std::unordered_map<uint64_t, AcDbObjectId> entities;
+  size_t entityCount = 0;
+  AcDbObjectId firstSurface;
+
+  // Entities of the ENTITIES section this host does not read, in file order: their
+  // handle as written, the reason (an index into `reasons`: the kind and why) and
+  // whether they are in paper space. They stay in the drawing as they are.
+  struct Unread {
+    std::string handle;
+    uint32_t reason;
+    bool paperSpace;
+  };
+  std::vector<Unread> unread;
+  std::vector<std::string> reasons;
+  // How many unread entities each reason has, by index.
+  std::vector<size_t> reasonCounts;
+  // The unread entity of a handle, or null.
+  const Unread* unreadEntity(uint64_t handle) const;
+
+  std::unordered_map<uint64_t, size_t> unreadByHandle;
+  std::unordered_map<std::string, uint32_t> reasonIndex;
+};
+
+// Reads the drawing's layers and model space into the database, in file order, and keeps
+// `text` in `drawing.source`. False, with one sentence saying why, for a file that is not
+// such a drawing or that no reader could take back whole: binary, truncated, malformed,
+// of another release, with modeller data in binary form, with a carriage return inside a
+// value.
+bool readDxf(std::string text, AcDbDatabase* db, DxfDrawing& drawing, std::string& error);
 
 // A line of modeller data as DXF keeps it, back to SAT text.
 std::string decodeSatLine(const std::string& line);
@@ -29,5 +73,6 @@ std::string decodeSatLine(const std::string& line);
 // Appends a new entity to the drawing's model space and closes it; its id.
 AcDbObjectId appendToModelSpace(AcDbDatabase* db, AcDbEntity* ent);
 
-// A handle as the user or the file writes it, in the form the maps above use.
-std::string normalHandle(const std::string& handle);
+// A handle as the user or the file writes it (hexadecimal, any case, leading zeros).
+// False for anything else.
+bool parseHandle(const std::string& text, uint64_t& handle);

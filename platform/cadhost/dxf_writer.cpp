@@ -4,20 +4,23 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "acadhost.h"
 #include "dbbody.h"
-#include "dbregion.h"
-#include "dbsol3d.h"
 #include "dbelipse.h"
 #include "dbents.h"
+#include "dbregion.h"
+#include "dbsol3d.h"
 #include "dbspline.h"
 #include "dbsurf.h"
-#include "dbsymtb.h"
-#include "textconv.h"
+#include "dxf_text.h"
 
 namespace {
 
@@ -26,46 +29,66 @@ const double kDegreesPerRadian = 180.0 / std::acos(-1.0);
 // DXF text lines are kept below 255 characters; longer modeller data continues in
 // group 3.
 constexpr size_t kMaxDataLine = 254;
+// The release a drawing made from nothing is written in: the last that keeps a surface's
+// modeller data as SAT text in the entity.
+const char kBlankRelease[] = "AC1024";
 
 // Handles are upper-case hexadecimal.
-std::string handleText(unsigned handle) {
-  char buf[16];
+std::string handleText(uint64_t handle) {
+  char buf[24];
   char* end = std::to_chars(buf, buf + sizeof buf, handle, 16).ptr;
   for (char* c = buf; c != end; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   return std::string(buf, end);
 }
 
+// Release 2007 (AC1021) and later have surface entities.
+bool hasSurfaceEntity(const std::string& version) {
+  return version.size() == 6 && std::atoi(version.c_str() + 2) >= 1021;
+}
+
 // Groups go through a buffer of their own in large writes. Without a stream nothing is
-// written and only handles are handed out: the counting pass that finds the header's
-// next handle before anything is written.
+// written: the entity is only checked (every number finite, no control character in a
+// text) and its handles counted, before anything of it is written.
 class DxfOut {
  public:
-  DxfOut() = default;
-  explicit DxfOut(std::ostream& out) : mOut(&out), mBuffer(new char[kBufferSize]) {}
+  explicit DxfOut(uint64_t firstHandle) : mNext(firstHandle) {}
+  DxfOut(std::ostream& out, const std::string& lineEnd, uint64_t firstHandle)
+      : mOut(&out), mBuffer(new char[kBufferSize]), mLineEnd(lineEnd), mNext(firstHandle) {}
   DxfOut(const DxfOut&) = delete;
   DxfOut& operator=(const DxfOut&) = delete;
   ~DxfOut() { flush(); }
 
   void group(int code, const char* value, size_t length) {
-    if (!mOut) return;
+    if (!mOut) {
+      for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c < 0x20 && c != '\t') mBad = "a text with a control character";
+      }
+      return;
+    }
     char head[16];
     char* end = std::to_chars(head, head + sizeof head, code).ptr;
-    *end++ = '\n';
     put(head, static_cast<size_t>(end - head));
+    put(mLineEnd.data(), mLineEnd.size());
     put(value, length);
-    put("\n", 1);
+    put(mLineEnd.data(), mLineEnd.size());
   }
   void group(int code, const std::string& value) { group(code, value.data(), value.size()); }
+  void groups(std::initializer_list<std::pair<int, std::string>> list) {
+    for (const auto& g : list) group(g.first, g.second);
+  }
   void group(int code, const char* value) { group(code, value, std::strlen(value)); }
   void group(int code, int value) {
-    if (!mOut) return;
     char buf[16];
     group(code, buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
   }
   // Full precision: a reader gets back the very same double. The same digits as
   // printf's %.17g, found without its arbitrary-precision arithmetic.
   void real(int code, double value) {
-    if (!mOut) return;
+    if (!mOut) {
+      if (!std::isfinite(value)) mBad = "a number that is not finite";
+      return;
+    }
     char buf[40];
     const char* end =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17).ptr;
@@ -81,8 +104,15 @@ class DxfOut {
     real(code + 10, v.y);
     real(code + 20, v.z);
   }
+  // Bytes as they stand.
+  void raw(const char* text, size_t length) {
+    if (mOut) put(text, length);
+  }
   std::string newHandle() { return handleText(mNext++); }
-  unsigned nextHandle() const { return mNext; }
+  uint64_t nextHandle() const { return mNext; }
+  // Why what was checked cannot be written, or null.
+  const char* bad() const { return mBad; }
+  void refuse(const char* why) { mBad = why; }
 
   // Hands what is buffered to the stream; false when the stream has failed.
   bool flush() {
@@ -110,7 +140,9 @@ class DxfOut {
   std::ostream* mOut = nullptr;
   std::unique_ptr<char[]> mBuffer;
   size_t mUsed = 0;
-  unsigned mNext = 1;
+  std::string mLineEnd = "\n";
+  uint64_t mNext = 1;
+  const char* mBad = nullptr;
 };
 
 AcGePoint3d toOcs(const AcGePoint3d& p, const AcGeVector3d& n) {
@@ -120,21 +152,23 @@ AcGePoint3d toOcs(const AcGePoint3d& p, const AcGeVector3d& n) {
   return AcGePoint3d(v.dotProduct(x), v.dotProduct(y), v.dotProduct(n));
 }
 
-std::string utf8(const ACHAR* text) { return kvWideToUtf8(text ? text : L""); }
-
-struct Handles {
-  std::string blockRecordTable, modelRecord, paperRecord, rootDict, groupDict, layerTable;
+// What an entity is written with besides its own data.
+struct Context {
+  const DxfTextCodec& codec;
+  std::string owner;     // model space's block record
+  bool surfaceEntities;  // the release has SURFACE
 };
 
-void entityHead(DxfOut& dxf, const char* type, const std::string& owner, const AcDbEntity& ent,
-                std::string* handleOut = nullptr) {
+void entityHead(DxfOut& dxf, const char* type, const Context& cx, const std::string& owner,
+                const AcDbEntity& ent, std::string* handleOut = nullptr) {
   dxf.group(0, type);
   std::string h = dxf.newHandle();
   if (handleOut) *handleOut = h;
   dxf.group(5, h);
-  dxf.group(330, owner);
+  if (!owner.empty()) dxf.group(330, owner);
   dxf.group(100, "AcDbEntity");
-  dxf.group(8, utf8(ent.layer()));
+  const ACHAR* layer = ent.layer();
+  dxf.group(8, cx.codec.encode(layer && *layer ? layer : L"0"));
   AcCmColor color = ent.color();
   if (color.isByColor()) {
     dxf.group(62, color.colorIndex());
@@ -164,22 +198,46 @@ void encodeSatLine(const char* line, size_t length, std::string& out) {
   }
 }
 
-bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
+void modellerData(DxfOut& dxf, const std::string& sat) {
+  dxf.group(100, "AcDbModelerGeometry");
+  dxf.group(70, 1);
+  std::string enc;
+  for (size_t start = 0; start < sat.size();) {
+    size_t stop = sat.find('\n', start);
+    if (stop == std::string::npos) stop = sat.size();
+    encodeSatLine(sat.data() + start, stop - start, enc);
+    start = stop + 1;
+    int code = 1;
+    size_t i = 0;
+    do {
+      size_t n = std::min(kMaxDataLine, enc.size() - i);
+      // Never part a caret from the space that makes it a caret.
+      if (i + n < enc.size() && n > 1 && enc[i + n - 1] == '^' && enc[i + n] == ' ') --n;
+      dxf.group(code, enc.data() + i, n);
+      code = 3;
+      i += n;
+    } while (i < enc.size());
+  }
+}
+
+// One entity; false for a kind this writer does not cover.
+bool writeEntity(DxfOut& dxf, const Context& cx, AcDbEntity* ent) {
+  const std::string& owner = cx.owner;
   if (AcDbPoint* p = AcDbPoint::cast(ent)) {
-    entityHead(dxf, "POINT", owner, *p);
+    entityHead(dxf, "POINT", cx, owner, *p);
     dxf.group(100, "AcDbPoint");
     dxf.point(10, p->position());
     return true;
   }
   if (AcDbLine* l = AcDbLine::cast(ent)) {
-    entityHead(dxf, "LINE", owner, *l);
+    entityHead(dxf, "LINE", cx, owner, *l);
     dxf.group(100, "AcDbLine");
     dxf.point(10, l->startPoint());
     dxf.point(11, l->endPoint());
     return true;
   }
   if (AcDbCircle* c = AcDbCircle::cast(ent)) {
-    entityHead(dxf, "CIRCLE", owner, *c);
+    entityHead(dxf, "CIRCLE", cx, owner, *c);
     dxf.group(100, "AcDbCircle");
     dxf.point(10, toOcs(c->center(), c->normal()));
     dxf.real(40, c->radius());
@@ -187,7 +245,7 @@ bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
     return true;
   }
   if (AcDbArc* a = AcDbArc::cast(ent)) {
-    entityHead(dxf, "ARC", owner, *a);
+    entityHead(dxf, "ARC", cx, owner, *a);
     dxf.group(100, "AcDbCircle");
     dxf.point(10, toOcs(a->center(), a->normal()));
     dxf.real(40, a->radius());
@@ -198,11 +256,14 @@ bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
     return true;
   }
   if (AcDbEllipse* e = AcDbEllipse::cast(ent)) {
-    if (e->isNull()) return false;
+    if (e->isNull()) {
+      dxf.refuse("axes that describe no ellipse");
+      return true;
+    }
     double t0 = 0, t1 = 0;
     e->getStartParam(t0);
     e->getEndParam(t1);
-    entityHead(dxf, "ELLIPSE", owner, *e);
+    entityHead(dxf, "ELLIPSE", cx, owner, *e);
     dxf.group(100, "AcDbEllipse");
     dxf.point(10, e->center());
     dxf.vector(11, e->majorAxis());
@@ -213,14 +274,17 @@ bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
     return true;
   }
   if (AcDbSpline* s = AcDbSpline::cast(ent)) {
-    if (s->isNull()) return false;
+    if (s->isNull()) {
+      dxf.refuse("data that describe no spline");
+      return true;
+    }
     int degree = 0;
     Adesk::Boolean rational = false, closed = false, periodic = false;
     AcGePoint3dArray pts;
     AcGeDoubleArray knots, weights;
     double ctrlTol = 0, knotTol = 0;
     s->getNurbsData(degree, rational, closed, periodic, pts, knots, weights, ctrlTol, knotTol);
-    entityHead(dxf, "SPLINE", owner, *s);
+    entityHead(dxf, "SPLINE", cx, owner, *s);
     dxf.group(100, "AcDbSpline");
     dxf.group(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
     dxf.group(71, degree);
@@ -237,10 +301,13 @@ bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
   }
   if (AcDb3dPolyline* pl = AcDb3dPolyline::cast(ent)) {
     double t1 = 0;
-    if (pl->getEndParam(t1) != Acad::eOk) return false;
+    if (pl->getEndParam(t1) != Acad::eOk) {
+      dxf.refuse("no vertices");
+      return true;
+    }
     int n = static_cast<int>(t1) + (pl->isClosed() ? 0 : 1);
     std::string handle;
-    entityHead(dxf, "POLYLINE", owner, *pl, &handle);
+    entityHead(dxf, "POLYLINE", cx, owner, *pl, &handle);
     dxf.group(100, "AcDb3dPolyline");
     dxf.group(66, 1);
     dxf.point(10, AcGePoint3d(0, 0, 0));
@@ -249,37 +316,26 @@ bool writeEntity(DxfOut& dxf, const std::string& owner, AcDbEntity* ent) {
     for (int i = 0; i < n; ++i) {
       AcGePoint3d v;
       pl->getPointAtParam(i, v);
-      entityHead(dxf, "VERTEX", handle, *pl);
+      entityHead(dxf, "VERTEX", cx, handle, *pl);
       dxf.group(100, "AcDbVertex");
       dxf.group(100, "AcDb3dPolylineVertex");
       dxf.point(10, v);
       dxf.group(70, 32);
     }
-    entityHead(dxf, "SEQEND", handle, *pl);
+    entityHead(dxf, "SEQEND", cx, handle, *pl);
     return true;
   }
   if (const std::string* sat = kvhost::modellerText(ent)) {
-    // Release 2000 has no surface entity: a surface is saved as a body.
-    const char* type = AcDb3dSolid::cast(ent) ? "3DSOLID" : AcDbRegion::cast(ent) ? "REGION" : "BODY";
-    entityHead(dxf, type, owner, *ent);
-    dxf.group(100, "AcDbModelerGeometry");
-    dxf.group(70, 1);
-    std::string enc;
-    for (size_t start = 0; start < sat->size();) {
-      size_t stop = sat->find('\n', start);
-      if (stop == std::string::npos) stop = sat->size();
-      encodeSatLine(sat->data() + start, stop - start, enc);
-      start = stop + 1;
-      int code = 1;
-      size_t i = 0;
-      do {
-        size_t n = std::min(kMaxDataLine, enc.size() - i);
-        // Never part a caret from the space that makes it a caret.
-        if (i + n < enc.size() && n > 1 && enc[i + n - 1] == '^' && enc[i + n] == ' ') --n;
-        dxf.group(code, enc.data() + i, n);
-        code = 3;
-        i += n;
-      } while (i < enc.size());
+    const bool solid = AcDb3dSolid::cast(ent), region = AcDbRegion::cast(ent);
+    const bool surface = AcDbSurface::cast(ent) && cx.surfaceEntities;
+    // Releases before 2007 have no surface entity: a surface is saved as a body there.
+    const char* type = solid ? "3DSOLID" : region ? "REGION" : surface ? "SURFACE" : "BODY";
+    entityHead(dxf, type, cx, owner, *ent);
+    modellerData(dxf, *sat);
+    if (surface) {
+      dxf.group(100, "AcDbSurface");
+      dxf.group(71, 0);
+      dxf.group(72, 0);
     }
     return true;
   }
@@ -296,8 +352,7 @@ void tableHead(DxfOut& dxf, const char* name, const std::string& handle, int cou
 }
 
 void recordHead(DxfOut& dxf, const char* type, const std::string& table, const char* subclass,
-                const std::string& name, std::string* handleOut = nullptr,
-                int handleCode = 5) {
+                const char* name, std::string* handleOut = nullptr, int handleCode = 5) {
   dxf.group(0, type);
   std::string h = dxf.newHandle();
   if (handleOut) *handleOut = h;
@@ -309,12 +364,9 @@ void recordHead(DxfOut& dxf, const char* type, const std::string& table, const c
   dxf.group(70, 0);
 }
 
-// Everything after the header: tables, blocks, entities, objects and the end of file.
-void writeSections(AcDbDatabase* db, DxfOut& dxf, int& skipped) {
-  skipped = 0;
-  Handles h;
-
-  // Tables.
+// Everything of a drawing without entities after its header: tables, blocks, an empty
+// ENTITIES section, objects and the end of file.
+void blankSections(DxfOut& dxf) {
   dxf.group(0, "SECTION");
   dxf.group(2, "TABLES");
 
@@ -334,37 +386,18 @@ void writeSections(AcDbDatabase* db, DxfOut& dxf, int& skipped) {
   tableHead(dxf, "LTYPE", ltype, 3);
   for (const char* name : {"ByBlock", "ByLayer", "Continuous"}) {
     recordHead(dxf, "LTYPE", ltype, "AcDbLinetypeTableRecord", name);
-    dxf.group(3, std::string(std::string(name) == "Continuous" ? "Solid line" : ""));
+    dxf.group(3, std::strcmp(name, "Continuous") == 0 ? "Solid line" : "");
     dxf.group(72, 65);
     dxf.group(73, 0);
     dxf.real(40, 0);
   }
   dxf.group(0, "ENDTAB");
 
-  h.layerTable = dxf.newHandle();
-  std::vector<std::pair<std::string, AcCmColor>> layers;
-  AcDbLayerTable* layerTable = nullptr;
-  if (db->getLayerTable(layerTable, AcDb::kForRead) == Acad::eOk) {
-    AcDbSymbolTableIterator* it = nullptr;
-    layerTable->newIterator(it);
-    for (; !it->done(); it->step()) {
-      AcDbSymbolTableRecord* rec = nullptr;
-      if (it->getRecord(rec, AcDb::kForRead) != Acad::eOk) continue;
-      layers.emplace_back(utf8(rec->name()), AcDbLayerTableRecord::cast(rec)->color());
-      rec->close();
-    }
-    delete it;
-    layerTable->close();
-  }
-  tableHead(dxf, "LAYER", h.layerTable, static_cast<int>(layers.size()));
-  for (const auto& layer : layers) {
-    recordHead(dxf, "LAYER", h.layerTable, "AcDbLayerTableRecord", layer.first);
-    dxf.group(62, layer.second.colorIndex());
-    if (layer.second.isByColor())
-      dxf.group(420, (layer.second.red() << 16) | (layer.second.green() << 8) |
-                         layer.second.blue());
-    dxf.group(6, "Continuous");
-  }
+  std::string layer = dxf.newHandle();
+  tableHead(dxf, "LAYER", layer, 1);
+  recordHead(dxf, "LAYER", layer, "AcDbLayerTableRecord", "0");
+  dxf.group(62, 7);
+  dxf.group(6, "Continuous");
   dxf.group(0, "ENDTAB");
 
   std::string style = dxf.newHandle();
@@ -395,87 +428,51 @@ void writeSections(AcDbDatabase* db, DxfOut& dxf, int& skipped) {
   recordHead(dxf, "DIMSTYLE", dimstyle, "AcDbDimStyleTableRecord", "Standard", nullptr, 105);
   dxf.group(0, "ENDTAB");
 
-  h.blockRecordTable = dxf.newHandle();
-  tableHead(dxf, "BLOCK_RECORD", h.blockRecordTable, 2);
-  recordHead(dxf, "BLOCK_RECORD", h.blockRecordTable, "AcDbBlockTableRecord", "*Model_Space",
-             &h.modelRecord);
-  recordHead(dxf, "BLOCK_RECORD", h.blockRecordTable, "AcDbBlockTableRecord", "*Paper_Space",
-             &h.paperRecord);
+  std::string blockRecords = dxf.newHandle(), model, paper;
+  tableHead(dxf, "BLOCK_RECORD", blockRecords, 2);
+  recordHead(dxf, "BLOCK_RECORD", blockRecords, "AcDbBlockTableRecord", "*Model_Space", &model);
+  recordHead(dxf, "BLOCK_RECORD", blockRecords, "AcDbBlockTableRecord", "*Paper_Space", &paper);
   dxf.group(0, "ENDTAB");
   dxf.group(0, "ENDSEC");
 
   // Blocks: model and paper space hold no definitions of their own.
   dxf.group(0, "SECTION");
   dxf.group(2, "BLOCKS");
-  for (int paper = 0; paper < 2; ++paper) {
-    const std::string& owner = paper ? h.paperRecord : h.modelRecord;
-    const char* name = paper ? "*Paper_Space" : "*Model_Space";
-    dxf.group(0, "BLOCK");
-    dxf.group(5, dxf.newHandle());
-    dxf.group(330, owner);
-    dxf.group(100, "AcDbEntity");
-    if (paper) dxf.group(67, 1);
-    dxf.group(8, "0");
-    dxf.group(100, "AcDbBlockBegin");
-    dxf.group(2, name);
-    dxf.group(70, 0);
-    dxf.point(10, AcGePoint3d(0, 0, 0));
-    dxf.group(3, name);
-    dxf.group(1, "");
-    dxf.group(0, "ENDBLK");
-    dxf.group(5, dxf.newHandle());
-    dxf.group(330, owner);
-    dxf.group(100, "AcDbEntity");
-    if (paper) dxf.group(67, 1);
-    dxf.group(8, "0");
-    dxf.group(100, "AcDbBlockEnd");
+  for (int inPaper = 0; inPaper < 2; ++inPaper) {
+    const std::string& owner = inPaper ? paper : model;
+    const char* name = inPaper ? "*Paper_Space" : "*Model_Space";
+    for (const char* part : {"BLOCK", "ENDBLK"}) {
+      dxf.group(0, part);
+      dxf.group(5, dxf.newHandle());
+      dxf.group(330, owner);
+      dxf.group(100, "AcDbEntity");
+      if (inPaper) dxf.group(67, 1);
+      dxf.group(8, "0");
+      if (std::strcmp(part, "ENDBLK") == 0) {
+        dxf.group(100, "AcDbBlockEnd");
+        continue;
+      }
+      dxf.group(100, "AcDbBlockBegin");
+      dxf.group(2, name);
+      dxf.group(70, 0);
+      dxf.point(10, AcGePoint3d(0, 0, 0));
+      dxf.group(3, name);
+      dxf.group(1, "");
+    }
   }
   dxf.group(0, "ENDSEC");
 
-  // Entities of model space in the order they were appended.
   dxf.group(0, "SECTION");
   dxf.group(2, "ENTITIES");
-  AcDbBlockTable* blocks = nullptr;
-  if (db->getSymbolTable(blocks, AcDb::kForRead) == Acad::eOk) {
-    AcDbBlockTableRecord* model = nullptr;
-    if (blocks->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead) == Acad::eOk) {
-      AcDbBlockTableRecordIterator* it = nullptr;
-      model->newIterator(it);
-      for (; !it->done(); it->step()) {
-        AcDbEntity* ent = nullptr;
-        if (it->getEntity(ent, AcDb::kForRead) != Acad::eOk) {
-          ++skipped;
-          continue;
-        }
-        if (!writeEntity(dxf, h.modelRecord, ent)) ++skipped;
-        ent->close();
-      }
-      delete it;
-      model->close();
-    }
-    blocks->close();
-  }
   dxf.group(0, "ENDSEC");
 
   // Objects: the root dictionary with the group dictionary.
-  h.rootDict = dxf.newHandle();
-  h.groupDict = dxf.newHandle();
-  dxf.group(0, "SECTION");
-  dxf.group(2, "OBJECTS");
-  dxf.group(0, "DICTIONARY");
-  dxf.group(5, h.rootDict);
-  dxf.group(330, "0");
-  dxf.group(100, "AcDbDictionary");
-  dxf.group(281, 1);
-  dxf.group(3, "ACAD_GROUP");
-  dxf.group(350, h.groupDict);
-  dxf.group(0, "DICTIONARY");
-  dxf.group(5, h.groupDict);
-  dxf.group(330, h.rootDict);
-  dxf.group(100, "AcDbDictionary");
-  dxf.group(281, 1);
-  dxf.group(0, "ENDSEC");
-  dxf.group(0, "EOF");
+  const std::string root = dxf.newHandle(), groups = dxf.newHandle();
+  dxf.groups({{0, "SECTION"}, {2, "OBJECTS"},
+              {0, "DICTIONARY"}, {5, root}, {330, "0"}, {100, "AcDbDictionary"}, {281, "1"},
+              {3, "ACAD_GROUP"}, {350, groups},
+              {0, "DICTIONARY"}, {5, groups}, {330, root}, {100, "AcDbDictionary"}, {281, "1"},
+              {0, "ENDSEC"}, {0, "EOF"}});
 }
 
 }  // namespace
@@ -486,30 +483,96 @@ std::string encodeSatLine(const std::string& line) {
   return out;
 }
 
-bool writeDxf(AcDbDatabase* db, std::ostream& out, int& skipped) {
-  // The header names the next free handle: a first pass counts the handles, writing
-  // nothing, so that the second can write the whole drawing straight to the stream.
-  unsigned seed = 0;
+std::string blankDrawing() {
+  std::ostringstream sections;
+  uint64_t seed = 0;
   {
-    DxfOut counter;
-    writeSections(db, counter, skipped);
-    seed = counter.nextHandle();
+    DxfOut dxf(sections, "\n", 1);
+    blankSections(dxf);
+    seed = dxf.nextHandle();
   }
-  DxfOut dxf(out);
-  dxf.group(0, "SECTION");
-  dxf.group(2, "HEADER");
-  dxf.group(9, "$ACADVER");
-  dxf.group(1, "AC1015");
-  dxf.group(9, "$DWGCODEPAGE");
-  dxf.group(3, "ANSI_1252");
-  dxf.group(9, "$HANDSEED");
-  dxf.group(5, handleText(seed));
-  dxf.group(0, "ENDSEC");
-  dxf.group(0, "SECTION");
-  dxf.group(2, "CLASSES");
-  dxf.group(0, "ENDSEC");
-  writeSections(db, dxf, skipped);
-  if (!dxf.flush()) return false;
+  std::ostringstream text;
+  {
+    DxfOut dxf(text, "\n", seed);
+    dxf.groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, kBlankRelease},
+                {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}, {9, "$HANDSEED"}, {5, handleText(seed)},
+                {0, "ENDSEC"}, {0, "SECTION"}, {2, "CLASSES"}, {0, "ENDSEC"}});
+  }
+  return text.str() + sections.str();
+}
+
+bool writeDxf(const DxfSource& source, const std::vector<AcDbObjectId>& added,
+              std::ostream& out, DxfWriteReport& report, std::string& error) {
+  report = DxfWriteReport();
+  const DxfTextCodec codec(source.version, source.codepage);
+  const Context cx{codec, source.modelSpace, hasSurfaceEntity(source.version)};
+
+  // Each entity is checked, and its handles counted, before anything is written: the
+  // header names the next free handle, and an entity is written whole or not at all.
+  uint64_t handles = 0;
+  for (const AcDbObjectId& id : added) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) {
+      report.refused.emplace_back(id, "it cannot be opened");
+      continue;
+    }
+    DxfOut probe(0);
+    const bool covered = writeEntity(probe, cx, ent);
+    ent->close();
+    if (!covered) {
+      report.refused.emplace_back(id, "a kind DXF output does not cover");
+    } else if (probe.bad()) {
+      report.refused.emplace_back(id, std::string("it holds ") + probe.bad());
+    } else {
+      report.written.push_back(id);
+      handles += probe.nextHandle();
+    }
+  }
+  const uint64_t first = source.nextHandle;
+  if (first == 0 || handles > std::numeric_limits<uint64_t>::max() - first) {
+    error = "the drawing has no handle left for new entities";
+    return false;
+  }
+  const std::string seed = handleText(first + handles);
+
+  const std::string& text = source.text;
+  const std::string& nl = source.lineEnd;
+  DxfOut dxf(out, nl, first);
+  size_t done = 0;
+  auto copyUpTo = [&](size_t at) {
+    dxf.raw(text.data() + done, at - done);
+    done = at;
+  };
+  if (source.seedBegin != DxfSource::npos) {
+    copyUpTo(source.seedBegin);
+    dxf.raw(seed.data(), seed.size());
+    done = source.seedEnd;
+  } else {
+    copyUpTo(source.headerEnd);
+    dxf.group(9, "$HANDSEED");
+    dxf.group(5, seed);
+  }
+  copyUpTo(source.entitiesEnd);
+  if (!source.hasEntities) {
+    dxf.group(0, "SECTION");
+    dxf.group(2, "ENTITIES");
+  }
+  for (const AcDbObjectId& id : report.written) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+    writeEntity(dxf, cx, ent);
+    ent->close();
+  }
+  if (!source.hasEntities) dxf.group(0, "ENDSEC");
+  copyUpTo(text.size());
+  if (!dxf.flush()) {
+    error = "the file could not be written";
+    return false;
+  }
   out.flush();
-  return static_cast<bool>(out);
+  if (!out) {
+    error = "the file could not be written";
+    return false;
+  }
+  return true;
 }

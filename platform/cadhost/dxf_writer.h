@@ -1,16 +1,36 @@
-// Saves a drawing as a DXF file, release 2000, ASCII.
+// Saves a drawing as DXF: the file it was opened from, byte for byte, with the entities
+// added to its model space since.
 #pragma once
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dbmain.h"
+#include "dxf_reader.h"
 
-// Writes the layers and the model space of the drawing: points, lines, circles, arcs,
-// ellipses, splines, 3D polylines, solids and regions, and surfaces and bodies as BODY
-// entities, each with its SAT text. Other kinds of entity are left out; their count is returned through
-// `skipped`. False when the stream failed.
-bool writeDxf(AcDbDatabase* db, std::ostream& out, int& skipped);
+struct DxfWriteReport {
+  // The added entities written, and those refused, each with the reason.
+  std::vector<AcDbObjectId> written;
+  std::vector<std::pair<AcDbObjectId, std::string>> refused;
+};
+
+// Writes `source` as it was read, with the entities `added` (new entities of the
+// drawing's model space, in that order) at the end of its ENTITIES section: in its
+// release and text encoding, owned by model space, with handles above every handle the
+// file uses, and $HANDSEED raised past them. Points, lines, circles, arcs, ellipses,
+// splines, 3D polylines, and solids, regions, bodies and surfaces with their SAT text
+// (surfaces as bodies before release 2007) are written; an entity of another kind, or
+// holding a number that is not finite or a text with a control character, is refused:
+// nothing unreadable is written. False, with `error`, when the stream fails or the
+// drawing has no handle left.
+bool writeDxf(const DxfSource& source, const std::vector<AcDbObjectId>& added,
+              std::ostream& out, DxfWriteReport& report, std::string& error);
+
+// The text of a drawing of release 2010 (the last that keeps modeller data as SAT text)
+// with nothing in it: what an input that is not a drawing is added to.
+std::string blankDrawing();
 
 // The text of a SAT line as DXF keeps it in modeller data.
 std::string encodeSatLine(const std::string& line);

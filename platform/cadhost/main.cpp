@@ -53,10 +53,13 @@ const char kInstallFolder[] = "C/Program Files/Morvanta/Plenvar For AutoCAD";
 const char kUsage[] =
     "usage: cadhost INPUT.sat -o OUTPUT.dxf [options]\n"
     "       cadhost DRAWING.dxf -o OUTPUT.dxf [options]\n"
-    "A SAT file becomes a surface entity of a new drawing. A DXF drawing (ASCII, release\n"
-    "2000 to 2010) is opened as it is: its model space's lines, arcs, circles, ellipses,\n"
-    "splines, polylines, points, surfaces, solids, regions and bodies; other entities are\n"
-    "named on the error stream and left out of the output.\n"
+    "A SAT file becomes a surface entity of a new drawing of release 2010, which can be\n"
+    "given back as input. A DXF drawing (ASCII, release 2000 to 2010) is saved again as it\n"
+    "is, in its own release, with the pattern added to its model space. Its model space's\n"
+    "lines, arcs, circles, ellipses, splines, polylines, points, surfaces, solids, regions\n"
+    "and bodies can be picked; a picked entity of another kind is named on the error\n"
+    "stream.\n"
+
     "  --surface HANDLE   the drawing's entity picked at the first prompt (default: its\n"
     "                     first surface); only surface entities (release 2007 and later)\n"
     "                     are developed: the command refuses a solid, region or body\n"
@@ -179,15 +182,26 @@ std::string extensionOf(const std::string& path) {
   return ext;
 }
 
+// The whole file, read into one string of its size.
 std::string readFile(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw UsageError{"cannot read " + path + ": is a directory"};
   std::ifstream in(path, std::ios::binary);
   if (!in) throw UsageError{"cannot read " + path + ": " + std::strerror(errno)};
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.read(&text[0], size);
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  // A file that grows while it is read, or has no size (a pipe): the rest as it comes.
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<size_t>(in.gcount()));
   if (in.bad()) throw UsageError{"cannot read " + path};
-  return text.str();
+  return text;
 }
 
 // A drawing in the native binary format: its release, "AC" and four digits, comes first.
@@ -429,9 +443,11 @@ struct Drawn {
   int total() const { return curves + points + others; }
 };
 
-Drawn drawnSince(AcDbDatabase* db, const std::vector<AcDbObjectId>& before) {
+Drawn drawnSince(AcDbDatabase* db, const std::vector<AcDbObjectId>& before,
+                 const std::vector<AcDbObjectId>& leftOut = {}) {
   Drawn d;
   std::vector<AcDbObjectId> old = before;
+  old.insert(old.end(), leftOut.begin(), leftOut.end());
   std::sort(old.begin(), old.end());
   for (const AcDbObjectId& id : modelSpaceIds(db)) {
     if (std::binary_search(old.begin(), old.end(), id)) continue;
@@ -487,17 +503,43 @@ bool isModellerKind(const std::string& kind) {
   return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
 }
 
-// The entity of a drawing named by a handle on the command line.
+// The entity of a drawing named by a handle on the command line: an entity cadhost
+// read, or (when `unread` is given) one it did not read, added there.
 AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
-                      const std::string& input) {
-  const std::string h = normalHandle(handle);
-  auto found = drawing.entities.find(h);
-  if (found != drawing.entities.end()) return found->second;
-  auto skipped = drawing.skipped.find(h);
-  if (skipped != drawing.skipped.end())
-    throw UsageError{"entity " + handle + " of " + input + " is a " + skipped->second +
-                     ", which cadhost leaves out"};
+                      const std::string& input,
+                      std::vector<const DxfDrawing::Unread*>* unread = nullptr) {
+  uint64_t h = 0;
+  if (parseHandle(handle, h)) {
+    auto found = drawing.entities.find(h);
+    if (found != drawing.entities.end()) return found->second;
+    if (const DxfDrawing::Unread* u = drawing.unreadEntity(h)) {
+      if (!unread)
+        throw UsageError{"entity " + handle + " of " + input + " is a " +
+                         drawing.reasons[u->reason] + ", which cadhost cannot pick"};
+      unread->push_back(u);
+      return AcDbObjectId();
+    }
+  }
   throw UsageError{"no model-space entity with handle " + handle + " in " + input};
+}
+
+// Picked entities that cadhost could not hand to the command: one line per kind and
+// reason, naming them by handle.
+void sayUnpicked(const DxfDrawing& drawing, const std::vector<const DxfDrawing::Unread*>& unread) {
+  constexpr size_t kNamed = 20;  // handles named per line; the rest are counted
+  std::vector<std::vector<const DxfDrawing::Unread*>> byReason(drawing.reasons.size());
+  std::vector<uint32_t> order;
+  for (const DxfDrawing::Unread* u : unread) {
+    if (byReason[u->reason].empty()) order.push_back(u->reason);
+    byReason[u->reason].push_back(u);
+  }
+  for (uint32_t r : order) {
+    const auto& list = byReason[r];
+    std::string line = "cadhost: cannot pick " + std::to_string(list.size()) + " " + drawing.reasons[r] + ":";
+    for (size_t i = 0; i < list.size() && i < kNamed; ++i) line += (i ? ", " : " ") + list[i]->handle;
+    if (list.size() > kNamed) line += " and " + std::to_string(list.size() - kNamed) + " more";
+    std::cerr << line << "\n";
+  }
 }
 
 // The entity named to be developed. Solids, regions and bodies go to the command, which
@@ -505,9 +547,11 @@ AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
 // the command line.
 AcDbObjectId surfaceOf(const DxfDrawing& drawing, const std::string& handle,
                        const std::string& input) {
-  auto skipped = drawing.skipped.find(normalHandle(handle));
-  if (skipped != drawing.skipped.end()) {
-    const std::string kind = skipped->second.substr(0, skipped->second.find(" ("));
+  uint64_t h = 0;
+  const DxfDrawing::Unread* unread = parseHandle(handle, h) ? drawing.unreadEntity(h) : nullptr;
+  if (unread) {
+    const std::string& reason = drawing.reasons[unread->reason];
+    const std::string kind = reason.substr(0, reason.find(" ("));
     if (!isModellerKind(kind)) throw UsageError{"entity " + handle + " is a " + kind + ", not a surface"};
   }
   const AcDbObjectId id = entityOf(drawing, handle, input);
@@ -546,13 +590,17 @@ const char kHoldsNoFace[] = " holds no face: there is no surface to develop";
 
 std::string handleOf(const DxfDrawing& drawing, const AcDbObjectId& id) {
   for (const auto& e : drawing.entities)
-    if (e.second == id) return e.first;
+    if (e.second == id) {
+      char text[24];
+      std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(e.first));
+      return text;
+    }
   return "without a handle";
 }
 
 // The surface and the picks: a new drawing with the SAT file's surface, or the drawing
 // as it was saved. Picks are handed to the second prompt in the order given.
-AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
+AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbObjectId>& picks) {
   std::string text = readFile(o.input);
   // Whatever its name says.
   if (isDwg(text))
@@ -564,21 +612,25 @@ AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
   if (dxf) text.erase(0, bom);
   AcDbDatabase* db = kvhost::newDrawing(kvUtf8ToWide(fs::path(o.input).filename().string()).c_str());
   AcDbObjectId surface;
+  std::vector<const DxfDrawing::Unread*> unread;
   if (!dxf) {
     if (!o.surfaceHandle.empty() || !o.pickHandles.empty())
       throw UsageError{"--surface and --pick name entities of a drawing, and " + o.input +
                        " is a SAT file"};
     std::string sat = checkedSat(o.input, std::move(text));
     if (!holdsFace(sat)) throw UsageError{o.input + kHoldsNoFace};
+    std::string error;
+    if (!readDxf(blankDrawing(), db, drawing, error))
+      throw std::runtime_error("the blank drawing cannot be read: " + error);
     surface = appendToModelSpace(db, new AcDbSurface(std::move(sat)));
   } else {
-    DxfDrawing drawing;
     std::string error;
-    if (!readDxf(text, db, drawing, error))
+    if (!readDxf(std::move(text), db, drawing, error))
       throw UsageError{"cannot read the drawing " + o.input + ": " + error};
-    std::string leftOut;
-    for (const auto& k : drawing.skippedKinds)
-      leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(k.second) + " " + k.first;
+    std::string notRead;
+    for (size_t r = 0; r < drawing.reasons.size(); ++r)
+      notRead += (notRead.empty() ? "" : ", ") + std::to_string(drawing.reasonCounts[r]) + " " +
+                 drawing.reasons[r];
     if (!o.surfaceHandle.empty()) {
       surface = surfaceOf(drawing, o.surfaceHandle, o.input);
     } else if (drawing.firstSurface.isNull()) {
@@ -589,7 +641,7 @@ AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
         throw UsageError{o.input + " holds " + held +
                          ": only surface entities, release 2007 and later, can be developed"};
       throw UsageError{o.input + " holds no surface entity in model space" +
-                       (leftOut.empty() ? std::string() : " that cadhost reads (left out: " + leftOut + ")")};
+                       (notRead.empty() ? std::string() : " that cadhost reads (not read: " + notRead + ")")};
     } else {
       surface = drawing.firstSurface;
     }
@@ -602,23 +654,38 @@ AcDbObjectId openInput(const Options& o, std::vector<AcDbObjectId>& picks) {
         throw UsageError{"the surface " + handleOf(drawing, surface) + " of " + o.input +
                          kHoldsNoFace};
     }
-    for (const std::string& h : o.pickHandles) picks.push_back(entityOf(drawing, h, o.input));
-    // Nothing of the drawing is lost in silence.
-    if (!leftOut.empty()) std::cerr << "cadhost: left out of the drawing: " << leftOut << "\n";
+    for (const std::string& h : o.pickHandles) {
+      AcDbObjectId id = entityOf(drawing, h, o.input, &unread);
+      if (!id.isNull()) picks.push_back(id);
+    }
   }
   for (const AcGePoint3d& p : o.points) picks.push_back(appendToModelSpace(db, new AcDbPoint(p)));
   if (o.pickAll) {
     picks.clear();
+    unread.clear();
     for (const AcDbObjectId& id : modelSpaceIds(db))
       if (id != surface) picks.push_back(id);
+    for (const DxfDrawing::Unread& u : drawing.unread)
+      if (!u.paperSpace) unread.push_back(&u);
   }
+  sayUnpicked(drawing, unread);
   return surface;
+}
+
+// A new entity the writer refused, as the user reads it ("a SPLINE").
+std::string describeRefused(const AcDbObjectId& id) {
+  AcDbEntity* ent = nullptr;
+  if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return "an entity";
+  const std::string kind = dxfKind(ent);
+  ent->close();
+  return std::string(kind.find_first_of("AEIOU") == 0 ? "an " : "a ") + kind;
 }
 
 int run(const Options& o) {
   const std::string target = outputTarget(o.output, o.input);
   std::vector<AcDbObjectId> picks;
-  AcDbObjectId surface = openInput(o, picks);
+  DxfDrawing drawing;
+  AcDbObjectId surface = openInput(o, drawing, picks);
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   OutputFile output(target, o.output);
   DriveRoot drives(o.driveRoot);
@@ -646,7 +713,7 @@ int run(const Options& o) {
 
   // Only a drawing the command added to is saved: a run that drew nothing says so and
   // leaves the output as it was.
-  const Drawn drawn = drawnSince(db, before);
+  Drawn drawn = drawnSince(db, before);
   if (drawn.total() == 0) {
     if (isPlanar(surface)) {
       std::cerr << "cadhost: the surface is planar: there is nothing to develop; no pattern was "
@@ -665,20 +732,43 @@ int run(const Options& o) {
               << (error ? std::strerror(error) : "the write failed") << "\n";
     return kNotWritten;
   };
-  int skipped = 0;
+  // The drawing as it was read, with what was added to its model space since.
+  const std::vector<AcDbObjectId> all = modelSpaceIds(db);
+  const std::vector<AcDbObjectId> added(
+      all.begin() + static_cast<long>(std::min(drawing.entityCount, all.size())), all.end());
+  DxfWriteReport report;
   {
     errno = 0;
     std::ofstream out(output.tempPath(), std::ios::binary | std::ios::trunc);
     if (!out) return notWritten(errno);
-    const bool written = writeDxf(db, out, skipped);
+    std::string why;
+    const bool written = writeDxf(drawing.source, added, out, report, why);
     const int writeError = errno;
-    if (!written) return notWritten(writeError);
+    if (!written) {
+      if (writeError == 0 && !why.empty()) {
+        std::cerr << "cadhost: the command drew a pattern, but " << o.output
+                  << " was not written: " << why << "\n";
+        return kNotWritten;
+      }
+      return notWritten(writeError);
+    }
     errno = 0;
     out.close();
     if (!out) return notWritten(errno);
   }
-  if (skipped > 0)
-    std::cerr << "cadhost: " << skipped << " entities of kinds DXF output does not cover were left out\n";
+  // Nothing unreadable goes into the drawing: what the writer refused is said, and left
+  // out of the count.
+  std::vector<AcDbObjectId> refused;
+  for (const auto& r : report.refused) {
+    std::cerr << "cadhost: " << describeRefused(r.first) << " the command drew was not written: "
+              << r.second << "\n";
+    refused.push_back(r.first);
+  }
+  drawn = drawnSince(db, before, refused);
+  if (drawn.total() == 0) {
+    std::cerr << "cadhost: no pattern was drawn; " << o.output << " was not written\n";
+    return kNothingDrawn;
+  }
   if (!output.commit()) return notWritten(errno);
   kvhost::closeDrawing();
   std::string what = counted(drawn.curves, "curve", "curves") + " and " +

@@ -111,8 +111,8 @@ TEST_F(CadhostTest, APatternDrawnIsSavedAndNamedInTheLastLine) {
   ASSERT_GE(r.out.size(), last.size());
   EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last);
   EXPECT_EQ(checkDxf(out), "");
-  // The drawing keeps the surface it was given.
-  EXPECT_NE(slurp(out).find("\nBODY\n"), std::string::npos);
+  // The drawing keeps the surface it was given, as a surface that can be developed again.
+  EXPECT_NE(slurp(out).find("\nSURFACE\n"), std::string::npos);
   EXPECT_TRUE(leftovers().empty());
 }
 

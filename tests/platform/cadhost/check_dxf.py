@@ -1,7 +1,7 @@
-"""Reads a DXF file written by cadhost with ezdxf and checks it against the entities the
-drawing held (a JSON list, in model space order): the file loads, the auditor finds no
-error, every handle is used once and lies below the header's next free handle, and every
-entity's geometry matches to 1e-12."""
+"""Reads a DXF file written by cadhost from a SAT file with ezdxf and checks it against the
+entities the drawing held (a JSON list, in model space order): the file loads as release
+2010, the auditor finds no error, every handle is used once and lies below the header's
+next free handle, and every entity's geometry matches to 1e-12."""
 import json
 import math
 import sys
@@ -68,7 +68,7 @@ def check(entity, want, errors):
         if bool(entity.is_closed) != want["closed"]:
             errors.append(f"{where}: closed {entity.is_closed}")
         close([list(p) for p in entity.points()], want["vertices"], where + " vertices", errors)
-    elif kind == "BODY":
+    elif kind in ("BODY", "SURFACE"):
         lines = list(entity.acis_data)
         if lines != want["sat"].splitlines():
             errors.append(f"{where}: SAT text differs")
@@ -78,7 +78,7 @@ def check(entity, want, errors):
 
 def check_handles(path, errors):
     """Reads the group pairs as they stand: the header's $HANDSEED and every handle."""
-    with open(path, encoding="cp1252") as f:
+    with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     pairs = [(lines[i].strip(), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
     seed = None
@@ -101,7 +101,7 @@ def check_handles(path, errors):
 def main():
     doc = ezdxf.readfile(sys.argv[1])
     errors = []
-    if doc.dxfversion != "AC1015":
+    if doc.dxfversion != "AC1024":
         errors.append(f"version {doc.dxfversion}")
     auditor = doc.audit()
     errors += [f"auditor: {e.message}" for e in auditor.errors]

@@ -1,14 +1,16 @@
 """Writes a drawing of every entity kind the host program reads with ezdxf, or compares
-such a drawing with the one the host program saved from it.
+such a drawing with the one the host program saved from it after a command copied every
+picked point and curve.
 
   compare_drawings.py write IN.dxf SAT  the drawing, ending with a surface of the SAT
                                       file; prints the handles of the entities the host
-                                      must leave out, one a line
+                                      cannot pick, one a line
   compare_drawings.py compare IN.dxf OUT.dxf
                                       prints one line per fault: the output must pass the
-                                      audit and hold every entity of IN that is not left out,
-                                      in order, with the same geometry (points along each
-                                      curve in world coordinates, to 1e-9)"""
+                                      audit and hold, after the entities of IN, a copy of
+                                      every entity of IN the host reads, in order, with the
+                                      same geometry (points along each curve in world
+                                      coordinates, to 1e-9)"""
 import sys
 
 import ezdxf
@@ -39,7 +41,7 @@ def write(name, sat):
                      dxfattribs={"elevation": 2, "extrusion": (0, 1, 1)})
     m.add_polyline2d([(0, 0), (2, 0), (2, 3)], dxfattribs={"elevation": (0, 0, 1.5)})
     m.add_polyline3d([(0, 0, 0), (1, 2, 3), (-1, 0.5, 2)], close=True)
-    left_out = [
+    not_picked = [
         m.add_lwpolyline([(0, 0, 0, 0, 1), (1, 0, 0, 0, 0)], format="xyseb"),  # an arc segment
         m.add_text("a note"),
     ]
@@ -47,7 +49,7 @@ def write(name, sat):
     with open(sat) as f:
         surface.sat = f.read().splitlines()
     doc.saveas(name)
-    for e in left_out:
+    for e in not_picked:
         print(e.dxf.handle)
 
 
@@ -61,24 +63,19 @@ def compare(name_in, name_out):
     faults = []
     doc_in, doc_out = ezdxf.readfile(name_in), ezdxf.readfile(name_out)
     faults += [f"audit: {e.message}" for e in doc_out.audit().errors]
-    left_out = {"TEXT"}
+    not_read = {"TEXT"} | MODELLER
     wanted = [e for e in doc_in.modelspace()
-              if e.dxftype() not in left_out and not (e.dxftype() == "LWPOLYLINE" and e.has_arc)]
-    got = list(doc_out.modelspace())[: len(wanted)]
-    if len(got) < len(wanted):
-        faults.append(f"{len(got)} entities, expected at least {len(wanted)}")
+              if e.dxftype() not in not_read and not (e.dxftype() == "LWPOLYLINE" and e.has_arc)]
+    old = {e.dxf.handle for e in doc_in.modelspace()}
+    got = [e for e in doc_out.modelspace() if e.dxf.handle not in old]
+    if len(got) != len(wanted):
+        faults.append(f"{len(got)} copies, expected {len(wanted)}")
     for w, g in zip(wanted, got):
         where = f"{w.dxftype()} {w.dxf.handle}"
-        if w.dxf.layer != g.dxf.layer:
-            faults.append(f"{where}: layer {g.dxf.layer}")
-        if w.dxftype() in MODELLER:
-            if g.dxftype() not in MODELLER or list(w.acis_data) != list(g.acis_data):
-                faults.append(f"{where}: {g.dxftype()} with other modeller data")
-            continue
         try:
             a, b = shape(w), shape(g)
         except TypeError:
-            faults.append(f"{where}: saved as {g.dxftype()}")
+            faults.append(f"{where}: copied as {g.dxftype()}")
             continue
         if len(a) != len(b):
             faults.append(f"{where}: {len(b)} points along it, expected {len(a)} ({g.dxftype()})")
@@ -86,8 +83,6 @@ def compare(name_in, name_out):
         worst = max((p - q).magnitude for p, q in zip(a, b))
         if worst > TOL:
             faults.append(f"{where}: {worst} away ({g.dxftype()})")
-    if "pattern" not in doc_out.layers or doc_out.layers.get("pattern").color != 3:
-        faults.append("layer 'pattern' lost its colour")
     for f in faults:
         print(f)
 

@@ -1,5 +1,6 @@
 // Drawings as the host program's input: written by an independent DXF library (ezdxf),
 // opened, developed, saved, and read back by that library.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -36,6 +37,23 @@ std::string xyz(double x, double y, double z) {
   return "[" + num(x) + "," + num(y) + "," + num(z) + "]";
 }
 
+// Curves on the patch, as JSON entities for make_drawing.py: a ruling at an eighth of a
+// turn from z = 10 to 50 (`rulingExtra` adds to its object); an arc at z = 30 from 0.1 to
+// 1.2 radians as a rational quadratic spline; a point on the ruling at z = 30.
+const double kPhi = kPi / 4, kA0 = 0.1, kA1 = 1.2;
+std::string curvesOnPatch(const std::string& rulingExtra = "") {
+  const double half = (kA1 - kA0) / 2, mid = (kA0 + kA1) / 2, far = R / std::cos(half);
+  return "{\"type\":\"LINE\",\"start\":" + xyz(R * std::cos(kPhi), R * std::sin(kPhi), 10) +
+         ",\"end\":" + xyz(R * std::cos(kPhi), R * std::sin(kPhi), 50) + rulingExtra + "}," +
+         "{\"type\":\"SPLINE\",\"degree\":2,\"knots\":[0,0,0,1,1,1],\"weights\":[1," +
+         num(std::cos(half)) + ",1],\"control_points\":[" +
+         xyz(R * std::cos(kA0), R * std::sin(kA0), 30) + "," +
+         xyz(far * std::cos(mid), far * std::sin(mid), 30) + "," +
+         xyz(R * std::cos(kA1), R * std::sin(kA1), 30) + "]}," +
+         "{\"type\":\"POINT\",\"location\":" + xyz(R * std::cos(kPhi), R * std::sin(kPhi), 30) +
+         "}";
+}
+
 // One model-space entity as read_drawing.py prints it.
 struct Seen {
   std::string kind, handle;
@@ -66,10 +84,10 @@ class DrawingInputTest : public HostTest {
  protected:
   // Writes the drawing with ezdxf from JSON entities; the handles, in order.
   std::vector<std::string> makeDrawing(const fs::path& dxf, const std::string& entities,
-                                       const char* version = "R2010") {
+                                       const char* version = "R2010", bool rich = false) {
     const fs::path spec = io / "spec.json";
-    std::ofstream(spec) << "{\"version\":\"" << version << "\",\"entities\":[" << entities
-                        << "]}";
+    std::ofstream(spec) << "{\"version\":\"" << version << "\",\"rich\":" << (rich ? "true" : "false")
+                        << ",\"entities\":[" << entities << "]}";
     std::istringstream out(python(KV_MAKE_DRAWING, {spec.string(), dxf.string()}));
     std::vector<std::string> handles;
     for (std::string h; out >> h;) handles.push_back(h);
@@ -83,20 +101,9 @@ class DrawingInputTest : public HostTest {
 TEST_F(DrawingInputTest, APatchWithCurvesOnItIsDevelopedAndThePicksKeepTheirLengths) {
   const fs::path sat = io / "patch.sat", drawing = dir / "patch.dxf", out = dir / "pattern.dxf";
   std::ofstream(sat) << cylinderPatch();
-  // A ruling at an eighth of a turn from z = 10 to 50; an arc at z = 30 from 0.1 to 1.2
-  // radians as a rational quadratic spline; a point on the ruling at z = 30.
-  const double phi = kPi / 4, a0 = 0.1, a1 = 1.2, half = (a1 - a0) / 2, mid = (a0 + a1) / 2;
-  const double far = R / std::cos(half);
   const std::string entities =
       "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}," +
-      "{\"type\":\"TEXT\",\"text\":\"a note\"}," +
-      "{\"type\":\"LINE\",\"start\":" + xyz(R * std::cos(phi), R * std::sin(phi), 10) +
-      ",\"end\":" + xyz(R * std::cos(phi), R * std::sin(phi), 50) + "}," +
-      "{\"type\":\"SPLINE\",\"degree\":2,\"knots\":[0,0,0,1,1,1],\"weights\":[1," +
-      num(std::cos(half)) + ",1],\"control_points\":[" + xyz(R * std::cos(a0), R * std::sin(a0), 30) +
-      "," + xyz(far * std::cos(mid), far * std::sin(mid), 30) + "," +
-      xyz(R * std::cos(a1), R * std::sin(a1), 30) + "]}," +
-      "{\"type\":\"POINT\",\"location\":" + xyz(R * std::cos(phi), R * std::sin(phi), 30) + "}," +
+      "{\"type\":\"TEXT\",\"text\":\"a note\"}," + curvesOnPatch() + "," +
       "{\"type\":\"3DSOLID\",\"sat_file\":\"" + sat.string() + "\"}," +
       "{\"type\":\"REGION\",\"sat_file\":\"" + sat.string() + "\"}";
   const std::vector<std::string> handles = makeDrawing(drawing, entities);
@@ -105,23 +112,22 @@ TEST_F(DrawingInputTest, APatchWithCurvesOnItIsDevelopedAndThePicksKeepTheirLeng
   Result r = run({drawing.string(), "-o", out.string(), "--pick", handles[2], "--pick",
                   handles[3], "--pick", handles[4]});
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_EQ(r.err, "cadhost: left out of the drawing: 1 TEXT (a kind cadhost does not read)\n");
+  EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("and 1 point; wrote " + out.string() + "\n"), std::string::npos) << r.out;
 
   int auditErrors = 0;
   const std::vector<Seen> seen = readDrawing(out, auditErrors);
   EXPECT_EQ(auditErrors, 0);
-  // The drawing's own entities first, as they were; then the outline and the three
-  // mapped picks, in pick order.
-  ASSERT_GE(seen.size(), 6u + 3u);
-  EXPECT_EQ(seen[0].kind, "BODY");  // release 2000 has no surface entity
-  EXPECT_EQ(seen[1].kind, "LINE");
-  EXPECT_EQ(seen[2].kind, "SPLINE");
-  EXPECT_EQ(seen[3].kind, "POINT");
-  EXPECT_EQ(seen[4].kind, "3DSOLID");
-  EXPECT_EQ(seen[5].kind, "REGION");
-  ASSERT_EQ(seen[1].values.size(), 7u);
-  EXPECT_NEAR(seen[1].values[6], 40.0, 1e-12);
+  // The drawing's own entities first, as they were, the text too; then the outline and
+  // the three mapped picks, in pick order.
+  ASSERT_GE(seen.size(), 7u + 3u);
+  const char* kinds[] = {"SURFACE", "TEXT", "LINE", "SPLINE", "POINT", "3DSOLID", "REGION"};
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(seen[i].kind, kinds[i]);
+    EXPECT_EQ(seen[i].handle, handles[i]);
+  }
+  ASSERT_EQ(seen[2].values.size(), 7u);
+  EXPECT_NEAR(seen[2].values[6], 40.0, 1e-12);
   const Seen& ruling = seen[seen.size() - 3];
   const Seen& arc = seen[seen.size() - 2];
   const Seen& point = seen.back();
@@ -130,7 +136,7 @@ TEST_F(DrawingInputTest, APatchWithCurvesOnItIsDevelopedAndThePicksKeepTheirLeng
   ASSERT_EQ(point.kind, "POINT");
   ASSERT_EQ(point.values.size(), 3u);
   EXPECT_NEAR(ruling.values[6], 40.0, kLengthTol * 40.0);
-  EXPECT_NEAR(arc.values[6], R * (a1 - a0), kLengthTol * R * (a1 - a0));
+  EXPECT_NEAR(arc.values[6], R * (kA1 - kA0), kLengthTol * R * (kA1 - kA0));
   // The point was on the ruling halfway: so is its image, in the plane z = 0.
   for (int end = 0; end < 2; ++end) {
     const double* p = &ruling.values[static_cast<size_t>(3 * end)];
@@ -141,19 +147,148 @@ TEST_F(DrawingInputTest, APatchWithCurvesOnItIsDevelopedAndThePicksKeepTheirLeng
   EXPECT_TRUE(leftovers().empty());
 }
 
-TEST_F(DrawingInputTest, EveryKindReadIsSavedAgainWithItsGeometryAndTheRestIsNamed) {
+// An entity added to a drawing, as same_drawing.py prints it.
+struct Added {
+  std::string kind, handle, layer;
+  std::vector<double> values;
+};
+// The added entities, and the faults (lines starting with "fault") in `faults`.
+std::vector<Added> parseAdded(const std::string& text, std::string& faults) {
+  std::vector<Added> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("fault", 0) == 0) {
+      faults += line + "\n";
+      continue;
+    }
+    std::istringstream words(line);
+    Added a;
+    words >> a.kind >> a.handle >> a.layer;
+    for (double v; words >> v;) a.values.push_back(v);
+    out.push_back(a);
+  }
+  return out;
+}
+
+// A user's drawing as ezdxf writes it in each release, holding everything a drawing may
+// around a surface with curves on it: the drawing is saved in its own release with all it
+// held, as it was, and the new entities added to model space (on a layer of any name, in
+// the encoding of the release); where the release has surfaces, the pattern is drawn, and
+// the saved drawing given back draws the same pattern again.
+TEST_F(DrawingInputTest, AUsersDrawingIsSavedWholeInItsOwnReleaseWithThePatternAdded) {
+  const fs::path sat = io / "patch.sat";
+  std::ofstream(sat) << cylinderPatch();
+  struct Case {
+    const char* release;
+    const char* modeller;  // the entity the SAT text is kept in
+    bool develops;
+  };
+  const Case cases[] = {{"R2000", "3DSOLID", false},
+                        {"R2004", "3DSOLID", false},
+                        {"R2007", "SURFACE", true},
+                        {"R2010", "SURFACE", true}};
+  // What the host program cannot pick in the drawing, each kind once on the error stream.
+  const char* unpicked[] = {
+      "cadhost: cannot pick 1 TEXT (a kind cadhost does not read): ",
+      "cadhost: cannot pick 1 MTEXT (a kind cadhost does not read): ",
+      "cadhost: cannot pick 1 DIMENSION (a kind cadhost does not read): ",
+      "cadhost: cannot pick 1 HATCH (a kind cadhost does not read): ",
+      "cadhost: cannot pick 1 LWPOLYLINE (it has arc segments): ",
+      "cadhost: cannot pick 1 POLYLINE (it has arc segments): ",
+      "cadhost: cannot pick 1 SPLINE (given by fit points only): ",
+      "cadhost: cannot pick 2 INSERT (a kind cadhost does not read): ",
+  };
+  auto expectUnpicked = [&](const std::string& err) {
+    std::istringstream lines(err);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+      EXPECT_EQ(line.rfind("cadhost: cannot pick ", 0), 0u) << line;
+    EXPECT_EQ(count, 8) << err;
+    for (const char* u : unpicked) EXPECT_NE(err.find(u), std::string::npos) << u;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release);
+    const std::string name = c.release;
+    const fs::path in = dir / (name + ".dxf"), written = dir / (name + "-written.dxf"),
+                   pattern = dir / (name + "-pattern.dxf"), again = dir / (name + "-again.dxf");
+    const std::vector<std::string> h = makeDrawing(
+        in,
+        "{\"type\":\"" + std::string(c.modeller) + "\",\"sat_file\":\"" + sat.string() +
+            "\",\"layer\":\"Fläche_Ω\"}," + curvesOnPatch(",\"layer\":\"Blech_Ä_Ø\",\"styled\":true"),
+        c.release, true);
+    ASSERT_EQ(h.size(), 4u);
+    std::string faults;
+
+    // The test command's entities, the first on the layer of the entity picked first.
+    Result r = run({in.string(), "-o", written.string(), "--module", KV_WRITER_MODULE,
+                    "--command", "kvwrite", "--surface", h[0], "--pick-all"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    expectUnpicked(r.err);
+    std::vector<Added> added = parseAdded(python(KV_SAME_DRAWING, {in.string(), written.string()}), faults);
+    EXPECT_EQ(faults, "");
+    ASSERT_EQ(added.size(), 11u);  // ten of every kind, a line to the picked point
+    EXPECT_EQ(added[0].layer, "Fläche_Ω");
+    EXPECT_EQ(added[1].layer, "0");
+    if (!c.develops) continue;
+
+    r = run({in.string(), "-o", pattern.string(), "--pick-all"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    expectUnpicked(r.err);
+    const std::string seen = python(KV_SAME_DRAWING, {in.string(), pattern.string()});
+    SCOPED_TRACE(seen);
+    added = parseAdded(seen, faults);
+    EXPECT_EQ(faults, "");
+    // The outline (two arcs a quarter turn long and two rulings), then the three picks.
+    ASSERT_EQ(added.size(), 4u + 3u);
+    std::vector<double> outline;
+    for (size_t i = 0; i < 4; ++i) {
+      ASSERT_EQ(added[i].values.size(), 7u) << added[i].kind;
+      outline.push_back(added[i].values[6]);
+    }
+    std::sort(outline.begin(), outline.end());
+    EXPECT_NEAR(outline[0], R * kPi / 2, kLengthTol * R);
+    EXPECT_NEAR(outline[1], R * kPi / 2, kLengthTol * R);
+    EXPECT_NEAR(outline[2], H, kLengthTol * H);
+    EXPECT_NEAR(outline[3], H, kLengthTol * H);
+    ASSERT_EQ(added[4].values.size(), 7u);
+    EXPECT_NEAR(added[4].values[6], 40.0, kLengthTol * 40.0);
+    ASSERT_EQ(added[5].values.size(), 7u);
+    EXPECT_NEAR(added[5].values[6], R * (kA1 - kA0), kLengthTol * R);
+    ASSERT_EQ(added[6].kind, "POINT");
+
+    // The saved drawing as input, with the same picks: the same pattern again.
+    r = run({pattern.string(), "-o", again.string(), "--pick", h[1], "--pick", h[2], "--pick", h[3]});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<Added> second = parseAdded(python(KV_SAME_DRAWING, {pattern.string(), again.string()}), faults);
+    EXPECT_EQ(faults, "");
+    ASSERT_EQ(second.size(), added.size());
+    for (size_t i = 0; i < added.size(); ++i) {
+      EXPECT_EQ(second[i].kind, added[i].kind);
+      ASSERT_EQ(second[i].values.size(), added[i].values.size());
+      for (size_t k = 0; k < added[i].values.size(); ++k)
+        EXPECT_NEAR(second[i].values[k], added[i].values[k], 1e-12 * std::max(1.0, std::fabs(added[i].values[k])));
+    }
+  }
+}
+
+// What cadhost reads of each kind it picks, seen in copies a command makes of the picks.
+TEST_F(DrawingInputTest, EveryKindReadIsPickedWithItsGeometryAndTheRestIsNamed) {
   const fs::path in = dir / "kinds.dxf", out = dir / "saved.dxf";
-  std::istringstream leftOut(python(
+  std::istringstream notPicked(python(
       KV_COMPARE_DRAWINGS, {"write", in.string(), std::string(KV_SOURCE_DIR) + "/examples/cylinder.sat"}));
   std::vector<std::string> handles;
-  for (std::string h; leftOut >> h;) handles.push_back(h);
+  for (std::string h; notPicked >> h;) handles.push_back(h);
   ASSERT_EQ(handles.size(), 2u);
-  Result r = run({in.string(), "-o", out.string()});
+  Result r = run({in.string(), "-o", out.string(), "--module", KV_WRITER_MODULE, "--command",
+                  "kvcopy", "--pick-all"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err,
-            "cadhost: left out of the drawing: 1 LWPOLYLINE (it has arc segments), 1 TEXT (a kind "
-            "cadhost does not read)\n");
+  EXPECT_EQ(r.err, "cadhost: cannot pick 1 LWPOLYLINE (it has arc segments): " + handles[0] +
+                       "\ncadhost: cannot pick 1 TEXT (a kind cadhost does not read): " +
+                       handles[1] + "\n");
   EXPECT_EQ(python(KV_COMPARE_DRAWINGS, {"compare", in.string(), out.string()}), "");
+  EXPECT_EQ(python(KV_SAME_DRAWING, {in.string(), out.string()}).find("fault"), std::string::npos);
 }
 
 TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
@@ -199,7 +334,9 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
     b << "AutoCAD Binary DXF\r\n\x1a";
     b.put('\0');
   }
-  std::ofstream(dir / "garbled.dxf") << "  0\nSECTION\n  2\nENTITIES\nLINE\n 10\n";
+  std::ofstream(dir / "garbled.dxf")
+      << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+      << "  0\nSECTION\n  2\nENTITIES\nLINE\n 10\n";
   std::string control = whole;
   control[whole.find("AcDbEntity")] = '\x01';
   std::ofstream(dir / "control.dxf") << control;
@@ -258,7 +395,7 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
       {"a handle for a SAT input", {sat.string(), "-o", o, "--surface", "2F"}, 2,
        "name entities of a drawing", ""},
       {"modeller data that is not SAT text", {d + "/undecodable.dxf", "-o", o}, 2,
-       "left out: 1 TEXT (a kind cadhost does not read), 1 SURFACE (its modeller data does not "
+       "not read: 1 TEXT (a kind cadhost does not read), 1 SURFACE (its modeller data does not "
        "decode to SAT text)",
        ""},
       {"truncated drawing", {d + "/cut.dxf", "-o", o}, 2, "cut short", ""},
@@ -323,6 +460,7 @@ class SameFromSatOrDrawing : public DrawingInputTest {
     std::string code, value, out;
     int entities = 0;
     while (std::getline(in, code) && std::getline(in, value)) {
+      code.erase(0, code.find_first_not_of(' '));
       if (code == "0") ++entities;
       if (entities < 2 || code == "5" || code == "330") continue;
       out += code + " " + value + "\n";

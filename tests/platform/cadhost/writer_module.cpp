@@ -1,7 +1,9 @@
 // An application for the host program's tests: its command "kvwrite" asks the two
-// prompts the way plenvar does, writes one entity of every kind the DXF output covers,
-// exports the picked surface through the drive mapping, and records every entity of
-// model space as JSON (to the file named by KV_EXPECT_JSON) for the reader's check.
+// prompts the way plenvar does, writes one entity of every kind the DXF output covers
+// (the first on the picked surface's layer), exports the picked surface through the
+// drive mapping, and records every entity of model space as JSON (to the file named by
+// KV_EXPECT_JSON) for the reader's check. "kvcopy" adds a copy of every picked point and
+// curve, so that what the host program read of a drawing can be seen in what it writes.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -56,6 +58,17 @@ std::string text(const std::string& s) {
   return out + "\"";
 }
 
+struct SplineData {
+  int degree = 0;
+  Adesk::Boolean rational = false, closed = false, periodic = false;
+  AcGePoint3dArray pts;
+  AcGeDoubleArray knots, weights;
+  explicit SplineData(const AcDbSpline* s) {
+    double t1 = 0, t2 = 0;
+    s->getNurbsData(degree, rational, closed, periodic, pts, knots, weights, t1, t2);
+  }
+};
+
 std::string describe(AcDbEntity* ent) {
   std::ostringstream j;
   if (AcDbPoint* p = AcDbPoint::cast(ent)) {
@@ -83,12 +96,11 @@ std::string describe(AcDbEntity* ent) {
       << num(el->radiusRatio()) << ",\"start_param\":" << num(t0) << ",\"end_param\":" << num(t1)
       << "}";
   } else if (AcDbSpline* sp = AcDbSpline::cast(ent)) {
-    int degree = 0;
-    Adesk::Boolean rational = false, closed = false, periodic = false;
-    AcGePoint3dArray pts;
-    AcGeDoubleArray knots, weights;
-    double t1 = 0, t2 = 0;
-    sp->getNurbsData(degree, rational, closed, periodic, pts, knots, weights, t1, t2);
+    const SplineData d(sp);
+    const int degree = d.degree;
+    const bool closed = d.closed, rational = d.rational;
+    const AcGePoint3dArray& pts = d.pts;
+    const AcGeDoubleArray &knots = d.knots, &weights = d.weights;
     j << "{\"type\":\"SPLINE\",\"degree\":" << degree << ",\"closed\":" << (closed ? "true" : "false")
       << ",\"rational\":" << (rational ? "true" : "false") << ",\"knots\":[";
     for (int i = 0; i < knots.length(); ++i) j << (i ? "," : "") << num(knots[i]);
@@ -110,7 +122,7 @@ std::string describe(AcDbEntity* ent) {
     }
     j << "]}";
   } else if (AcDbSurface* sf = AcDbSurface::cast(ent)) {
-    j << "{\"type\":\"BODY\",\"sat\":" << text(sf->satText()) << "}";
+    j << "{\"type\":\"SURFACE\",\"sat\":" << text(sf->satText()) << "}";
   } else {
     j << "{\"type\":\"OTHER\"}";
   }
@@ -155,9 +167,11 @@ void writeEverything() {
   acutPrintf(ACRX_T("\n prompts answered %d %d with %d and %d objects"), first, second,
              surface.length(), picks.length());
 
+  std::wstring surfaceLayer = L"0";
   if (!surface.isEmpty()) {
     AcDbEntity* ent = nullptr;
     if (acdbOpenAcDbEntity(ent, surface.last(), AcDb::kForRead) == Acad::eOk) {
+      surfaceLayer = ent->layer();
       AcDbVoidPtrArray list;
       list.append(ent);
       Acad::ErrorStatus es = AcDbBody::acisOut(kBufferPath, list);
@@ -171,7 +185,10 @@ void writeEverything() {
   if (const char* occupy = std::getenv("KV_OCCUPY")) ::mkdir(occupy, 0755);
 
   const double pi = std::acos(-1.0);
-  append(new AcDbLine(AcGePoint3d(1.5, -2.25, 3), AcGePoint3d(4.125, 5, -6.5)));
+  // The first line goes on the surface's layer, whatever its name.
+  auto* line = new AcDbLine(AcGePoint3d(1.5, -2.25, 3), AcGePoint3d(4.125, 5, -6.5));
+  line->setLayer(surfaceLayer.c_str());
+  append(line);
   append(new AcDbCircle(AcGePoint3d(1, 2, 3), AcGeVector3d(0.3, -0.4, 0.8).normal(), 2.5));
   append(new AcDbArc(AcGePoint3d(-1, 0.5, 2), AcGeVector3d(0, 0, -1), 3, 0.25, 4.0));
   append(new AcDbArc(AcGePoint3d(7, 8, 9), AcGeVector3d(1, 2, 3).normal(), 1.75, 5.5, 1.0));
@@ -232,6 +249,47 @@ void writeEverything() {
   out << "]\n";
 }
 
+// A new entity with the geometry of a point or curve, or null.
+AcDbEntity* copyOf(AcDbEntity* ent) {
+  if (AcDbPoint* p = AcDbPoint::cast(ent)) return new AcDbPoint(p->position());
+  if (AcDbLine* l = AcDbLine::cast(ent)) return new AcDbLine(l->startPoint(), l->endPoint());
+  if (AcDbCircle* c = AcDbCircle::cast(ent)) return new AcDbCircle(c->center(), c->normal(), c->radius());
+  if (AcDbArc* a = AcDbArc::cast(ent))
+    return new AcDbArc(a->center(), a->normal(), a->radius(), a->startAngle(), a->endAngle());
+  if (AcDbEllipse* e = AcDbEllipse::cast(ent))
+    return new AcDbEllipse(e->center(), e->normal(), e->majorAxis(), e->radiusRatio(),
+                           e->startAngle(), e->endAngle());
+  if (AcDbSpline* s = AcDbSpline::cast(ent)) {
+    const SplineData d(s);
+    return new AcDbSpline(d.degree, d.rational, d.closed, d.periodic, d.pts, d.knots, d.weights);
+  }
+  if (AcDb3dPolyline* pl = AcDb3dPolyline::cast(ent)) {
+    double t1 = 0;
+    pl->getEndParam(t1);
+    AcGePoint3dArray verts;
+    for (int i = 0; i < static_cast<int>(t1) + (pl->isClosed() ? 0 : 1); ++i) {
+      AcGePoint3d v;
+      pl->getPointAtParam(i, v);
+      verts.append(v);
+    }
+    return new AcDb3dPolyline(AcDb::k3dSimplePoly, verts, pl->isClosed());
+  }
+  return nullptr;
+}
+
+void copyPicks() {
+  AcDbObjectIdArray surface, picks;
+  pick(ACRX_T("\n Pick the surface:"), ACRX_T(":S"), surface);
+  pick(ACRX_T("\n Pick points and curves (<Enter> to end):"), ACRX_T(":E"), picks);
+  for (const AcDbObjectId& id : picks) {
+    AcDbEntity* ent = nullptr;
+    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbEntity* copy = copyOf(ent);
+    ent->close();
+    if (copy) append(copy);
+  }
+}
+
 // Picks and exports like kvwrite, then stops the program by the signal whose number
 // KV_SIGNAL gives, as a user's Ctrl-C or kill would in the middle of a run.
 void stopMidway() {
@@ -255,8 +313,9 @@ const AcRxCommandEntry kCommands[] = {
     {ACRX_T("KVTEST"), ACRX_T("kvwrite"), ACRX_T("kvwrite"), ACRX_CMD_MODAL, writeEverything,
      nullptr, -1},
     {ACRX_T("KVTEST"), ACRX_T("kvstop"), ACRX_T("kvstop"), ACRX_CMD_MODAL, stopMidway, nullptr, -1},
+    {ACRX_T("KVTEST"), ACRX_T("kvcopy"), ACRX_T("kvcopy"), ACRX_CMD_MODAL, copyPicks, nullptr, -1},
 };
-const AcRxAppTables kTables = {&gInstance, kCommands, 2, nullptr, 0, nullptr, 0};
+const AcRxAppTables kTables = {&gInstance, kCommands, 3, nullptr, 0, nullptr, 0};
 
 class WriterApp : public AcRxArxApp {
  public:
