@@ -7,13 +7,13 @@ prints one line per fault, each starting with "fault", then one line per entity 
 model space: its kind, handle and layer, and for lines and splines the start and end point
 and the length, for points the location (as read_drawing.py prints them).
 
-Faults: OUT does not load, or its audit finds an error; a header variable of IN other than
-$HANDSEED is missing or has another value; an object of IN (a table entry, a block and its
-entities, an entity of any layout, an object of the OBJECTS section) is missing or is
-written by ezdxf to other tags than in IN; OUT has a new object that is not an entity of
-model space owned by its block record (or a vertex of one), or whose handle is not above
-every handle of IN; $HANDSEED is not above every handle of OUT; an added entity is on a
-layer OUT does not have.
+Faults: OUT does not load, or its audit finds an error; the header's text differs
+beyond the value of $HANDSEED, or a header variable of IN is missing or has another value;
+an object of IN (a table entry, a block and its entities, an entity of any layout, an
+object of the OBJECTS section) is missing or is written by ezdxf to other tags than in IN;
+OUT has a new object that is not an entity of model space owned by its block record (or a
+vertex of one), or whose handle is not above every handle of IN; $HANDSEED is not above
+every handle of OUT; an added entity is on a layer OUT does not have.
 
 Both drawings are loaded by ezdxf's recovering loader, the one that reads the \\U+XXXX escapes
 of characters outside the code page of releases 2000 and 2004; it must find nothing to
@@ -49,6 +49,19 @@ def describe(e):
     return head
 
 
+def header_text(path):
+    """The header section's lines, the value of $HANDSEED left out."""
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    end = next((i for i, line in enumerate(lines) if line.strip() == b"ENDSEC"), len(lines))
+    header = lines[:end]
+    for i, line in enumerate(header[:-2]):
+        if line.strip() == b"$HANDSEED":
+            del header[i + 2]
+            break
+    return header
+
+
 def file_handles(path):
     """The handles the file gives its objects (groups 5 and 105 outside the header) and
     its $HANDSEED; ezdxf gives handles of its own to what it makes while loading."""
@@ -79,12 +92,17 @@ def main():
         faults.append(f"fault release {doc_out.dxfversion}, not {doc_in.dxfversion}")
 
     for name in doc_in.header.varnames():
-        if name == "$HANDSEED":
+        # The loader sets $TDCREATE to the time of loading; the file's own value is
+        # compared with the rest of the header's text.
+        if name in ("$HANDSEED", "$TDCREATE"):
             continue
         if name not in doc_out.header:
             faults.append(f"fault header {name} missing")
         elif doc_out.header[name] != doc_in.header[name]:
             faults.append(f"fault header {name}: {doc_out.header[name]!r}, not {doc_in.header[name]!r}")
+
+    if header_text(sys.argv[1]) != header_text(sys.argv[2]):
+        faults.append("fault the header's text differs beyond $HANDSEED")
 
     version = doc_in.dxfversion
     old, _ = file_handles(sys.argv[1])
