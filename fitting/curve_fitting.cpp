@@ -97,14 +97,20 @@ AcGeNurbCurve3d* makeCurveFromPoints(const AcGePoint3dArray& points) {
     if (count == 2) degree = 1;
     if (count == 3) degree = 2;
 
-    AcGeDoubleArray knotValues;
-    AcGePoint3dArray controlPoints;
-    if (!interpolatePoints(kept, degree, knotValues, controlPoints)) return nullptr;
+    return fitCurveOverInterval(kept, degree, 0.0, 1.0);
+}
 
-    const double first = knotValues.first();
-    const double span = knotValues.last() - first;
+AcGeNurbCurve3d* fitCurveOverInterval(const AcGePoint3dArray& points, int degree, double t0,
+                                      double t1, FitParameters parameters) {
+    AcGeDoubleArray fitKnots;
+    AcGePoint3dArray controlPoints;
+    if (!interpolatePoints(points, degree, fitKnots, controlPoints, parameters)) return nullptr;
+    const double first = fitKnots.first();
+    const double span = fitKnots.last() - first;
     if (span < kSmallestKnotSpan) return nullptr;
+    // Over [0, 1] the knots are (U - first) / span exactly: x * 1 + 0 is x.
     AcGeKnotVector knots(kKnotTolerance);
-    for (int i = 0; i < knotValues.length(); ++i) knots.append((knotValues[i] - first) / span);
+    for (int i = 0; i < fitKnots.length(); ++i)
+        knots.append((fitKnots[i] - first) / span * (t1 - t0) + t0);
     return new AcGeNurbCurve3d(degree, knots, controlPoints, false);
 }

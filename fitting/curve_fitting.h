@@ -30,3 +30,11 @@ enum class FitParameters { chordLength, equalSteps };
 bool interpolatePoints(const AcGePoint3dArray& points, int& degree, AcGeDoubleArray& knots,
                        AcGePoint3dArray& controlPoints,
                        FitParameters parameters = FitParameters::chordLength);
+
+// A new non-rational, non-periodic curve through every point at the degree asked
+// (interpolatePoints with `parameters`), its knots moved linearly from the fit's first and
+// last onto t0 and t1. Null when the fit fails or its knots span less than 1e-8. The
+// caller owns it.
+AcGeNurbCurve3d* fitCurveOverInterval(const AcGePoint3dArray& points, int degree, double t0,
+                                      double t1,
+                                      FitParameters parameters = FitParameters::chordLength);

@@ -8,7 +8,6 @@
 #include "curve_fitting.h"
 #include "gecurv3d.h"
 #include "gedblar.h"
-#include "gekvec.h"
 #include "gelnsg3d.h"
 #include "genurb3d.h"
 #include "genurbsf.h"
@@ -25,8 +24,6 @@ namespace {
 const double kIntervalTolerance = 1e-12;
 // Two knots closer than this count as one in the host's knot vectors.
 const double kKnotTolerance = 1e-9;
-// A fit whose knots span less than this (< test) has collapsed onto one parameter.
-const double kSmallestKnotSpan = 1e-8;
 // A parameter within this (< test) of a seam bound lies on the seam.
 const double kSeamTolerance = 1e-6;
 // Fractions of the polyline whose points tell on which side of a seam its ends belong.
@@ -60,18 +57,6 @@ using OnNurbsPtr = std::unique_ptr<ON_NurbsCurve>;
 
 AcGePoint2d paramOf(const AcGeSurface& surface, const AcGePoint3d& p) {
   return surface.paramOf(p, AcGeContext::gTol);
-}
-
-// A new non-rational NURBS curve of the given degree over [t0, t1] from a fit's knots
-// and control points; null when the knots collapse.
-AcGeNurbCurve3d* curveOverInterval(int degree, const AcGeDoubleArray& fitKnots, const AcGePoint3dArray& points,
-                                   double t0, double t1) {
-  const double first = fitKnots.first();
-  const double span = fitKnots.last() - first;
-  if (span < kSmallestKnotSpan) return nullptr;
-  AcGeKnotVector knots(kKnotTolerance);
-  for (int i = 0; i < fitKnots.length(); ++i) knots.append((fitKnots[i] - first) / span * (t1 - t0) + t0);
-  return new AcGeNurbCurve3d(degree, knots, points, false);
 }
 
 // One coordinate of the seam rule: an end on a bound goes to the side of its neighbour.
@@ -116,14 +101,11 @@ AcGeNurbCurve3d* fitParameterCurve(int count, const AcGeCurve3d* curve, const Ac
   }
   snapSeamParameters(polyline, surface, curve->isClosed(AcGeContext::gTol));
 
-  int degree = static_cast<const AcGeSplineEnt3d*>(curve)->degree();
-  AcGeDoubleArray knots;
-  AcGePoint3dArray points;
+  const int degree = static_cast<const AcGeSplineEnt3d*>(curve)->degree();
   // The samples sit at equal steps of the curve's parameter: fitted at equal steps too,
   // and the knots mapped onto [t0, t1], each sample keeps its own parameter, so pc(t) and
   // the curve at t are one point. Chord lengths in uv would shift them along the path.
-  if (!interpolatePoints(polyline, degree, knots, points, FitParameters::equalSteps)) return nullptr;
-  return curveOverInterval(degree, knots, points, t0, t1);
+  return fitCurveOverInterval(polyline, degree, t0, t1, FitParameters::equalSteps);
 }
 
 void snapSeamParameters(AcGePoint3dArray& polyline, const AcGeSurface* surface, bool curveClosed) {

@@ -6,9 +6,7 @@
 #include "curve_fitting.h"
 #include "gearc3d.h"
 #include "gecurv3d.h"
-#include "gedblar.h"
 #include "geell3d.h"
-#include "gekvec.h"
 #include "gelnsg3d.h"
 #include "genurb3d.h"
 #include "gept3dar.h"
@@ -20,10 +18,6 @@ namespace {
 
 // Host parameter intervals compare their bounds this closely.
 const double kIntervalTolerance = 1e-12;
-// Two knots closer than this count as one in the host's knot vectors.
-const double kKnotTolerance = 1e-9;
-// A fit whose knots span less than this (< test) has collapsed onto one parameter.
-const double kSmallestKnotSpan = 1e-8;
 // Angle step of the samples of an open elliptical arc: about 50 per full turn.
 const double kEllipseSampleStep = 0.12566;
 // Tangent turn that counts as a corner: cos(1 degree).
@@ -62,17 +56,8 @@ AcGeNurbCurve3d* fitSampledNurbCurve(int numSamples, const AcGeCurve3d& curve, b
   }
 
   // Two or three samples cannot carry a cubic; they get the highest degree they can.
-  int degree = numSamples <= kFitDegree ? numSamples - 1 : kFitDegree;
-  AcGeDoubleArray fitKnots;
-  AcGePoint3dArray controlPoints;
-  if (!interpolatePoints(samples, degree, fitKnots, controlPoints)) return nullptr;
-  const double u0 = fitKnots.first();
-  const double span = fitKnots.last() - u0;
-  if (span < kSmallestKnotSpan) return nullptr;
-
-  AcGeKnotVector knots(kKnotTolerance);
-  for (int i = 0; i < fitKnots.length(); ++i) knots.append((fitKnots[i] - u0) / span * (hi - lo) + lo);
-  return new AcGeNurbCurve3d(degree, knots, controlPoints, false);
+  const int degree = numSamples <= kFitDegree ? numSamples - 1 : kFitDegree;
+  return fitCurveOverInterval(samples, degree, lo, hi);
 }
 
 namespace {

@@ -92,6 +92,40 @@ TEST(InterpolatePoints, EqualStepsPutPointIAtParameterIOverN) {
             << "point " << i;
 }
 
+TEST(FitCurveOverInterval, KnotsRunOverTheIntervalAndEachPointKeepsItsStep) {
+    struct Case {
+        const char* name;
+        double t0, t1;
+    };
+    const Case cases[] = {
+        {"unit interval", 0.0, 1.0},
+        {"shifted and stretched", 2.5, 9.0},
+        {"negative start", -3.0, 0.5},
+    };
+    // Uneven spacing: the points must still sit at equal steps of [t0, t1].
+    const std::vector<AcGePoint3d> points = {{0, 0, 0}, {10, 0, 0}, {10.5, 1, 0}, {11, 1, 2}, {20, 3, 1}, {21, 3, 1}};
+    const int n = static_cast<int>(points.size()) - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<AcGeNurbCurve3d> curve(
+            fitCurveOverInterval(arrayOf(points), 3, c.t0, c.t1, FitParameters::equalSteps));
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->degree(), 3);
+        EXPECT_FALSE(curve->isRational());
+        const AcGeKnotVector& knots = curve->knots();
+        EXPECT_DOUBLE_EQ(knots[0], c.t0);
+        EXPECT_DOUBLE_EQ(knots[knots.length() - 1], c.t1);
+        for (int i = 0; i <= n; ++i)
+            EXPECT_LT(curve->evalPoint(c.t0 + (c.t1 - c.t0) * i / n).distanceTo(points[static_cast<size_t>(i)]),
+                      kOnPoint)
+                << "point " << i;
+    }
+    // All points equal: the fit fails and nothing is made.
+    const AcGePoint3d a(1, 2, 3);
+    EXPECT_EQ(std::unique_ptr<AcGeNurbCurve3d>(fitCurveOverInterval(arrayOf({a, a, a, a}), 3, 0.0, 1.0)),
+              nullptr);
+}
+
 TEST(InterpolatePoints, FailureAppendsNothing) {
     struct Case {
         const char* name;
