@@ -1,6 +1,8 @@
 // Tolerances and literal constants of the flattening engine, kept together.
 #pragma once
 
+#include "turns.h"
+
 namespace flat {
 
 // Shape tests of the classification: 100 x the engine tolerance (lengths, `<` unless noted).
@@ -29,13 +31,14 @@ constexpr int kDrawingCurveSteps = 50;
 constexpr int kSamplesPerControlPoint = 4;
 // Tolerance of the host parameter intervals read from curves.
 constexpr double kIntervalTolerance = 1e-12;
-// Half turn used by the angle clamps and the grid score (five decimals by design).
-constexpr double kHalfTurn = 3.14159;
-// End parameter of the cross-section ellipse and full turn of the seam tests: 2 pi to double
-// precision, so that the end of a full turn lands where the closed form puts it.
-constexpr double kFullTurn = 6.283185307179586;
+// The angle between opposite directions as the angle clamp and the grid score take it: pi
+// to five decimals by design.
+constexpr double kStraightAngle = 3.14159;
+// End parameter of the cross-section ellipse and full turn of the seam tests: the module's
+// full turn.
+using ::kFullTurn;
 // Angle given to a point that continues past the seam (the end of the turn).
-constexpr double kFullTurnExact = 6.283185307179586;
+constexpr double kFullTurnExact = kFullTurn;
 // Full turn of the straight-edge gap test of a developed cylinder.
 constexpr double kFullTurnGap = 6.2832;
 // Full turn of the chain extremes test.

@@ -19,11 +19,11 @@ double angleBetween(const ON_3dVector& u, const ON_3dVector& v) {
   if (!a.Unitize() || !b.Unitize()) return 0.0;
   const double d = a * b;
   if (std::fabs(d) <= 1.0) return std::acos(d);
-  return d < -1.0 ? flat::kHalfTurn : 0.0;
+  return d < -1.0 ? flat::kStraightAngle : 0.0;
 }
 
 double gridScore(const PointGrid& grid) {
-  double s = flat::kHalfTurn;
+  double s = flat::kStraightAngle;
   const int N = static_cast<int>(grid.size());
   if (N == 0) return s;
   const int M = static_cast<int>(grid[0].size());

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "turns.h"
 
-const double kPi = std::acos(-1.0);
+namespace {
 
 // Cosines of the multiples of pi / kDegree, the Chebyshev-Lobatto nodes and the cosine
 // transform that takes node values to coefficients.
@@ -13,7 +13,7 @@ struct ChebyshevTable {
   double cosine[2 * SectionMeasure::kDegree];
   ChebyshevTable() {
     for (int m = 0; m < 2 * SectionMeasure::kDegree; ++m)
-      cosine[m] = std::cos(kPi * m / SectionMeasure::kDegree);
+      cosine[m] = std::cos(kHalfTurn * m / SectionMeasure::kDegree);
   }
 };
 
@@ -89,7 +89,7 @@ SectionMeasure::Piece SectionMeasure::makePiece(double a, double b) const {
 void SectionMeasure::build() {
   // The piece with the largest error estimate is halved next.
   auto smaller = [](const Piece& x, const Piece& y) { return x.error < y.error; };
-  std::vector<Piece> heap{makePiece(0.0, 0.5 * kPi)};
+  std::vector<Piece> heap{makePiece(0.0, 0.5 * kHalfTurn)};
   for (;;) {
     double error = 0.0, total = 0.0;
     for (const Piece& p : heap) {
@@ -135,17 +135,17 @@ double SectionMeasure::fromMajorAxis(double x) const {
 
 double SectionMeasure::upTo(double theta) const {
   // The rate has period pi and is symmetric about pi/2.
-  const double turns = std::floor(theta / kPi);
-  double r = theta - turns * kPi;
+  const double turns = std::floor(theta / kHalfTurn);
+  double r = theta - turns * kHalfTurn;
   if (r < 0.0) r = 0.0;
-  if (r > kPi) r = kPi;
-  const double part = r <= 0.5 * kPi ? fromMajorAxis(r) : 2.0 * quarter_ - fromMajorAxis(kPi - r);
+  if (r > kHalfTurn) r = kHalfTurn;
+  const double part = r <= 0.5 * kHalfTurn ? fromMajorAxis(r) : 2.0 * quarter_ - fromMajorAxis(kHalfTurn - r);
   return turns * 2.0 * quarter_ + part;
 }
 
 double SectionMeasure::parameterAt(double psi) const {
   const double theta = std::atan2(std::sin(psi), k_ * std::cos(psi));
-  return theta + 2.0 * kPi * std::round((psi - theta) / (2.0 * kPi));
+  return theta + kFullTurn * std::round((psi - theta) / kFullTurn);
 }
 
 double SectionMeasure::rulingLength(double theta) const {

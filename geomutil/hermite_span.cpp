@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "turns.h"
+
 namespace {
 
 // A limit at most this small switches its measure off.
@@ -12,8 +14,6 @@ constexpr double kClosedSpan = 1e-8;
 constexpr double kShortSegmentSq = 1e-6;
 // Squared tangent length below which the turn cannot be measured (<).
 constexpr double kShortTangentSq = 1e-8;
-// Radians to degrees, with pi as the sampler has always taken it.
-constexpr double kPiApprox = 3.14159;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ SpanVerdict testHermiteSpan(double h, const AcGePoint3d& P0, const AcGeVector3d&
   if (angleTol > kOffLimit) {
     // A vanishing tangent has no direction to compare; the span is taken as it is.
     if (T0.lengthSqrd() < kShortTangentSq || T1.lengthSqrd() < kShortTangentSq) return SpanVerdict::accept;
-    const double ang = T0.angleTo(T1) * 180.0 / kPiApprox;
+    const double ang = toDegrees(T0.angleTo(T1));
     if (ang > angleTol) return SpanVerdict::split;
     verdict = (ang < 0.5 * angleTol && verdict != SpanVerdict::accept) ? SpanVerdict::grow : SpanVerdict::accept;
   }

@@ -8,6 +8,7 @@
 #include "geplane.h"
 #include "geponc3d.h"
 #include "geponsrf.h"
+#include "turns.h"
 
 namespace {
 
@@ -15,10 +16,9 @@ namespace {
 constexpr double kEndMatch = 1e-5;
 // Two parameters this close (<) name the same point, as on a closed curve.
 constexpr double kSameParam = 1e-6;
-// Half a turn, as the half-circle case has always taken it.
-constexpr double kHalfTurn = 3.14159;
-// Full turn for the arc whose two end directions agree.
-constexpr double kFullTurn = 6.283185307179586;
+// End angle of the half circle round points that surround the centre: pi to five
+// decimals, as that case has always taken it.
+constexpr double kHalfCircleEnd = 3.14159;
 // Samples along a surface edge: 100 steps of a hundredth.
 constexpr int kEdgeSteps = 100;
 
@@ -144,7 +144,7 @@ bool tessellateArcAroundPoint(const AcGePoint3d& C, const AcGePoint3d& Q1, const
     // The points surround the centre: no side to bulge to, take the half circle.
     const AcGeVector3d w = Q2.orthoProject(plane) - C;
     if (w.length() < tol) return false;
-    arc.set(C, N, w / w.length(), R, 0.0, kHalfTurn);
+    arc.set(C, N, w / w.length(), R, 0.0, kHalfCircleEnd);
   } else {
     const AcGePoint3d Pm = C + R * (v / v.length());
     const AcGeVector3d wa = Q2.orthoProject(plane) - C;
@@ -159,7 +159,7 @@ bool tessellateArcAroundPoint(const AcGePoint3d& C, const AcGePoint3d& Q1, const
       // turning through the bulge first.
       AcGeVector3d n = N;
       if ((wa.crossProduct(v)).dotProduct(N) < 0.0) n = -N;
-      arc.set(C, n, wa, R, 0.0, kFullTurn);
+      arc.set(C, n, wa, R, 0.0, kFullTurn);  // the two end directions agree
     } else if (err != AcGe::kOk) {
       // The bulge lies towards an end: no arc passes through three such points.
       return false;

@@ -7,6 +7,7 @@
 
 #include "gevec2d.h"
 #include "gevec3d.h"
+#include "turns.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ double cornerDegrees(const AcGeVector2d& e1, const AcGeVector2d& e2, const AcGeV
   AcGeVector3d u(e1.x, e1.y, 0.0), w(e2.x, e2.y, 0.0);
   u.normalize(AcGeContext::gTol);
   w.normalize(AcGeContext::gTol);
-  return u.angleTo(w, ref) * 180.0 / polygon_tol::kHalfTurn;
+  return toDegrees(u.angleTo(w, ref));
 }
 
 // Whether p lies within tol of the line through a along v (of length len > 0): the cross

@@ -20,8 +20,6 @@ namespace polygon_tol {
 constexpr double kMinEdge = 0.0001;
 // Smallest corner angle cornersTurn and cleanPolygon accept (degrees; below, i.e. <, fails).
 constexpr double kMinCornerDeg = 1.0;
-// The half turn used to turn radians into degrees.
-constexpr double kHalfTurn = 3.14159;
 // Tolerance of the probe line's crossings in FindPointInsidePolygon.
 constexpr double kProbeTol = 1e-5;
 }  // namespace polygon_tol

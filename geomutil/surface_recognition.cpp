@@ -13,6 +13,7 @@
 #include "geponsrf.h"
 #include "gesphere.h"
 #include "getorus.h"
+#include "turns.h"
 
 namespace rt = recognition_tol;
 
@@ -264,8 +265,8 @@ bool recogniseAnalyticSurface(AcGeSurface* surface, AcGeSurface*& result, Surfac
     const AcGeVector3d axis = unit(turning.normal);
     const AcGePoint3d origin = turning.centre + axis * (tube.centre - turning.centre).dotProduct(axis);
     const double major = tube.centre.distanceTo(origin);
-    result = make<AcGeTorus>(major, tube.radius, origin, turning.normal, firstTurns ? d1 : d2, 0.0, rt::kFullTurn, 0.0,
-                             rt::kFullTurn);
+    result = make<AcGeTorus>(major, tube.radius, origin, turning.normal, firstTurns ? d1 : d2, 0.0, kFullTurn, 0.0,
+                             kFullTurn);
     return true;
   }
 

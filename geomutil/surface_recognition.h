@@ -38,8 +38,6 @@ constexpr double kKnotTol = 1e-9;
 constexpr double kIntervalTol = 1e-12;
 // oppositeBound: a value nearer a range start than this (strictly) is that start.
 constexpr double kAtStart = 1e-5;
-// End angle of both angle ranges of a recognised torus.
-constexpr double kFullTurn = 6.283185307179586;
 }  // namespace recognition_tol
 
 // Pole codes of collapsedRowsU (0, 1, 2) and collapsedRowsV (0, 3, 4). Point (i, j) of the

@@ -16,11 +16,10 @@
 #include "gelnsg3d.h"
 #include "genurb3d.h"
 #include "gepoly3d.h"
+#include "turns.h"
 
 namespace {
 
-// A closed ellipse runs over the full turn.
-constexpr double kFullTurn = 6.283185307179586;
 // The arbitrary-axis rule's bound on the normal's x and y components.
 constexpr double kArbitraryAxisBound = 1.0 / 64.0;
 // Knot vectors of splines written to the drawing.
@@ -49,6 +48,7 @@ double trueAngle(double eccentric, double ratio) {
 AcDbEntity* ellipseEntity(const AcGeEllipArc3d& arc) {
   auto* ellipse = new AcDbEllipse;
   double ratio = arc.minorRadius() / arc.majorRadius();
+  // A closed ellipse runs over the full turn.
   double start = 0, end = kFullTurn;
   if (!arc.isClosed()) {
     start = trueAngle(arc.startAng(), ratio);

@@ -11,13 +11,12 @@
 #include "genurb3d.h"
 #include "genurbsf.h"
 #include "gept3dar.h"
+#include "turns.h"
 
 namespace {
 
 // Two knots closer than this count as one in the host's knot vectors.
 const double kKnotTolerance = 1e-9;
-// Full revolution of a host cone.
-const double kFullTurn = 6.283185307179586;
 // The revolution tests of the NURBS library.
 const double kRevolutionTolerance = 1e-12;
 // Host surface flags: kOpen | kRational.

@@ -13,6 +13,7 @@
 #include "geplane.h"
 #include "gesphere.h"
 #include "getorus.h"
+#include "turns.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ TEST(RecogniseAnalyticSurface, TorusWithItsTubeAndAxis) {
     double a0, a1;
     t->getAnglesInU(a0, a1);
     EXPECT_EQ(a0, 0.0);
-    EXPECT_EQ(a1, recognition_tol::kFullTurn);
+    EXPECT_EQ(a1, kFullTurn);
   }
 }
 
