@@ -11,8 +11,8 @@
 
 namespace {
 
-// A coedge ring longer than this many steps is taken as broken.
-const int kMaxRingSteps = 10000;
+typedef std::unordered_set<const acis_coedge*> CoedgeSet;
+
 // Start value of the shortest measured curve of a loop, above any real length.
 const double kNoLength = 1e10;
 // The closure tolerance is this share of the shortest curve length.
@@ -42,6 +42,15 @@ void checkReadStretches(const std::vector<CurveHolder*>& loop, double tolerance)
     checkLoopClosure(stretch, tolerance);
     stretch.clear();
   }
+}
+
+// Takes the coedge for the loop being walked: it must belong to that loop (its owner
+// reference names the loop, or no owner at all) and no loop of the face may have taken it
+// before, this one included. So a walk visits every coedge once and ends, and two loops
+// never share a ring.
+bool takeCoedge(const acis_coedge* c, const acis_loop* loop, CoedgeSet& taken) {
+  const bool elsewhere = c->loop ? c->loop != loop : c->wire != nullptr;
+  return !elsewhere && taken.insert(c).second;
 }
 
 }  // namespace
@@ -119,18 +128,24 @@ bool SatReader::getEdgeLoops(LoopList& out) {
   acis_face* face = firstFace();
   if (!face) return false;
   std::unordered_set<const acis_loop*> seen;
+  CoedgeSet taken;
   // A chain that comes back to a loop it passed has shown all its loops.
   for (acis_loop* loop = face->loop; loop && seen.insert(loop).second; loop = loop->nextLoop) {
     std::vector<CurveHolder*> list;
-    if (!getEdgeLoop(loop, list)) return false;
+    if (!edgeLoop(loop, list, taken)) return false;
     out.push_back(list);
   }
   return true;
 }
 
 bool SatReader::getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
+  CoedgeSet taken;
+  return edgeLoop(loop, list, taken);
+}
+
+bool SatReader::edgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list, CoedgeSet& taken) {
   acis_coedge* c0 = loop->coedge;
-  if (!c0 || !c0->edge) return false;
+  if (!c0 || !takeCoedge(c0, loop, taken) || !c0->edge) return false;
   if (!c0->edge->curve) {
     // An edge without curve is the apex of a cone.
     if (!cone) return false;
@@ -143,9 +158,8 @@ bool SatReader::getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
   CurveHolder* h0 = c0->edge->holder;
   list.push_back(h0);
   double shortest = kNoLength;
-  int steps = 0;
-  for (acis_coedge* c = c0->next; c != c0; c = c->next, ++steps) {
-    if (steps > kMaxRingSteps || !c || !c->edge) return false;
+  for (acis_coedge* c = c0->next; c != c0; c = c->next) {
+    if (!c || !takeCoedge(c, loop, taken) || !c->edge) return false;
     if (!h0 && !cone) return false;
     if (!c->edge->curve) return false;
     CurveHolder* h = c->edge->holder;
@@ -164,9 +178,10 @@ bool SatReader::getParamLoops(LoopList& out) {
   acis_face* face = firstFace();
   if (!face) return false;
   std::unordered_set<const acis_loop*> seen;
+  CoedgeSet taken;
   for (acis_loop* loop = face->loop; loop && seen.insert(loop).second; loop = loop->nextLoop) {
     std::vector<CurveHolder*> list;
-    if (!getParamLoop(loop, list)) return false;
+    if (!paramLoop(loop, list, taken)) return false;
     out.push_back(list);
   }
   return true;
@@ -183,14 +198,18 @@ CurveHolder* pcurveHolder(const acis_coedge* c) {
 }  // namespace
 
 bool SatReader::getParamLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
+  CoedgeSet taken;
+  return paramLoop(loop, list, taken);
+}
+
+bool SatReader::paramLoop(acis_loop* loop, std::vector<CurveHolder*>& list, CoedgeSet& taken) {
   acis_coedge* c0 = loop->coedge;
-  if (!c0) return false;
+  if (!c0 || !takeCoedge(c0, loop, taken)) return false;
   CurveHolder* h0 = pcurveHolder(c0);
   if (!h0) return false;
   list.push_back(h0);
-  int steps = 0;
-  for (acis_coedge* c = c0->next; c != c0; c = c->next, ++steps) {
-    if (steps > kMaxRingSteps || !c) return false;
+  for (acis_coedge* c = c0->next; c != c0; c = c->next) {
+    if (!c || !takeCoedge(c, loop, taken)) return false;
     CurveHolder* h = pcurveHolder(c);
     if (!h) return false;
     list.push_back(h);

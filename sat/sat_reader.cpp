@@ -20,7 +20,8 @@ constexpr size_t kTextBytesPerCopiedPoint = 8;
 SatReader::SatReader(const char* path_) : path(path_ ? path_ : "") {}
 
 SatReader::~SatReader() {
-  for (EntityRecord* e : entities) delete e;
+  for (EntityRecord* e : entities)
+    if (e != &emptyRecord) delete e;
   delete cone;
 }
 
@@ -76,54 +77,89 @@ int SatReader::getKeywordCode(const std::string& kw) {
   return kKeywordOther;
 }
 
-EntityRecord* SatReader::getDataStructure(const std::string& record) {
+namespace {
+
+// The factory's message for a record string without index.
+void reportRecordWithoutIndex() {
+  // A line end without flushing: hostile text may hold millions of such pieces.
+  std::cout << " getDataStructure: input data is not correct. " << '\n';
+}
+
+// A record of the class of `code`, its string still to be given.
+EntityRecord* makeRecord(int code, int index) {
+  const std::string noText;
+  switch (code) {
+    case kKeywordBody: return new acis_body(index, noText);
+    case kKeywordLump: return new acis_lump(index, noText);
+    case kKeywordShell: return new acis_shell(index, noText);
+    case kKeywordFace: return new acis_face(index, noText);
+    case kKeywordEdge: return new acis_edge(index, noText);
+    case kKeywordCoedge: return new acis_coedge(index, noText);
+    case kKeywordVertex: return new acis_vertex(index, noText);
+    case kKeywordTransform: return new acis_transform(index, noText);
+    case kKeywordPcurve: return new acis_pcurve(index, noText);
+    case kKeywordPoint: return new acis_point(index, noText);
+    case kKeywordWire: return new acis_wire(index, noText);
+    case kKeywordLoop: return new acis_loop(index, noText);
+    case kKeywordConeSurface: return new acis_coneSurface(index, noText);
+    case kKeywordSplineSurface: return new acis_splineSurface(index, noText);
+    case kKeywordPlaneSurface: return new acis_planeSurface(index, noText);
+    case kKeywordTorusSurface: return new acis_torusSurface(index, noText);
+    case kKeywordSphereSurface: return new acis_sphereSurface(index, noText);
+    case kKeywordEllipseCurve: return new acis_ellipseCurve(index, noText);
+    case kKeywordIntcurveCurve: return new acis_intcurveCurve(index, noText);
+    case kKeywordStraightCurve: return new acis_straightCurve(index, noText);
+    case kKeywordPattern: return new acis_pattern(index, noText);
+    case kKeywordTVertex: return new acis_t_vertex(index, noText);
+    default: return new acis_attrib(index, noText);
+  }
+}
+
+}  // namespace
+
+EntityRecord* SatReader::getDataStructure(std::string record) {
   // The keyword is blank piece 1; a record string of one piece is its own keyword.
   std::string kw = sat::blankPiece(record, 1);
   if (record.find(' ') == std::string::npos) kw = record;
   int index = 0;
   if (!sat::indexRule(record, index)) {
-    std::cout << " getDataStructure: input data is not correct. " << std::endl;
+    reportRecordWithoutIndex();
     return nullptr;
   }
-  switch (getKeywordCode(kw)) {
-    case kKeywordBody: return new acis_body(index, record);
-    case kKeywordLump: return new acis_lump(index, record);
-    case kKeywordShell: return new acis_shell(index, record);
-    case kKeywordFace: return new acis_face(index, record);
-    case kKeywordEdge: return new acis_edge(index, record);
-    case kKeywordCoedge: return new acis_coedge(index, record);
-    case kKeywordVertex: return new acis_vertex(index, record);
-    case kKeywordTransform: return new acis_transform(index, record);
-    case kKeywordPcurve: return new acis_pcurve(index, record);
-    case kKeywordPoint: return new acis_point(index, record);
-    case kKeywordWire: return new acis_wire(index, record);
-    case kKeywordLoop: return new acis_loop(index, record);
-    case kKeywordConeSurface: return new acis_coneSurface(index, record);
-    case kKeywordSplineSurface: return new acis_splineSurface(index, record);
-    case kKeywordPlaneSurface: return new acis_planeSurface(index, record);
-    case kKeywordTorusSurface: return new acis_torusSurface(index, record);
-    case kKeywordSphereSurface: return new acis_sphereSurface(index, record);
-    case kKeywordEllipseCurve: return new acis_ellipseCurve(index, record);
-    case kKeywordIntcurveCurve: return new acis_intcurveCurve(index, record);
-    case kKeywordStraightCurve: return new acis_straightCurve(index, record);
-    case kKeywordPattern: return new acis_pattern(index, record);
-    case kKeywordTVertex: return new acis_t_vertex(index, record);
-    default: return new acis_attrib(index, record);
-  }
+  // The record holds the only copy of its string.
+  EntityRecord* e = makeRecord(getKeywordCode(kw), index);
+  e->text = std::move(record);
+  return e;
 }
 
 void SatReader::buildEntities() {
   if (headerLines.empty()) return;
   // The text after the last "#" is no record.
-  if (!records.empty()) records.pop_back();
+  records.dropLast();
   version = sat::getVersionNum(headerLines.front());
-  entities.reserve(records.size());
-  for (const std::string& r : records) {
-    EntityRecord* e = getDataStructure(r);
+  emptyRecord.version = version;
+  size_t empties = 0;
+  for (size_t n : records.emptyBefore) empties += n;
+  entities.reserve(records.strings.size() + (records.numbered ? 0 : empties));
+  // An empty piece has no index in a numbered text, and is skipped like any string
+  // without one; in an unnumbered text it is an attribute record of its own position.
+  auto emptyPieces = [this](size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (records.numbered)
+        reportRecordWithoutIndex();
+      else
+        entities.push_back(&emptyRecord);
+    }
+  };
+  for (size_t i = 0; i < records.strings.size(); ++i) {
+    emptyPieces(records.emptyBefore[i]);
+    EntityRecord* e = getDataStructure(std::move(records.strings[i]));
     if (!e) continue;  // later positions move down
     e->version = version;
     entities.push_back(e);
   }
+  emptyPieces(records.emptyBefore.back());
+  records = sat::RecordList();
 }
 
 void SatReader::linkEntities() {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sat_analytic.h"
 #include "sat_holders.h"
 #include "sat_records.h"
 #include "sat_spline.h"
+#include "sat_text.h"
 
 // Codes of the factory's keyword table; every code has its record class.
 enum KeywordCode : int {
@@ -60,7 +62,10 @@ class SatReader {
   void openSatFile();
   // One record object per record string, given the version of header line 1; nothing
   // without a header line. The piece after the last "#" is dropped, and a string
-  // without index is skipped, so later references count past it.
+  // without index is skipped, so later references count past it: so is every empty piece
+  // of a numbered text, with the factory's message, while every empty piece of an
+  // unnumbered text is an attribute record without data at its own position. Each record
+  // takes its string over, and the list of strings is left empty.
   void buildEntities();
   // Links every record, in file order.
   void linkEntities();
@@ -73,7 +78,7 @@ class SatReader {
 
   // The record object for one record string, owned by the caller; null, with
   // " getDataStructure: input data is not correct. ", when the string has no index.
-  static EntityRecord* getDataStructure(const std::string& record);
+  static EntityRecord* getDataStructure(std::string record);
   // Keyword code of the factory's table (whole, case-sensitive); kKeywordOther for any
   // other keyword.
   static int getKeywordCode(const std::string& keyword);
@@ -86,32 +91,35 @@ class SatReader {
   const acis_surface* getFaceSurface() const;
   // Appends the 3D curves of every loop of the first face, loop by loop (getEdgeLoop);
   // a chain of loops ends at a loop already visited, and a face without loops gives true
-  // and nothing. False without a face, or at the first loop that fails, the loops before
-  // it kept.
+  // and nothing. A coedge belongs to one loop: a loop whose ring belongs to another loop,
+  // or whose coedges an earlier loop took, is broken. False without a face, or at the
+  // first loop that fails, the loops before it kept.
   bool getEdgeLoops(LoopList& out);
   // Appends the holders of one loop's edges in coedge order and runs the closure test
   // with 1% of the shortest curve after the first (1e8 when none is measured); its
   // result does not change the outcome. A first edge without curve is the apex of a
   // cone: true, nothing appended and apexLoop set when there is a cone description,
-  // false otherwise. False for a missing coedge, edge or later curve, a ring that does
-  // not close within 10001 coedges, and a first curve without holder in a ring of more
-  // coedges when there is no cone. A curve without holder (one that could not be read)
-  // stands in its place as a null entry; the closure test then runs over each stretch of
-  // read curves from one such entry to the next, round the loop.
+  // false otherwise. False for a missing coedge, edge or later curve, a coedge that
+  // names another loop or a wire as its owner, a ring that runs into a coedge it passed
+  // instead of coming back to its first, and a first curve without holder in a ring of
+  // more coedges when there is no cone. A ring may be as long as the text makes it. A
+  // curve without holder (one that could not be read) stands in its place as a null
+  // entry; the closure test then runs over each stretch of read curves from one such
+  // entry to the next, round the loop.
   bool getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list);
-  // The same loops as parameter-space curves (getParamLoop). False, without looking at
-  // the face, when no spline surface was read or there is a cone description.
+  // The same loops as parameter-space curves (getParamLoop), a coedge again belonging to
+  // one loop. False, without looking at the face, when no spline surface was read or
+  // there is a cone description.
   bool getParamLoops(LoopList& out);
   // The pcurve holders of one loop in coedge order; false when a coedge has no pcurve or
-  // its pcurve no holder, or the ring does not close within 10001 coedges. No closure
-  // test.
+  // its pcurve no holder, or the ring is broken as for getEdgeLoop. No closure test.
   bool getParamLoop(acis_loop* loop, std::vector<CurveHolder*>& list);
 
   // Plain read access to the fields.
   ConeDescription* getCone() const { return cone; }
   bool getApexLoop() const { return apexLoop; }
   const std::string& getPath() const { return path; }
-  const std::vector<std::string>& getRecords() const { return records; }
+  const sat::RecordList& getRecords() const { return records; }
   const std::vector<std::string>& getHeaderLines() const { return headerLines; }
   const EntityList& getEntities() const { return entities; }
   int getVersion() const { return version; }
@@ -119,9 +127,11 @@ class SatReader {
   const std::vector<CurveHolder*>& getCurves() const { return curves; }
 
   std::string path;
-  std::vector<std::string> records;
+  sat::RecordList records;              // until the records take their strings over
   std::vector<std::string> headerLines;
-  EntityList entities;                  // owned
+  // Owned, except that every empty piece of an unnumbered text stands as emptyRecord: an
+  // attribute record of no data, which nothing reads but its type.
+  EntityList entities;
   int version = 0;
   std::vector<SurfaceHolder*> surfaces;  // borrowed from the records
   std::vector<CurveHolder*> curves;      // borrowed from the records
@@ -129,7 +139,12 @@ class SatReader {
   bool apexLoop = false;
 
  private:
+  typedef std::unordered_set<const acis_coedge*> CoedgeSet;
+  acis_attrib emptyRecord{-1, std::string()};
   acis_face* firstFace() const;
+  // The single-loop walks, `taken` holding the coedges that loops of the face took.
+  bool edgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list, CoedgeSet& taken);
+  bool paramLoop(acis_loop* loop, std::vector<CurveHolder*>& list, CoedgeSet& taken);
 };
 
 // Makes consecutive curves of a loop meet by setting reversed flags, never clearing one:

@@ -247,8 +247,23 @@ std::string readLine(std::istream& in) {
 
 }  // namespace
 
-void splitRecords(std::istream& in, std::vector<std::string>& headerLines,
-                  std::vector<std::string>& records) {
+size_t RecordList::pieceCount() const {
+  size_t n = strings.size();
+  for (size_t e : emptyBefore) n += e;
+  return n;
+}
+
+void RecordList::dropLast() {
+  if (emptyBefore.back() > 0) {
+    --emptyBefore.back();
+  } else if (!strings.empty()) {
+    // The count in front of the last string now counts the pieces after the last.
+    strings.pop_back();
+    emptyBefore.pop_back();
+  }
+}
+
+void splitRecords(std::istream& in, std::vector<std::string>& headerLines, RecordList& records) {
   std::string recordText;
   bool numbered = false;
   for (int i = 0; i < kMaxHeaderLines; ++i) {
@@ -262,13 +277,21 @@ void splitRecords(std::istream& in, std::vector<std::string>& headerLines,
   }
   while (in.good()) recordText += readLine(in);
 
-  std::vector<std::string> pieces = hashPieces(recordText);
-  records.reserve(records.size() + pieces.size());
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    if (numbered)
-      records.push_back(std::move(pieces[k]));
-    else
-      records.push_back("-" + std::to_string(k) + " " + pieces[k]);
+  records.numbered = numbered;
+  size_t k = records.pieceCount();
+  for (size_t from = 0;; ++k) {
+    const size_t hash = recordText.find('#', from);
+    const size_t end = hash == std::string::npos ? recordText.size() : hash;
+    const size_t data = recordText.find_first_not_of(" \t", from);
+    if (data >= end) {
+      ++records.emptyBefore.back();
+    } else {
+      std::string piece = recordText.substr(from, end - from);
+      records.strings.push_back(numbered ? std::move(piece) : "-" + std::to_string(k) + " " + piece);
+      records.emptyBefore.push_back(0);
+    }
+    if (hash == std::string::npos) break;
+    from = hash + 1;
   }
 }
 

@@ -136,14 +136,35 @@ bool isNumbered(const std::string& line);
 // (700 gives 7); -1, with the message, when it does not read.
 int getVersionNum(const std::string& line);
 
+// The pieces of a record text cut at every "#", in file order. A piece of nothing but
+// blanks and tabs holds no record: it has no index of its own in a numbered text (the
+// factory refuses it) and is a record without data in an unnumbered one. Such pieces are
+// only counted, so that text of nothing but "#" costs no string per piece; their count
+// still gives every later record its position.
+struct RecordList {
+  // The record strings of the pieces that hold something, each beginning with its index.
+  std::vector<std::string> strings;
+  // emptyBefore[i]: empty pieces in front of strings[i]; the last entry counts those after
+  // the last string. One entry more than `strings`.
+  std::vector<size_t> emptyBefore = std::vector<size_t>(1, 0);
+  // The text carries its own indices.
+  bool numbered = false;
+
+  // Every piece, empty or not.
+  size_t pieceCount() const;
+  // No piece at all.
+  bool empty() const { return pieceCount() == 0; }
+  // Removes the last piece, empty or not; nothing without a piece.
+  void dropLast();
+};
+
 // Appends the lines in front of the first record line (at most kMaxHeaderLines, blank
-// ones too) to `headerLines`, and the record text cut at every "#" to `records`, each
-// beginning with its index: an unnumbered text gets "-k " in front of piece k. Lines
+// ones too) to `headerLines`, and the record text cut at every "#" to `records`: an
+// unnumbered text gets "-k " in front of piece k, counting the empty pieces too. Lines
 // are read whole, a carriage return before the line feed dropped, and joined without a
 // blank; the piece after the last "#" is appended too. Without a record line in the
 // first kMaxHeaderLines lines, the rest is unnumbered record text; an empty stream gives
-// kMaxHeaderLines empty header lines and the one record string "-0 ".
-void splitRecords(std::istream& in, std::vector<std::string>& headerLines,
-                  std::vector<std::string>& records);
+// kMaxHeaderLines empty header lines and one empty piece.
+void splitRecords(std::istream& in, std::vector<std::string>& headerLines, RecordList& records);
 
 }  // namespace sat

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kMegabyte = 1 << 20;
-constexpr int kMaxRing = 10000;  // coedges a loop walk follows before it gives up
+constexpr int kMaxRing = 10000;  // the ring lengths the cases go up to
 
 std::string ref(long i) { return "$" + std::to_string(i); }
 

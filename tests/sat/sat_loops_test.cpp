@@ -280,28 +280,82 @@ TEST_F(SatLoops, UnreadCurveLeavesTheClosureTestToTheCurvesAroundIt) {
   EXPECT_EQ(transcript(), "");
 }
 
-TEST_F(SatLoops, RingLength) {
-  // Polygons on a circle; every coedge after the first is one step of the walk.
-  for (int n : {10002, 10003}) {
-    SCOPED_TRACE(n);
-    std::vector<ON_3dPoint> pts;
-    for (int i = 0; i < n; ++i)
-      pts.emplace_back(100 * std::cos(2 * kPi * i / n), 100 * std::sin(2 * kPi * i / n), 0);
-    auto r = readText(faceText(satfix::kPlane, {satfix::polygon(pts)}));
+TEST_F(SatLoops, RingsAsLongAsTheTextMakesThem) {
+  // A polygon on a circle, one coedge per side: a ring of any length is read whole, also
+  // past the 10,001 coedges after the first that the walk once followed at most.
+  const int n = 10004;
+  std::vector<ON_3dPoint> pts;
+  for (int i = 0; i < n; ++i)
+    pts.emplace_back(100 * std::cos(2 * kPi * i / n), 100 * std::sin(2 * kPi * i / n), 0);
+  auto r = readText(faceText(satfix::kPlane, {satfix::polygon(pts)}));
+  LoopList loops;
+  ASSERT_TRUE(r->getEdgeLoops(loops));
+  ASSERT_EQ(loops.size(), 1u);
+  EXPECT_EQ(loops[0].size(), static_cast<size_t>(n));
+  EXPECT_LT(largestGap(loops[0]), kTol);
+}
+
+TEST_F(SatLoops, RingsThatNeverReturn) {
+  // The triangle's coedges are records 6, 7, 8; the last one's next is changed.
+  struct Case {
+    const char* name;
+    const char* next;
+  } cases[] = {
+      {"the last coedge names itself", "$8"},
+      {"the last coedge names the second, which the walk passed", "$7"},
+      {"the last coedge names no next coedge", "$-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = faceText(satfix::kPlane, {satfix::polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})});
+    const std::string from = "coedge $-1 -1 $-1 $6 $7";
+    const std::string to = std::string("coedge $-1 -1 $-1 ") + c.next + " $7";
+    text.replace(text.find(from), from.size(), to);
+    auto r = readText(text);
     LoopList loops;
-    EXPECT_EQ(r->getEdgeLoops(loops), n <= 10002);
+    EXPECT_FALSE(r->getEdgeLoops(loops));
   }
 }
 
-TEST_F(SatLoops, RingThatNeverReturns) {
-  std::string text = faceText(satfix::kPlane, {satfix::polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})});
-  // Coedges are records 6, 7, 8: let the last one point to itself.
-  const std::string from = "coedge $-1 -1 $-1 $6 $7";
-  const std::string to = "coedge $-1 -1 $-1 $8 $7";
-  text.replace(text.find(from), from.size(), to);
-  auto r = readText(text);
-  LoopList loops;
-  EXPECT_FALSE(r->getEdgeLoops(loops));
+TEST_F(SatLoops, CoedgeBelongsToOneLoop) {
+  // Two loops of the spline square, records 5 and 22, their coedges 6 to 9 and 23 to 26;
+  // each coedge names its loop as its owner. The edits make the second loop name the
+  // first loop's ring, or take the owner away, or give a coedge another loop.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;
+    bool ok;
+  } cases[] = {
+      {"each loop its own ring", {}, true},
+      {"the second loop names the first one's ring",
+       {{"loop $-1 -1 $-1 $-1 $23 $3", "loop $-1 -1 $-1 $-1 $6 $3"}}, false},
+      {"the second loop names the first one's ring, whose coedges name no owner",
+       {{"loop $-1 -1 $-1 $-1 $23 $3", "loop $-1 -1 $-1 $-1 $6 $3"}, {" forward $5 ", " forward $-1 "}},
+       false},
+      {"a coedge of the first ring names the second loop", {{"$11 forward $5 ", "$11 forward $22 "}}, false},
+      {"coedges that name no owner", {{" forward $5 ", " forward $-1 "}, {" forward $22 ", " forward $-1 "}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = faceText(kSquare, {squareEdges(), squareEdges()});
+    for (const auto& e : c.edits) {
+      ASSERT_NE(text.find(e.first), std::string::npos) << e.first;
+      for (size_t at = text.find(e.first); at != std::string::npos; at = text.find(e.first, at))
+        text.replace(at, e.first.size(), e.second);
+    }
+    auto r = readText(text);
+    LoopList loops, params;
+    EXPECT_EQ(r->getEdgeLoops(loops), c.ok);
+    EXPECT_EQ(r->getParamLoops(params), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(loops.size(), 2u);
+      EXPECT_EQ(params.size(), 2u);
+    } else {
+      EXPECT_LE(loops.size(), 1u) << "only the first loop is read";
+      EXPECT_LE(params.size(), 1u);
+    }
+  }
 }
 
 TEST_F(SatLoops, LoopChainThatComesBackEndsThere) {

@@ -1,5 +1,6 @@
 #include "sat_text.h"
 
+#include <numeric>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,34 @@ TEST(SatLines, Version) {
   }
 }
 
+namespace {
+
+// Every piece of the list as the string the factory is given for it: an empty piece as ""
+// in a numbered text and as "-k " in an unnumbered one.
+std::vector<std::string> piecesOf(const RecordList& list) {
+  std::vector<std::string> out;
+  auto empties = [&](size_t n) {
+    for (size_t i = 0; i < n; ++i)
+      out.push_back(list.numbered ? std::string() : "-" + std::to_string(out.size()) + " ");
+  };
+  for (size_t i = 0; i < list.strings.size(); ++i) {
+    empties(list.emptyBefore[i]);
+    out.push_back(list.strings[i]);
+  }
+  empties(list.emptyBefore.back());
+  return out;
+}
+
+// The text's header lines into `header`, its pieces into the list returned.
+RecordList split(const std::string& text, std::vector<std::string>& header) {
+  std::istringstream in(text);
+  RecordList records;
+  splitRecords(in, header, records);
+  return records;
+}
+
+}  // namespace
+
 TEST(SatSplitRecords, Cutting) {
   const std::string longData(20000, '7');
   struct Case {
@@ -287,41 +316,65 @@ TEST(SatSplitRecords, Cutting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::istringstream in(c.text);
-    std::vector<std::string> header, records;
-    splitRecords(in, header, records);
+    std::vector<std::string> header;
+    RecordList records = split(c.text, header);
     EXPECT_EQ(header.size(), c.headerCount);
-    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(piecesOf(records), c.records);
+  }
+}
+
+TEST(SatSplitRecords, EmptyPiecesAreCountedNotKept) {
+  // A piece of nothing but blanks and tabs is counted in front of the next string; an
+  // unnumbered string still carries the position that counts the empty pieces too.
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> strings;
+    std::vector<size_t> emptyBefore;
+    std::vector<size_t> afterDroppingTheLast;
+  } cases[] = {
+      {"unnumbered", "700\na #  #\t#b ##", V({"-0 a ", "-3 b "}), {0, 2, 2}, {0, 2, 1}},
+      {"numbered", "700\n-0 a ## #-3 b #", V({"-0 a ", "-3 b "}), {0, 2, 1}, {0, 2, 0}},
+      {"nothing but hashes", "700\n" + std::string(100000, '#'), V({}), {100001}, {100000}},
+      {"no empty piece", "700\n-0 a #\n-1 b", V({"-0 a ", "-1 b"}), {0, 0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> header;
+    RecordList records = split(c.text, header);
+    EXPECT_EQ(records.strings, c.strings);
+    EXPECT_EQ(records.emptyBefore, c.emptyBefore);
+    records.dropLast();
+    EXPECT_EQ(records.emptyBefore, c.afterDroppingTheLast);
+    EXPECT_EQ(records.pieceCount() + 1,
+              c.strings.size() + std::accumulate(c.emptyBefore.begin(), c.emptyBefore.end(), size_t(0)));
   }
 }
 
 TEST(SatSplitRecords, HeaderLimits) {
   {
     SCOPED_TRACE("empty file: 13 empty header lines and one empty piece");
-    std::istringstream in("");
-    std::vector<std::string> header, records;
-    splitRecords(in, header, records);
+    std::vector<std::string> header;
+    RecordList records = split("", header);
     EXPECT_EQ(header, std::vector<std::string>(13));
-    EXPECT_EQ(records, V({"-0 "}));
+    EXPECT_EQ(piecesOf(records), V({"-0 "}));
   }
   {
     SCOPED_TRACE("no record line in the first 13 lines: the 14th on is unnumbered text");
     std::string text;
     for (int i = 0; i < 13; ++i) text += "h" + std::to_string(i) + "\n";
     text += "-0 body #\n";
-    std::istringstream in(text);
-    std::vector<std::string> header, records;
-    splitRecords(in, header, records);
+    std::vector<std::string> header;
+    RecordList records = split(text, header);
     EXPECT_EQ(header.size(), 13u);
     EXPECT_EQ(header[12], "h12");
-    EXPECT_EQ(records, V({"-0 -0 body ", "-1 "}));
+    EXPECT_EQ(piecesOf(records), V({"-0 -0 body ", "-1 "}));
   }
   {
     SCOPED_TRACE("blank header lines count");
-    std::istringstream in("700\n\n  \nbody #");
-    std::vector<std::string> header, records;
-    splitRecords(in, header, records);
+    std::vector<std::string> header;
+    RecordList records = split("700\n\n  \nbody #", header);
     EXPECT_EQ(header, V({"700", "", "  "}));
-    EXPECT_EQ(records, V({"-0 body ", "-1 "}));
+    EXPECT_EQ(piecesOf(records), V({"-0 body ", "-1 "}));
   }
 }

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,20 @@ inline std::vector<Edge> polygon(const std::vector<ON_3dPoint>& pts) {
     d.Unitize();
     out.push_back({straight(a.x, a.y, a.z, d.x, d.y, d.z), 0.0, len});
   }
+  return out;
+}
+
+// One loop round a patch of the cylinder of radius r about z from the angle 0 to `angle`,
+// height h: its base arc cut into `arcs` arcs at z = 0, the ruling up at `angle`, its top
+// arc cut into `arcs` arcs back, the ruling down at 0; each arc on an ellipse record of its
+// own: 2 arcs + 2 edges in all. Its outline is 2 r angle + 2 h long.
+inline std::vector<Edge> cylinderPatchRing(double r, double h, double angle, int arcs) {
+  std::vector<Edge> out;
+  const double step = angle / arcs;
+  for (int k = 0; k < arcs; ++k) out.push_back({ellipse(0, 0, 0, 0, 0, 1, r, 0, 0, 1), k * step, (k + 1) * step});
+  out.push_back({straight(r * std::cos(angle), r * std::sin(angle), 0, 0, 0, 1), 0, h});
+  for (int k = arcs; k > 0; --k) out.push_back({ellipse(0, 0, h, 0, 0, 1, r, 0, 0, 1), (k - 1) * step, k * step});
+  out.push_back({straight(r, 0, h, 0, 0, -1), 0, h});
   return out;
 }
 
