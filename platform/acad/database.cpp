@@ -335,21 +335,43 @@ ACRX_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord)
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName) {
   if (!canModify()) return Acad::eNotOpenForWrite;
   if (!pName || !*pName) return Acad::eInvalidInput;
+  const std::wstring oldName = mName;
   mName = pName;
+  // A record in a table is found by its new name from now on.
+  AcDbStub* owner = ownerId().stub();
+  if (database() && owner && owner->object)
+    if (auto* table = AcDbSymbolTable::cast(owner->object)) table->renamed(objectId(), oldName, mName);
   return Acad::eOk;
+}
+
+void AcDbSymbolTable::renamed(const AcDbObjectId& id, const std::wstring& oldName,
+                              const std::wstring& newName) {
+  auto found = mByName.find(upper(oldName.c_str()));
+  if (found == mByName.end()) return;
+  auto& ids = found->second;
+  auto at = std::find(ids.begin(), ids.end(), id);
+  if (at == ids.end()) return;
+  ids.erase(at);
+  if (ids.empty()) mByName.erase(found);
+  // Kept in the order the records were added.
+  auto& now = mByName[upper(newName.c_str())];
+  auto pos = std::find_if(now.begin(), now.end(), [&](const AcDbObjectId& other) {
+    return std::find(mRecords.begin(), mRecords.end(), other) >
+           std::find(mRecords.begin(), mRecords.end(), id);
+  });
+  now.insert(pos, id);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* entryName, AcDbObjectId& recordId,
                                          bool getErasedRecord) const {
   recordId.setNull();
-  std::wstring key = upper(entryName);
-  for (const AcDbObjectId& id : mRecords) {
+  auto found = mByName.find(upper(entryName));
+  if (found == mByName.end()) return Acad::eKeyNotFound;
+  for (const AcDbObjectId& id : found->second) {
     if (id.isErased() && !getErasedRecord) continue;
-    auto* rec = static_cast<AcDbSymbolTableRecord*>(id.stub()->object);
-    if (rec && upper(rec->name()) == key) {
-      recordId = id;
-      return Acad::eOk;
-    }
+    if (!id.stub()->object) continue;
+    recordId = id;
+    return Acad::eOk;
   }
   return Acad::eKeyNotFound;
 }
@@ -380,6 +402,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (es != Acad::eOk) return es;
   pRecord->setOwnerId(objectId());
   mRecords.push_back(recordId);
+  mByName[upper(pRecord->name())].push_back(recordId);
   return Acad::eOk;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dbmain.h"
@@ -36,7 +37,14 @@ class AcDbSymbolTable : public AcDbObject {
   virtual bool acceptsRecord(const AcDbSymbolTableRecord* rec) const = 0;
 
  private:
+  friend class AcDbSymbolTableRecord;
+  // A record was renamed from `oldName`.
+  void renamed(const AcDbObjectId& id, const std::wstring& oldName, const std::wstring& newName);
+
   std::vector<AcDbObjectId> mRecords;
+  // The records by upper-case name, in the order they were added: a look-up costs the
+  // same however many records the table holds.
+  std::unordered_map<std::wstring, std::vector<AcDbObjectId>> mByName;
 };
 
 class AcDbSymbolTableRecord : public AcDbObject {

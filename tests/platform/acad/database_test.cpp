@@ -122,6 +122,30 @@ TEST_F(DatabaseTest, LayersAndGroupsAreNamedRecords) {
   dup->setName(ACRX_T("RED"));
   EXPECT_EQ(layers->add(dup), Acad::eDuplicateKey);
   delete dup;
+  // A record renamed in the table is found by its new name only; an erased one by no name
+  // unless asked for, and its name is free again.
+  AcDbLayerTableRecord* renamed = nullptr;
+  ASSERT_EQ(layers->getAt(ACRX_T("red"), renamed, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(renamed->setName(ACRX_T("Blech_Ä")), Acad::eOk);
+  renamed->close();
+  AcDbObjectId found;
+  EXPECT_EQ(layers->getAt(ACRX_T("Red"), found), Acad::eKeyNotFound);
+  EXPECT_EQ(layers->getAt(ACRX_T("BLECH_Ä"), found), Acad::eOk);
+  EXPECT_EQ(found, redId);
+  ASSERT_EQ(acdbOpenObject(renamed, redId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(renamed->erase(), Acad::eOk);
+  renamed->close();
+  EXPECT_EQ(layers->getAt(ACRX_T("Blech_Ä"), found), Acad::eKeyNotFound);
+  EXPECT_EQ(layers->getAt(ACRX_T("Blech_Ä"), found, true), Acad::eOk);
+  auto* again = new AcDbLayerTableRecord;
+  again->setName(ACRX_T("Blech_Ä"));
+  AcDbObjectId againId;
+  EXPECT_EQ(layers->add(againId, again), Acad::eOk);
+  again->close();
+  EXPECT_EQ(layers->getAt(ACRX_T("blech_Ä"), found), Acad::eOk);
+  EXPECT_EQ(found, againId);
+  EXPECT_EQ(layers->getAt(ACRX_T("blech_Ä"), found, true), Acad::eOk);
+  EXPECT_EQ(found, redId);
   layers->close();
   EXPECT_EQ(color.red(), 255);
   EXPECT_EQ(color.green(), 0);

@@ -116,6 +116,30 @@ TEST_F(CadhostTest, APatternDrawnIsSavedAndNamedInTheLastLine) {
   EXPECT_TRUE(leftovers().empty());
 }
 
+// Whatever a command draws, nothing that is not a finite number reaches the drawing: the
+// writer refuses such an entity whole, says which, and writes the rest.
+TEST_F(CadhostTest, AnEntityHoldingANumberThatIsNotFiniteIsRefusedAndNamed) {
+  fs::path out = dir / "finite.dxf";
+  Result r = run({input.string(), "-o", out.string(), "--module", KV_WRITER_MODULE, "--command",
+                  "kvnan"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "cadhost: a LINE the command drew was not written: it holds a number that is not finite\n"
+            "cadhost: a POINT the command drew was not written: it holds a number that is not finite\n"
+            "cadhost: a CIRCLE the command drew was not written: it holds a number that is not finite\n");
+  EXPECT_NE(r.out.find("drew 1 curve and 0 points"), std::string::npos) << r.out;
+  EXPECT_EQ(checkDxf(out), "");
+  std::string text = slurp(out);
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(text.find("nan"), std::string::npos);
+  EXPECT_EQ(text.find("inf"), std::string::npos);
+  // What is written besides the surface: the sound line alone.
+  EXPECT_NE(text.find("\nline\n"), std::string::npos);
+  EXPECT_EQ(text.find("\nline\n"), text.rfind("\nline\n"));
+  EXPECT_EQ(text.find("\npoint\n"), std::string::npos);
+  EXPECT_EQ(text.find("\ncircle\n"), std::string::npos);
+}
+
 TEST_F(CadhostTest, ALinkIsFollowedToTheFileItNames) {
   fs::path real = dir / "real.dxf", link = dir / "link.dxf";
   std::ofstream(real) << "an earlier drawing\n";

@@ -291,6 +291,92 @@ TEST_F(DrawingInputTest, EveryKindReadIsPickedWithItsGeometryAndTheRestIsNamed) 
   EXPECT_EQ(python(KV_SAME_DRAWING, {in.string(), out.string()}).find("fault"), std::string::npos);
 }
 
+// The drawing `text` with `entity` (groups as a DXF file writes them) added at the end of
+// its ENTITIES section.
+std::string withEntity(const std::string& text, const std::string& entity) {
+  const size_t section = text.find("\nENTITIES\n");
+  const size_t end = text.find("\n  0\nENDSEC\n", section);
+  if (section == std::string::npos || end == std::string::npos) return text;
+  return text.substr(0, end + 1) + entity + text.substr(end + 1);
+}
+
+// Drawings built to break the reader or what it writes. Those it can take back whole are
+// developed and saved, the entity that cannot be used named and kept as it stands;
+// the others are refused, naming what is wrong. Every run ends cleanly (the sanitizers'
+// leak check included: a leak would change the status).
+TEST_F(DrawingInputTest, HostileDrawingsAreDevelopedWithoutTheirBadEntityOrRefusedWhole) {
+  const fs::path sat = io / "patch.sat", base = io / "base.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  const std::vector<std::string> h =
+      makeDrawing(base, "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}");
+  ASSERT_EQ(h.size(), 1u);
+  const std::string drawing = slurp(base);
+  const std::string head = "  5\nF00\n100\nAcDbEntity\n  8\n0\n";
+  const std::string noFrame = "(its extrusion direction has no finite, non-zero length): F00\n";
+  std::string carriage = drawing;
+  carriage.replace(carriage.find("\nDefpoints\n"), 11, "\nDef\rpoints\n");
+  struct Case {
+    const char* name;
+    std::string text;
+    int status;
+    std::string message;  // the whole error stream when the run succeeds, else part of it
+  };
+  const std::vector<Case> cases = {
+      {"an extrusion direction whose length overflows",
+       withEntity(drawing, "  0\nCIRCLE\n" + head + "100\nAcDbCircle\n 10\n1\n 20\n2\n 30\n3\n"
+                           " 40\n2.5\n210\n0\n220\n1e300\n230\n0\n"),
+       0, "cadhost: cannot pick 1 CIRCLE " + noFrame},
+      {"an extrusion direction whose length underflows",
+       withEntity(drawing, "  0\nLWPOLYLINE\n" + head + "100\nAcDbPolyline\n 90\n2\n 70\n0\n"
+                           " 10\n0\n 20\n0\n 10\n1\n 20\n1\n210\n1e-200\n220\n0\n230\n0\n"),
+       0, "cadhost: cannot pick 1 LWPOLYLINE " + noFrame},
+      {"a zero extrusion direction",
+       withEntity(drawing, "  0\nARC\n" + head + "100\nAcDbCircle\n 10\n0\n 20\n0\n 30\n0\n"
+                           " 40\n1\n210\n0\n220\n0\n230\n0\n100\nAcDbArc\n 50\n0\n 51\n90\n"),
+       0, "cadhost: cannot pick 1 ARC " + noFrame},
+      {"a carriage return inside a layer's name", carriage, 2,
+       "holds a carriage return inside its text"},
+      {"a carriage return inside a text",
+       withEntity(drawing, "  0\nTEXT\n" + head + "100\nAcDbText\n 10\n0\n 20\n0\n 30\n0\n"
+                           " 40\n1\n  1\nA\rB\n"),
+       2, "holds a carriage return inside its text"},
+      {"an ellipse with a number that is none",
+       withEntity(drawing, "  0\nELLIPSE\n" + head + "100\nAcDbEllipse\n 10\n0\n 20\n0\n 30\n0\n"
+                           " 11\n2\n 21\n0\n 31\n0\n 40\nhalf\n"),
+       2, "ELLIPSE at line"},
+      {"a colour that is no number",
+       withEntity(drawing, "  0\nLINE\n" + head + " 62\nred\n100\nAcDbLine\n 10\n0\n 20\n0\n"
+                           " 30\n0\n 11\n1\n 21\n0\n 31\n0\n"),
+       2, "group 62 at line"},
+      {"a true colour that is not whole",
+       withEntity(drawing, "  0\nLINE\n" + head + "420\n1.5\n100\nAcDbLine\n 10\n0\n 20\n0\n"
+                           " 30\n0\n 11\n1\n 21\n0\n 31\n0\n"),
+       2, "group 420 is not a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path in = dir / "hostile.dxf", out = dir / "out.dxf";
+    fs::remove(out);
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << c.text;
+    Result r = run({in.string(), "-o", out.string(), "--pick-all"});
+    EXPECT_EQ(r.code, c.status) << r.err;
+    if (c.status != 0) {
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    EXPECT_EQ(r.err, c.message);
+    // The bad entity is kept as it was; nothing drawn holds a number that is none.
+    const std::string written = slurp(out);
+    EXPECT_NE(written.find(c.text.substr(c.text.find("\n  0\nENDSEC", c.text.find("\nENTITIES\n")) - 40, 40)),
+              std::string::npos);
+    std::string lower = written;
+    for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(lower.find("nan"), std::string::npos);
+    EXPECT_EQ(lower.find("\ninf"), std::string::npos);
+  }
+}
+
 TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
   const fs::path sat = io / "patch.sat";
   std::ofstream(sat) << cylinderPatch();

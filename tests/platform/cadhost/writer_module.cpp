@@ -3,7 +3,8 @@
 // (the first on the picked surface's layer), exports the picked surface through the
 // drive mapping, and records every entity of model space as JSON (to the file named by
 // KV_EXPECT_JSON) for the reader's check. "kvcopy" adds a copy of every picked point and
-// curve, so that what the host program read of a drawing can be seen in what it writes.
+// curve, so that what the host program read of a drawing can be seen in what it writes;
+// "kvnan" draws entities holding numbers that are not finite.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -290,6 +291,19 @@ void copyPicks() {
   }
 }
 
+// Draws what no drawing can hold beside what it can: entities with a coordinate that is
+// not a number or infinite, and one line that is sound.
+void drawNonFinite() {
+  AcDbObjectIdArray surface, picks;
+  pick(ACRX_T("\n Pick the surface:"), ACRX_T(":S"), surface);
+  pick(ACRX_T("\n Pick points (<Enter> to end):"), ACRX_T(":E"), picks);
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(nan, 1, 0)));
+  append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0)));
+  append(new AcDbPoint(AcGePoint3d(0, -inf, 0)));
+  append(new AcDbCircle(AcGePoint3d(nan, 0, 0), AcGeVector3d(0, 0, 1), 1));
+}
+
 // Picks and exports like kvwrite, then stops the program by the signal whose number
 // KV_SIGNAL gives, as a user's Ctrl-C or kill would in the middle of a run.
 void stopMidway() {
@@ -314,8 +328,9 @@ const AcRxCommandEntry kCommands[] = {
      nullptr, -1},
     {ACRX_T("KVTEST"), ACRX_T("kvstop"), ACRX_T("kvstop"), ACRX_CMD_MODAL, stopMidway, nullptr, -1},
     {ACRX_T("KVTEST"), ACRX_T("kvcopy"), ACRX_T("kvcopy"), ACRX_CMD_MODAL, copyPicks, nullptr, -1},
+    {ACRX_T("KVTEST"), ACRX_T("kvnan"), ACRX_T("kvnan"), ACRX_CMD_MODAL, drawNonFinite, nullptr, -1},
 };
-const AcRxAppTables kTables = {&gInstance, kCommands, 3, nullptr, 0, nullptr, 0};
+const AcRxAppTables kTables = {&gInstance, kCommands, 4, nullptr, 0, nullptr, 0};
 
 class WriterApp : public AcRxArxApp {
  public:
