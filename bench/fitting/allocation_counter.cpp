@@ -1,11 +1,16 @@
 #include "allocation_counter.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 namespace {
 
 bool counting = false;
 AllocationCount total;
+// Bytes held now, of blocks handed out while counting (what was freed of older blocks
+// is not subtracted below zero).
+size_t live = 0;
 
 }  // namespace
 
@@ -22,6 +27,18 @@ void note(size_t bytes) {
   ++total.blocks;
 }
 
+void held(void* block) {
+  if (!counting || !block) return;
+  live += malloc_usable_size(block);
+  if (live > total.peak) total.peak = live;
+}
+
+void released(void* block) {
+  if (!counting || !block) return;
+  const size_t n = malloc_usable_size(block);
+  live = live > n ? live - n : 0;
+}
+
 }  // namespace
 
 // The C library's own allocator under its internal names; the stand-ins below count and
@@ -34,22 +51,36 @@ void __libc_free(void*);
 
 void* malloc(size_t bytes) {
   note(bytes);
-  return __libc_malloc(bytes);
+  void* p = __libc_malloc(bytes);
+  held(p);
+  return p;
 }
 void* calloc(size_t count, size_t size) {
   note(count * size);
-  return __libc_calloc(count, size);
+  void* p = __libc_calloc(count, size);
+  held(p);
+  return p;
 }
 void* realloc(void* block, size_t bytes) {
   note(bytes);
-  return __libc_realloc(block, bytes);
+  const size_t before = block ? malloc_usable_size(block) : 0;
+  void* p = __libc_realloc(block, bytes);
+  // A failed reallocation leaves the block as it was.
+  if (!p && bytes > 0) return p;
+  if (counting) live = live > before ? live - before : 0;
+  held(p);
+  return p;
 }
-void free(void* block) { __libc_free(block); }
+void free(void* block) {
+  released(block);
+  __libc_free(block);
+}
 }
 #endif
 
 AllocationCounter::AllocationCounter() {
   total = AllocationCount();
+  live = 0;
   counting = true;
 }
 

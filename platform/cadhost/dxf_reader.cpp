@@ -274,7 +274,7 @@ using EntityPtr = std::unique_ptr<AcDbEntity>;
 const char kNoFrame[] = "its extrusion direction has no finite, non-zero length";
 
 // An entity of the database for a DXF entity, or null with the reason it is not read.
-EntityPtr makeEntity(const Entity& e, const std::vector<Vertex>& vertices, std::string& why) {
+EntityPtr makeEntity(const Entity& e, const std::vector<Vertex>& vertices, const char*& why) {
   const std::string_view t = e.type;
   if (t == "LINE") return EntityPtr(new AcDbLine(e.point(10), e.point(11)));
   if (t == "POINT") return EntityPtr(new AcDbPoint(e.point(10)));
@@ -580,28 +580,13 @@ class Reader {
     return id;
   }
 
-  void unread(std::string_view handleText, const std::string& reason, bool paperSpace) {
-    auto found = mD.reasonIndex.find(reason);
-    uint32_t index = 0;
-    if (found == mD.reasonIndex.end()) {
-      index = static_cast<uint32_t>(mD.reasons.size());
-      mD.reasonIndex.emplace(reason, index);
-      mD.reasons.push_back(reason);
-      mD.reasonCounts.push_back(0);
-    } else {
-      index = found->second;
-    }
-    ++mD.reasonCounts[index];
+  void unread(const Entity& e, std::string_view handleText, const char* why, bool paperSpace) {
     uint64_t h = 0;
     const bool named = parseHandle(std::string(handleText), h);
-    mD.unread.push_back(DxfDrawing::Unread{named ? upperHex(h) : std::string(handleText), index, paperSpace});
+    const size_t typeSize = std::min<size_t>(e.type.size(), UINT32_MAX);
+    mD.unread.push_back(DxfDrawing::Unread{h, static_cast<size_t>(e.type.data() - mSrc.text.data()), why,
+                                           static_cast<uint32_t>(typeSize), named, paperSpace});
     if (named) mD.unreadByHandle[h] = mD.unread.size() - 1;
-  }
-
-  static std::string upperHex(uint64_t h) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(h));
-    return buf;
   }
 
   // The vertices of an old-style polyline, or the attributes of a block reference: the
@@ -645,16 +630,16 @@ class Reader {
       else if (e.type == "INSERT" && e.integer(66, 0) == 1) readSubentities(e, nullptr);
       const std::string_view handle = e.raw(5);
       if (e.integer(67, 0) == 1) {
-        unread(handle, std::string(e.type) + " (in paper space)", true);
+        unread(e, handle, "in paper space", true);
         continue;
       }
       if (mModelOwner.empty()) mModelOwner = std::string(e.raw(330));
       AcCmColor color;
       const bool colored = colorOf(e, color);
-      std::string why;
+      const char* why = nullptr;
       EntityPtr ent = makeEntity(e, vertices, why);
       if (!ent) {
-        unread(handle, std::string(e.type) + " (" + why + ")", false);
+        unread(e, handle, why, false);
         continue;
       }
       const std::wstring layer = mCodec->decode(e.find(8) ? e.raw(8) : std::string_view("0"));
@@ -684,9 +669,38 @@ class Reader {
 
 }  // namespace
 
+std::string DxfDrawing::Unread::handleText() const {
+  if (!named) return "without a handle";
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(handle));
+  return buf;
+}
+
 const DxfDrawing::Unread* DxfDrawing::unreadEntity(uint64_t handle) const {
   auto found = unreadByHandle.find(handle);
   return found == unreadByHandle.end() ? nullptr : &unread[found->second];
+}
+
+std::string DxfDrawing::kindOf(const Unread& u) const { return source.text.substr(u.typeAt, u.typeSize); }
+
+std::string DxfDrawing::reasonOf(const Unread& u) const {
+  return kindOf(u) + " (" + u.why + ")";
+}
+
+std::vector<std::pair<std::string, size_t>> DxfDrawing::reasonCounts() const {
+  std::vector<std::pair<std::string, size_t>> counts;
+  std::unordered_map<std::string, size_t> index;
+  for (const Unread& u : unread) {
+    std::string reason = reasonOf(u);
+    auto found = index.find(reason);
+    if (found == index.end()) {
+      index.emplace(reason, counts.size());
+      counts.emplace_back(std::move(reason), 1);
+    } else {
+      ++counts[found->second].second;
+    }
+  }
+  return counts;
 }
 
 std::string decodeSatLine(const std::string& line) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dbmain.h"
@@ -41,23 +42,30 @@ struct DxfDrawing {
   size_t entityCount = 0;
   AcDbObjectId firstSurface;
 
-  // Entities of the ENTITIES section this host does not read, in file order: their
-  // handle as written, the reason (an index into `reasons`: the kind and why) and
-  // whether they are in paper space. They stay in the drawing as they are.
+  // Entities of the ENTITIES section this host does not read, in file order. They stay
+  // in the drawing as they are; each costs a few words, whatever its kind.
   struct Unread {
-    std::string handle;
-    uint32_t reason;
+    uint64_t handle;
+    size_t typeAt;     // its type, in the source's text
+    const char* why;   // why it is not read: "a kind cadhost does not read", ...
+    uint32_t typeSize;
+    bool named;        // the file gives it a handle
     bool paperSpace;
+    // The handle as the user writes it, or "without a handle".
+    std::string handleText() const;
   };
   std::vector<Unread> unread;
-  std::vector<std::string> reasons;
-  // How many unread entities each reason has, by index.
-  std::vector<size_t> reasonCounts;
+
   // The unread entity of a handle, or null.
   const Unread* unreadEntity(uint64_t handle) const;
+  // Its type ("TEXT"), and its type and why ("TEXT (a kind cadhost does not read)").
+  std::string kindOf(const Unread& u) const;
+  std::string reasonOf(const Unread& u) const;
+  // Every reason with the number of unread entities it has, in the order they first
+  // appear.
+  std::vector<std::pair<std::string, size_t>> reasonCounts() const;
 
   std::unordered_map<uint64_t, size_t> unreadByHandle;
-  std::unordered_map<std::string, uint32_t> reasonIndex;
 };
 
 // Reads the drawing's layers and model space into the database, in file order, and keeps

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "acadhost.h"
@@ -514,8 +515,8 @@ AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
     if (found != drawing.entities.end()) return found->second;
     if (const DxfDrawing::Unread* u = drawing.unreadEntity(h)) {
       if (!unread)
-        throw UsageError{"entity " + handle + " of " + input + " is a " +
-                         drawing.reasons[u->reason] + ", which cadhost cannot pick"};
+        throw UsageError{"entity " + handle + " of " + input + " is a " + drawing.reasonOf(*u) +
+                         ", which cadhost cannot pick"};
       unread->push_back(u);
       return AcDbObjectId();
     }
@@ -527,16 +528,17 @@ AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
 // reason, naming them by handle.
 void sayUnpicked(const DxfDrawing& drawing, const std::vector<const DxfDrawing::Unread*>& unread) {
   constexpr size_t kNamed = 20;  // handles named per line; the rest are counted
-  std::vector<std::vector<const DxfDrawing::Unread*>> byReason(drawing.reasons.size());
-  std::vector<uint32_t> order;
+  std::vector<std::pair<std::string, std::vector<const DxfDrawing::Unread*>>> byReason;
+  std::unordered_map<std::string, size_t> index;
   for (const DxfDrawing::Unread* u : unread) {
-    if (byReason[u->reason].empty()) order.push_back(u->reason);
-    byReason[u->reason].push_back(u);
+    const std::string reason = drawing.reasonOf(*u);
+    auto found = index.emplace(reason, byReason.size());
+    if (found.second) byReason.emplace_back(reason, std::vector<const DxfDrawing::Unread*>());
+    byReason[found.first->second].second.push_back(u);
   }
-  for (uint32_t r : order) {
-    const auto& list = byReason[r];
-    std::string line = "cadhost: cannot pick " + std::to_string(list.size()) + " " + drawing.reasons[r] + ":";
-    for (size_t i = 0; i < list.size() && i < kNamed; ++i) line += (i ? ", " : " ") + list[i]->handle;
+  for (const auto& [reason, list] : byReason) {
+    std::string line = "cadhost: cannot pick " + std::to_string(list.size()) + " " + reason + ":";
+    for (size_t i = 0; i < list.size() && i < kNamed; ++i) line += (i ? ", " : " ") + list[i]->handleText();
     if (list.size() > kNamed) line += " and " + std::to_string(list.size() - kNamed) + " more";
     std::cerr << line << "\n";
   }
@@ -550,8 +552,7 @@ AcDbObjectId surfaceOf(const DxfDrawing& drawing, const std::string& handle,
   uint64_t h = 0;
   const DxfDrawing::Unread* unread = parseHandle(handle, h) ? drawing.unreadEntity(h) : nullptr;
   if (unread) {
-    const std::string& reason = drawing.reasons[unread->reason];
-    const std::string kind = reason.substr(0, reason.find(" ("));
+    const std::string kind = drawing.kindOf(*unread);
     if (!isModellerKind(kind)) throw UsageError{"entity " + handle + " is a " + kind + ", not a surface"};
   }
   const AcDbObjectId id = entityOf(drawing, handle, input);
@@ -628,9 +629,8 @@ AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbOb
     if (!readDxf(std::move(text), db, drawing, error))
       throw UsageError{"cannot read the drawing " + o.input + ": " + error};
     std::string notRead;
-    for (size_t r = 0; r < drawing.reasons.size(); ++r)
-      notRead += (notRead.empty() ? "" : ", ") + std::to_string(drawing.reasonCounts[r]) + " " +
-                 drawing.reasons[r];
+    for (const auto& [reason, count] : drawing.reasonCounts())
+      notRead += (notRead.empty() ? "" : ", ") + std::to_string(count) + " " + reason;
     if (!o.surfaceHandle.empty()) {
       surface = surfaceOf(drawing, o.surfaceHandle, o.input);
     } else if (drawing.firstSurface.isNull()) {
