@@ -86,6 +86,13 @@ void resetTransactionCounts();
 // LISP functions defined through acedDefun and not undefined.
 int definedLispFunctions();
 
+// What a command made for each of the user's picks: an object made while a watched
+// entity is open (the last one opened of those open) was made for it. Watching the
+// given entities replaces the entities watched before; an empty list ends it.
+void watchOpenings(const std::vector<AcDbObjectId>& ids);
+// The watched entity an object was made for, or the null id.
+AcDbObjectId madeDuring(const AcDbObject* obj);
+
 // Whether the id stands for an entity (erased or not), whatever its open state.
 bool isEntity(const AcDbObjectId& id);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cwctype>
 #include <new>
+#include <unordered_set>
 
 #include "AcString.h"
 #include "acadhost.h"
@@ -26,6 +27,17 @@ namespace {
 
 // Most readers an object can have at once.
 constexpr int kMaxReaders = 256;
+
+// The entities whose openings are watched, and those of them open now, in the order
+// they were opened.
+std::unordered_set<const AcDbStub*>& watched() {
+  static std::unordered_set<const AcDbStub*> w;
+  return w;
+}
+std::vector<AcDbStub*>& openWatched() {
+  static std::vector<AcDbStub*> o;
+  return o;
+}
 
 std::wstring upper(const ACHAR* s) {
   std::wstring out = s ? s : L"";
@@ -123,6 +135,19 @@ ACRX_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 ACRX_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
 ACRX_DEFINE_MEMBERS(AcDbDatabase, AcRxObject)
 
+AcDbObject::AcDbObject() : mMadeDuring(openWatched().empty() ? nullptr : openWatched().back()) {}
+
+void kvhost::watchOpenings(const std::vector<AcDbObjectId>& ids) {
+  watched().clear();
+  openWatched().clear();
+  for (const AcDbObjectId& id : ids)
+    if (id.stub()) watched().insert(id.stub());
+}
+
+AcDbObjectId kvhost::madeDuring(const AcDbObject* obj) {
+  return obj ? AcDbObjectId(obj->mMadeDuring) : AcDbObjectId();
+}
+
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(mStub); }
 AcDbDatabase* AcDbObject::database() const { return mStub ? mStub->db : nullptr; }
 bool AcDbObject::isErased() const { return mStub && mStub->erased; }
@@ -134,6 +159,11 @@ Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
 
 Acad::ErrorStatus AcDbObject::close() {
   if (!mStub) return Acad::eNotInDatabase;
+  if (!watched().empty() && watched().count(mStub)) {
+    auto& open = openWatched();
+    auto last = std::find(open.rbegin(), open.rend(), mStub);
+    if (last != open.rend()) open.erase(std::next(last).base());
+  }
   if (mWriter) {
     mWriter = false;
     return Acad::eOk;
@@ -213,6 +243,7 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::O
     ++obj->mReaders;
   }
   pObj = obj;
+  if (!watched().empty() && watched().count(stub)) openWatched().push_back(stub);
   return Acad::eOk;
 }
 

@@ -21,6 +21,10 @@ class AcDbBlockTable;
 class AcGePlane;
 class AcDbLayerTable;
 class AcDbDictionary;
+class AcDbObject;
+namespace kvhost {
+AcDbObjectId madeDuring(const AcDbObject* obj);
+}
 
 // Every object of a drawing. A new object belongs to whoever made it until it is added
 // to a database; then the database owns it and it is reached by id and opened for
@@ -28,7 +32,7 @@ class AcDbDictionary;
 class AcDbObject : public AcRxObject, public AcHeapOperators {
   ACRX_DECLARE_MEMBERS(AcDbObject)
  public:
-  AcDbObject() = default;
+  AcDbObject();
   ~AcDbObject() override = default;
   AcDbObject(const AcDbObject&) = delete;
   AcDbObject& operator=(const AcDbObject&) = delete;
@@ -59,8 +63,11 @@ class AcDbObject : public AcRxObject, public AcHeapOperators {
  private:
   friend class AcDbDatabase;
   friend Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*&, AcDbObjectId, AcDb::OpenMode, bool);
+  friend AcDbObjectId kvhost::madeDuring(const AcDbObject* obj);
   AcDbStub* mStub = nullptr;
   AcDbObjectId mOwner;
+  // The watched entity that was open when this object was made (see acadhost.h).
+  AcDbStub* mMadeDuring = nullptr;
   int mReaders = 0;
   bool mWriter = false;
 };

@@ -22,65 +22,22 @@ bool number(const std::string& token, double& value) {
   return end == token.c_str() + token.size() && std::isfinite(value);
 }
 
-bool count(const std::string& token, long& value) {
-  double v = 0;
-  if (!number(token, v) || v != std::floor(v) || v < 0 || v > 1e6) return false;
-  value = static_cast<long>(v);
-  return true;
-}
-
-// The B-spline surface of a block ("{ exactsur ... nubs|nurbs du dv words ku kv
-// knot-multiplicity pairs... control points, u running fastest }"), from the token after
-// the opening brace. False when the block is in a layout this reading does not know.
-bool splineSurface(const std::vector<std::string>& t, size_t i, ON_NurbsSurface& surface) {
-  if (i >= t.size() || t[i] != "exactsur") return false;
-  size_t stop = std::min(t.size(), i + 4);
-  while (i < stop && t[i] != "nubs" && t[i] != "nurbs") ++i;
-  if (i >= stop) return false;
-  const bool rational = t[i++] == "nurbs";
-  long degree[2] = {0, 0};
-  if (i + 2 > t.size() || !count(t[i], degree[0]) || !count(t[i + 1], degree[1]) ||
-      degree[0] < 1 || degree[1] < 1)
-    return false;
-  i += 2;
-  // Closure and singularity words.
-  double skip = 0;
-  while (i < t.size() && !number(t[i], skip)) ++i;
-  long distinct[2] = {0, 0};
-  if (i + 2 > t.size() || !count(t[i], distinct[0]) || !count(t[i + 1], distinct[1])) return false;
-  i += 2;
-  // Each knot as often as its multiplicity: the library's knot vector, which leaves out
-  // the two end knots other systems add.
-  std::vector<double> knots[2];
-  for (int dir = 0; dir < 2; ++dir)
-    for (long k = 0; k < distinct[dir]; ++k, i += 2) {
-      long mult = 0;
-      double knot = 0;
-      if (i + 2 > t.size() || !number(t[i], knot) || !count(t[i + 1], mult) ||
-          knots[dir].size() + static_cast<size_t>(mult) > t.size())
-        return false;
-      knots[dir].insert(knots[dir].end(), static_cast<size_t>(mult), knot);
-    }
-  long n[2];
-  for (int dir = 0; dir < 2; ++dir)
-    n[dir] = static_cast<long>(knots[dir].size()) - degree[dir] + 1;
-  const size_t per = rational ? 4 : 3;
-  if (n[0] < 2 || n[1] < 2 || static_cast<size_t>(n[0] * n[1]) * per > t.size() - i) return false;
-  if (!surface.Create(3, rational, static_cast<int>(degree[0] + 1), static_cast<int>(degree[1] + 1),
-                      static_cast<int>(n[0]), static_cast<int>(n[1])))
+// The library's surface for a block's net: the same knots, homogeneous control points.
+bool nurbsOf(const kvmodeler::SplineNet& n, ON_NurbsSurface& surface) {
+  if (!surface.Create(3, n.rational, n.degree[0] + 1, n.degree[1] + 1, n.count[0], n.count[1]))
     return false;
   for (int dir = 0; dir < 2; ++dir)
-    for (size_t k = 0; k < knots[dir].size(); ++k)
-      if (!surface.SetKnot(dir, static_cast<int>(k), knots[dir][k])) return false;
-  for (long k = 0; k < n[0] * n[1]; ++k, i += per) {
-    double v[4] = {0, 0, 0, 1};
-    for (size_t c = 0; c < per; ++c)
-      if (!number(t[i + c], v[c])) return false;
-    const int u = static_cast<int>(k % n[0]), w = static_cast<int>(k / n[0]);
-    if (rational)
-      surface.SetCV(u, w, ON_4dPoint(v[0] * v[3], v[1] * v[3], v[2] * v[3], v[3]));
-    else
+    for (size_t k = 0; k < n.knots[dir].size(); ++k)
+      if (!surface.SetKnot(dir, static_cast<int>(k), n.knots[dir][k])) return false;
+  for (int k = 0; k < n.count[0] * n.count[1]; ++k) {
+    const double* v = &n.points[3 * static_cast<size_t>(k)];
+    const int u = k % n.count[0], w = k / n.count[0];
+    if (n.rational) {
+      const double h = n.weights[static_cast<size_t>(k)];
+      surface.SetCV(u, w, ON_4dPoint(v[0] * h, v[1] * h, v[2] * h, h));
+    } else {
       surface.SetCV(u, w, ON_3dPoint(v[0], v[1], v[2]));
+    }
   }
   return surface.IsValid();
 }
@@ -114,10 +71,9 @@ Acad::ErrorStatus AcDbSurface::getPlane(AcGePlane& plane, AcDb::Planarity& type)
     return Acad::eOk;
   }
   if (surface->keyword == "spline-surface") {
-    size_t open = 0;
-    while (open < t.size() && t[open] != "{") ++open;
+    kvmodeler::SplineNet block;
     ON_NurbsSurface net;
-    if (open >= t.size() || !splineSurface(t, open + 1, net)) return Acad::eNotApplicable;
+    if (!kvmodeler::readSplineNet(t, block) || !nurbsOf(block, net)) return Acad::eNotApplicable;
     // The judgement the developing application makes: every control point within the
     // tolerance of the tangent plane in the middle of the surface.
     ON_Plane found;

@@ -1,6 +1,8 @@
 #include "modeler_records.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace kvmodeler {
@@ -36,6 +38,20 @@ double number(std::string_view token) {
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
   return end == s.c_str() + s.size() ? v : 0.0;
+}
+
+bool number(const std::string& token, double& value) {
+  if (token.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(token.c_str(), &end);
+  return end == token.c_str() + token.size() && std::isfinite(value);
+}
+
+bool count(const std::string& token, long& value) {
+  double v = 0;
+  if (!number(token, v) || v != std::floor(v) || v < 0 || v > 1e6) return false;
+  value = static_cast<long>(v);
+  return true;
 }
 
 }  // namespace
@@ -112,6 +128,77 @@ const SatRecord* SatModel::firstFaceSurface() const {
   for (auto it = t.rbegin(); it != t.rend(); ++it)
     if (!it->empty() && (*it)[0] == '$') return at(*it);
   return nullptr;
+}
+
+// The block reads "{ exactsur ... nubs|nurbs du dv closure and singularity words ku kv
+// knot-multiplicity pairs... control points, u running fastest }".
+bool readSplineNet(const std::vector<std::string>& t, SplineNet& net) {
+  size_t i = 0;
+  while (i < t.size() && t[i] != "{") ++i;
+  if (++i >= t.size() || t[i] != "exactsur") return false;
+  const size_t stop = std::min(t.size(), i + 4);
+  while (i < stop && t[i] != "nubs" && t[i] != "nurbs") ++i;
+  if (i >= stop) return false;
+  net.rational = t[i++] == "nurbs";
+  long degree[2] = {0, 0};
+  if (i + 2 > t.size() || !count(t[i], degree[0]) || !count(t[i + 1], degree[1]) ||
+      degree[0] < 1 || degree[1] < 1)
+    return false;
+  i += 2;
+  double skip = 0;
+  while (i < t.size() && !number(t[i], skip)) ++i;
+  long distinct[2] = {0, 0};
+  if (i + 2 > t.size() || !count(t[i], distinct[0]) || !count(t[i + 1], distinct[1])) return false;
+  i += 2;
+  for (int dir = 0; dir < 2; ++dir) {
+    net.knots[dir].clear();
+    for (long k = 0; k < distinct[dir]; ++k, i += 2) {
+      long mult = 0;
+      double knot = 0;
+      // A multiplicity can be no larger than the text: a bound on what is allocated.
+      if (i + 2 > t.size() || !number(t[i], knot) || !count(t[i + 1], mult) ||
+          net.knots[dir].size() + static_cast<size_t>(mult) > t.size())
+        return false;
+      net.knots[dir].insert(net.knots[dir].end(), static_cast<size_t>(mult), knot);
+    }
+    net.degree[dir] = static_cast<int>(degree[dir]);
+    net.count[dir] = static_cast<int>(net.knots[dir].size()) - net.degree[dir] + 1;
+  }
+  const size_t per = net.rational ? 4 : 3;
+  if (net.count[0] < 2 || net.count[1] < 2 || i > t.size() ||
+      static_cast<size_t>(net.count[0]) * static_cast<size_t>(net.count[1]) * per > t.size() - i)
+    return false;
+  const size_t n = static_cast<size_t>(net.count[0]) * static_cast<size_t>(net.count[1]);
+  net.points.assign(3 * n, 0.0);
+  net.weights.assign(net.rational ? n : 0, 1.0);
+  for (size_t k = 0; k < n; ++k, i += per) {
+    for (size_t c = 0; c < 3; ++c)
+      if (!number(t[i + c], net.points[3 * k + c])) return false;
+    if (net.rational && !number(t[i + 3], net.weights[k])) return false;
+  }
+  return true;
+}
+
+bool readConeRecord(const std::vector<std::string>& t, ConeRecord& cone) {
+  size_t i = dataStart(t);
+  double* fields[] = {&cone.root[0],  &cone.root[1],  &cone.root[2],  &cone.axis[0],
+                      &cone.axis[1],  &cone.axis[2],  &cone.major[0], &cone.major[1],
+                      &cone.major[2], &cone.ratio};
+  for (double* f : fields)
+    if (i >= t.size() || !number(t[i++], *f)) return false;
+  // The bounds of newer layouts: "I" for none, "F" and a value for one.
+  while (i < t.size() && (t[i] == "I" || t[i] == "F")) i += t[i] == "F" ? 2 : 1;
+  if (i + 2 > t.size() || !number(t[i], cone.sine) || !number(t[i + 1], cone.cosine)) return false;
+  const double axis = std::sqrt(cone.axis[0] * cone.axis[0] + cone.axis[1] * cone.axis[1] +
+                                cone.axis[2] * cone.axis[2]);
+  const double major = std::sqrt(cone.major[0] * cone.major[0] + cone.major[1] * cone.major[1] +
+                                 cone.major[2] * cone.major[2]);
+  // A zero axis or major axis, or a half-angle of a right angle, describes no cone.
+  if (!(axis > 0) || !(major > 0) || !std::isfinite(axis) || !std::isfinite(major) ||
+      cone.cosine == 0.0)
+    return false;
+  for (double& a : cone.axis) a /= axis;
+  return true;
 }
 
 size_t dataStart(const std::vector<std::string>& t) {

@@ -2,6 +2,7 @@
 // order, each cut at its closing "#".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,29 @@ struct SatModel {
 };
 
 SatModel readSatModel(std::string_view sat);
+
+// The B-spline surface of a "spline-surface" record's block, as the block holds it.
+struct SplineNet {
+  int degree[2] = {0, 0};
+  bool rational = false;
+  // Each knot as often as its multiplicity, without the two end knots other systems add.
+  std::vector<double> knots[2];
+  int count[2] = {0, 0};       // control points in u and in v
+  std::vector<double> points;  // x, y, z of each control point, u running fastest
+  std::vector<double> weights; // one per control point when rational
+};
+
+// The net of a spline-surface record's tokens; false when its block is in a layout this
+// reading does not know (a reference to another block, a number after the sub-type).
+bool readSplineNet(const std::vector<std::string>& tokens, SplineNet& net);
+
+// The numbers of a "cone-surface" record: the base ellipse (centre, unit axis, major
+// axis, ratio of minor to major) and the half-angle's sine and cosine, the radius growing
+// along the axis by sine / cosine.
+struct ConeRecord {
+  double root[3], axis[3], major[3], ratio, sine, cosine;
+};
+bool readConeRecord(const std::vector<std::string>& tokens, ConeRecord& cone);
 
 // Where the data of a geometry record begin: after its leading references, and the id
 // number that some layouts write between them.

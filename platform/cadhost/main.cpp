@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,7 @@
 #include "dxf_writer.h"
 #include "leftovers.h"
 #include "modeler_records.h"
+#include "pick_report.h"
 #include "textconv.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +79,11 @@ const char kUsage[] =
     "file in a read-only folder and \"-\" (the standard output shows the command line)\n"
     "are refused.\n"
     "\n"
+    "The last line says how many curves and points were drawn, and how many of the picked\n"
+    "entities are on the pattern. A picked entity that gave nothing, and a picked point or\n"
+    "curve farther from the surface than the modeller's tolerance (with its distance), are\n"
+    "named on the error stream.\n"
+    "\n"
     "exit status:\n"
     "  0  a pattern was drawn and OUTPUT written\n"
     "  1  an internal fault\n"
@@ -91,6 +98,7 @@ const char kUsage[] =
 struct Options {
   std::string input, output, module, command = "plenvar", driveRoot;
   std::vector<AcGePoint3d> points;
+  std::vector<std::string> pointTexts;  // as given, to name them by
   bool pickAll = false;
   std::string surfaceHandle;
   std::vector<std::string> pickHandles;
@@ -148,6 +156,7 @@ Options parse(int argc, char** argv) {
       AcGePoint3d p;
       if (!parsePoint(text, p)) throw UsageError{"--point takes X,Y,Z, not \"" + text + "\""};
       o.points.push_back(p);
+      o.pointTexts.push_back(text);
     } else if (a == "--pick-all") {
       o.pickAll = true;
     } else if (a == "--surface") {
@@ -441,6 +450,7 @@ std::string counted(int n, const char* one, const char* many) {
 // What the command added to model space: curves, points and anything else.
 struct Drawn {
   int curves = 0, points = 0, others = 0;
+  std::vector<AcDbObjectId> ids;
   int total() const { return curves + points + others; }
 };
 
@@ -452,6 +462,7 @@ Drawn drawnSince(AcDbDatabase* db, const std::vector<AcDbObjectId>& before,
   std::sort(old.begin(), old.end());
   for (const AcDbObjectId& id : modelSpaceIds(db)) {
     if (std::binary_search(old.begin(), old.end(), id)) continue;
+    d.ids.push_back(id);
     AcDbEntity* ent = nullptr;
     if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) {
       ++d.others;
@@ -476,24 +487,6 @@ bool isPlanar(AcDbObjectId surface) {
   const bool planar = ent->getPlane(plane, type) == Acad::eOk && type == AcDb::kPlanar;
   ent->close();
   return planar;
-}
-
-// The name DXF gives an entity's kind.
-std::string dxfKind(const AcDbEntity* ent) {
-  struct Kind {
-    AcRxClass* cls;
-    const char* name;
-  };
-  static const Kind kinds[] = {
-      {AcDbLine::desc(), "LINE"},       {AcDbPoint::desc(), "POINT"},
-      {AcDbCircle::desc(), "CIRCLE"},   {AcDbArc::desc(), "ARC"},
-      {AcDbEllipse::desc(), "ELLIPSE"}, {AcDbSpline::desc(), "SPLINE"},
-      {AcDb3dPolyline::desc(), "POLYLINE"}, {AcDbSurface::desc(), "SURFACE"},
-      {AcDb3dSolid::desc(), "3DSOLID"}, {AcDbRegion::desc(), "REGION"},
-      {AcDbBody::desc(), "BODY"}};
-  for (const Kind& k : kinds)
-    if (ent->isKindOf(k.cls)) return k.name;
-  return "entity of another kind";
 }
 
 bool isModellerKind(const std::string& kind) {
@@ -589,19 +582,23 @@ std::string modellerEntities(AcDbDatabase* db) {
 bool holdsFace(const std::string& sat) { return kvmodeler::readSatModel(sat).firstFace() != nullptr; }
 const char kHoldsNoFace[] = " holds no face: there is no surface to develop";
 
+std::string hexHandle(uint64_t handle) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
+  return text;
+}
+
 std::string handleOf(const DxfDrawing& drawing, const AcDbObjectId& id) {
   for (const auto& e : drawing.entities)
-    if (e.second == id) {
-      char text[24];
-      std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(e.first));
-      return text;
-    }
+    if (e.second == id) return hexHandle(e.first);
   return "without a handle";
 }
 
 // The surface and the picks: a new drawing with the SAT file's surface, or the drawing
-// as it was saved. Picks are handed to the second prompt in the order given.
-AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbObjectId>& picks) {
+// as it was saved. Picks are handed to the second prompt in the order given; `names` says
+// how the user knows each entity that can be picked.
+AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbObjectId>& picks,
+                       std::map<AcDbObjectId, std::string>& names) {
   std::string text = readFile(o.input);
   // Whatever its name says.
   if (isDwg(text))
@@ -658,8 +655,12 @@ AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbOb
       AcDbObjectId id = entityOf(drawing, h, o.input, &unread);
       if (!id.isNull()) picks.push_back(id);
     }
+    for (const auto& e : drawing.entities) names[e.second] = "entity " + hexHandle(e.first);
   }
-  for (const AcGePoint3d& p : o.points) picks.push_back(appendToModelSpace(db, new AcDbPoint(p)));
+  for (size_t k = 0; k < o.points.size(); ++k) {
+    picks.push_back(appendToModelSpace(db, new AcDbPoint(o.points[k])));
+    names[picks.back()] = "the point " + o.pointTexts[k];
+  }
   if (o.pickAll) {
     picks.clear();
     unread.clear();
@@ -685,7 +686,8 @@ int run(const Options& o) {
   const std::string target = outputTarget(o.output, o.input);
   std::vector<AcDbObjectId> picks;
   DxfDrawing drawing;
-  AcDbObjectId surface = openInput(o, drawing, picks);
+  std::map<AcDbObjectId, std::string> names;
+  AcDbObjectId surface = openInput(o, drawing, picks, names);
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   OutputFile output(target, o.output);
   DriveRoot drives(o.driveRoot);
@@ -698,6 +700,12 @@ int run(const Options& o) {
   kvhost::queueSelection(picks.empty() ? kvhost::Selection::enter()
                                        : kvhost::Selection::objects(picks));
   kvhost::setTranscriptEcho(true);
+  // What the command makes while a pick is open it makes for that pick. The surface is
+  // open all along, so it is not watched.
+  std::vector<AcDbObjectId> watched;
+  for (const AcDbObjectId& id : picks)
+    if (id != surface) watched.push_back(id);
+  kvhost::watchOpenings(watched);
 
   std::string error;
   if (!kvhost::loadApplication(o.module, error)) throw UsageError{error};
@@ -706,6 +714,7 @@ int run(const Options& o) {
   std::string unloadError;
   bool unloaded = kvhost::unloadApplication(o.module, unloadError);
   kvhost::setTranscriptEcho(false);
+  kvhost::watchOpenings({});
   if (!kvhost::transcript().empty() && kvhost::transcript().back() != L'\n') std::cout << "\n";
   std::cout.flush();
   if (!known) throw UsageError{"Unknown command \"" + o.command + "\"."};
@@ -724,6 +733,14 @@ int run(const Options& o) {
     std::cerr << "cadhost: no pattern was drawn; " << o.output << " was not written\n";
     return kNothingDrawn;
   }
+
+  const PickCounts picked = reportPicks(
+      picks, drawn.ids, surface,
+      [&](const AcDbObjectId& id) {
+        auto name = names.find(id);
+        return name != names.end() ? name->second : std::string("an entity without a handle");
+      },
+      std::cerr);
 
   // From here on the command has run: a failure to save is not a mistake of the command
   // line, and says that the pattern is lost.
@@ -774,6 +791,9 @@ int run(const Options& o) {
   std::string what = counted(drawn.curves, "curve", "curves") + " and " +
                      counted(drawn.points, "point", "points");
   if (drawn.others > 0) what += " and " + counted(drawn.others, "other entity", "other entities");
+  if (picked.picked > 0)
+    what += " (" + std::to_string(picked.drawn) + " of " +
+            counted(picked.picked, "picked entity", "picked entities") + " on the pattern)";
   std::cout << "cadhost: drew " << what << "; wrote " << o.output << "\n";
   return kDrawn;
 }

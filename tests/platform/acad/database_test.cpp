@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "acdocman.h"
@@ -104,6 +105,40 @@ TEST_F(DatabaseTest, TransactionsCloseTheirObjectsOnceWhenTheyEnd) {
   EXPECT_EQ(counts.started, 3);
   EXPECT_EQ(counts.ended, 2);
   EXPECT_EQ(counts.aborted, 1);
+}
+
+TEST_F(DatabaseTest, ObjectsMadeWhileAWatchedEntityIsOpenAreMadeForIt) {
+  const AcDbObjectId a = append(new AcDbPoint(AcGePoint3d(1, 0, 0)));
+  const AcDbObjectId b = append(new AcDbPoint(AcGePoint3d(2, 0, 0)));
+  const AcDbObjectId other = append(new AcDbPoint(AcGePoint3d(3, 0, 0)));
+  kvhost::watchOpenings({a, b});
+  AcDbObject* objA = nullptr;
+  AcDbObject* objB = nullptr;
+  AcDbObject* objOther = nullptr;
+  auto made = [] { return std::unique_ptr<AcDbPoint>(new AcDbPoint); };
+  const auto before = made();
+  ASSERT_EQ(acdbOpenAcDbObject(objA, a, AcDb::kForRead), Acad::eOk);
+  const auto duringA = made();
+  ASSERT_EQ(acdbOpenAcDbObject(objOther, other, AcDb::kForRead), Acad::eOk);
+  const auto stillA = made();  // an entity that is not watched changes nothing
+  ASSERT_EQ(acdbOpenAcDbObject(objB, b, AcDb::kForRead), Acad::eOk);
+  const auto duringB = made();
+  objB->close();
+  const auto afterB = made();  // back to the one still open
+  objOther->close();
+  objA->close();
+  const auto after = made();
+  EXPECT_TRUE(kvhost::madeDuring(before.get()).isNull());
+  EXPECT_EQ(kvhost::madeDuring(duringA.get()), a);
+  EXPECT_EQ(kvhost::madeDuring(stillA.get()), a);
+  EXPECT_EQ(kvhost::madeDuring(duringB.get()), b);
+  EXPECT_EQ(kvhost::madeDuring(afterB.get()), a);
+  EXPECT_TRUE(kvhost::madeDuring(after.get()).isNull());
+  // An empty list ends the watch.
+  kvhost::watchOpenings({});
+  ASSERT_EQ(acdbOpenAcDbObject(objA, a, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(kvhost::madeDuring(made().get()).isNull());
+  objA->close();
 }
 
 TEST_F(DatabaseTest, LayersAndGroupsAreNamedRecords) {

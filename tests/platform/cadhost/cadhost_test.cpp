@@ -62,7 +62,12 @@ TEST_F(CadhostTest, EveryEntityKindSurvivesTheRoundTripThroughEzdxf) {
                   "-4.5,0.25,1e-3"},
                  {"KV_EXPECT_JSON=" + expect.string()});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  // The fixture's surface is the plane z = 0.
+  EXPECT_EQ(r.err,
+            "cadhost: the point 1,2,3 lies 3.0 off the surface; drawn where its closest points "
+            "develop\n"
+            "cadhost: the point -4.5,0.25,1e-3 lies 0.001 off the surface; drawn where its closest "
+            "points develop\n");
   // The transcript shows both prompts, answered in their modes.
   EXPECT_NE(r.out.find("\n Pick the surface:"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("prompts answered 5100 5100 with 1 and 2 objects"), std::string::npos)

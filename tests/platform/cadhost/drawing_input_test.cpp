@@ -113,7 +113,9 @@ TEST_F(DrawingInputTest, APatchWithCurvesOnItIsDevelopedAndThePicksKeepTheirLeng
                   handles[3], "--pick", handles[4]});
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("and 1 point; wrote " + out.string() + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("and 1 point (3 of 3 picked entities on the pattern); wrote " + out.string() + "\n"),
+            std::string::npos)
+      << r.out;
 
   int auditErrors = 0;
   const std::vector<Seen> seen = readDrawing(out, auditErrors);
@@ -171,6 +173,18 @@ std::vector<Added> parseAdded(const std::string& text, std::string& faults) {
   return out;
 }
 
+// The error stream without the host's notes on what became of each pick, for the test
+// commands, which copy or skip picks instead of developing them.
+std::string withoutPickNotes(const std::string& err) {
+  std::istringstream in(err);
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (line.find(" gave nothing on the pattern") == std::string::npos &&
+        line.find(" off the surface; drawn where its closest points develop") == std::string::npos)
+      out += line + "\n";
+  return out;
+}
+
 // A user's drawing as ezdxf writes it in each release, holding everything a drawing may
 // around a surface with curves on it: the drawing is saved in its own release with all it
 // held, as it was, and the new entities added to model space (on a layer of any name, in
@@ -224,7 +238,7 @@ TEST_F(DrawingInputTest, AUsersDrawingIsSavedWholeInItsOwnReleaseWithThePatternA
     Result r = run({in.string(), "-o", written.string(), "--module", KV_WRITER_MODULE,
                     "--command", "kvwrite", "--surface", h[0], "--pick-all"});
     ASSERT_EQ(r.code, 0) << r.err;
-    expectUnpicked(r.err);
+    expectUnpicked(withoutPickNotes(r.err));
     std::vector<Added> added = parseAdded(python(KV_SAME_DRAWING, {in.string(), written.string()}), faults);
     EXPECT_EQ(faults, "");
     ASSERT_EQ(added.size(), 11u);  // ten of every kind, a line to the picked point
@@ -273,6 +287,64 @@ TEST_F(DrawingInputTest, AUsersDrawingIsSavedWholeInItsOwnReleaseWithThePatternA
   }
 }
 
+TEST_F(DrawingInputTest, PicksThatGiveNothingOrLieOffTheSurfaceAreNamed) {
+  const fs::path sat = io / "patch.sat", drawing = dir / "picks.dxf", out = dir / "out.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  const double phi = kPi / 4, c = std::cos(phi), s = std::sin(phi);
+  const std::string patch = "\"sat_file\":\"" + sat.string() + "\"";
+  // On the patch: a ruling and a point. Off it: a point 121 outside, and a chord whose
+  // middle lies R (1 - cos 45 degrees) inside. Neither point nor curve: a solid.
+  const std::vector<std::string> h = makeDrawing(
+      drawing,
+      "{\"type\":\"SURFACE\"," + patch + "}," +
+          "{\"type\":\"LINE\",\"start\":" + xyz(R * c, R * s, 10) + ",\"end\":" + xyz(R * c, R * s, 50) + "}," +
+          "{\"type\":\"POINT\",\"location\":" + xyz(R * c, R * s, 30) + "}," +
+          "{\"type\":\"POINT\",\"location\":" + xyz((R + 121) * c, (R + 121) * s, 30) + "}," +
+          "{\"type\":\"LINE\",\"start\":" + xyz(R, 0, 20) + ",\"end\":" + xyz(0, R, 20) + "}," +
+          "{\"type\":\"3DSOLID\"," + patch + "}");
+  ASSERT_EQ(h.size(), 6u);
+  char chord[40];
+  std::snprintf(chord, sizeof chord, "%.1f", R * (1 - std::cos(kPi / 4)));
+  struct Case {
+    const char* name;
+    std::vector<std::string> picks;
+    std::string err;
+    std::string counts;
+  };
+  const std::vector<Case> cases = {
+      {"every pick on the surface", {"--pick", h[1], "--pick", h[2]}, "",
+       " (2 of 2 picked entities on the pattern)"},
+      {"picks off the surface, and one that is neither point nor curve",
+       {"--pick-all"},
+       "cadhost: entity " + h[3] + " lies 121.0 off the surface; drawn where its closest points develop\n" +
+           "cadhost: entity " + h[4] + " lies " + chord + " off the surface; drawn where its closest points develop\n" +
+           "cadhost: entity " + h[5] + " (3DSOLID) gave nothing on the pattern\n",
+       " (4 of 5 picked entities on the pattern)"},
+      {"the surface itself, picked twice", {"--pick", h[0], "--pick", h[0]},
+       "cadhost: entity " + h[0] + " (SURFACE) gave nothing on the pattern\n",
+       " (0 of 1 picked entity on the pattern)"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<std::string> args = {drawing.string(), "-o", out.string()};
+    args.insert(args.end(), k.picks.begin(), k.picks.end());
+    Result r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, k.err);
+    EXPECT_NE(r.out.find(k.counts + "; wrote " + out.string() + "\n"), std::string::npos) << r.out;
+  }
+  // Points given on the command line are named by what was given.
+  Result r = run({std::string(KV_SOURCE_DIR) + "/examples/cylinder.sat", "-o", out.string(),
+                  "--point", "20,0,10", "--point", "141,0,10"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "cadhost: the point 141,0,10 lies 121.0 off the surface; drawn where its closest "
+            "points develop\n");
+  EXPECT_NE(r.out.find("drew 4 curves and 2 points (2 of 2 picked entities on the pattern)"),
+            std::string::npos)
+      << r.out;
+}
+
 // What cadhost reads of each kind it picks, seen in copies a command makes of the picks.
 TEST_F(DrawingInputTest, EveryKindReadIsPickedWithItsGeometryAndTheRestIsNamed) {
   const fs::path in = dir / "kinds.dxf", out = dir / "saved.dxf";
@@ -284,7 +356,7 @@ TEST_F(DrawingInputTest, EveryKindReadIsPickedWithItsGeometryAndTheRestIsNamed) 
   Result r = run({in.string(), "-o", out.string(), "--module", KV_WRITER_MODULE, "--command",
                   "kvcopy", "--pick-all"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err, "cadhost: cannot pick 1 LWPOLYLINE (it has arc segments): " + handles[0] +
+  EXPECT_EQ(withoutPickNotes(r.err), "cadhost: cannot pick 1 LWPOLYLINE (it has arc segments): " + handles[0] +
                        "\ncadhost: cannot pick 1 TEXT (a kind cadhost does not read): " +
                        handles[1] + "\n");
   EXPECT_EQ(python(KV_COMPARE_DRAWINGS, {"compare", in.string(), out.string()}), "");

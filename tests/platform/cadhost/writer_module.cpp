@@ -221,9 +221,10 @@ void writeEverything() {
   for (const AcDbObjectId& id : picks) {
     AcDbPoint* p = nullptr;
     if (acdbOpenObject(p, id, AcDb::kForRead) != Acad::eOk) continue;
-    AcGePoint3d at = p->position();
+    // Made while its pick is open: the host counts it as drawn for that pick.
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), p->position());
     p->close();
-    append(new AcDbLine(AcGePoint3d(0, 0, 0), at));
+    append(line);
   }
 
   const char* path = std::getenv("KV_EXPECT_JSON");
