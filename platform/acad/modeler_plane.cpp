@@ -15,13 +15,6 @@ namespace {
 // most): the shape tolerance the developing application applies to planarity.
 constexpr double kPlaneTolerance = 1e-4;
 
-bool number(const std::string& token, double& value) {
-  if (token.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(token.c_str(), &end);
-  return end == token.c_str() + token.size() && std::isfinite(value);
-}
-
 // The library's surface for a block's net: the same knots, homogeneous control points.
 bool nurbsOf(const kvmodeler::SplineNet& n, ON_NurbsSurface& surface) {
   if (!surface.Create(3, n.rational, n.degree[0] + 1, n.degree[1] + 1, n.count[0], n.count[1]))
@@ -42,20 +35,6 @@ bool nurbsOf(const kvmodeler::SplineNet& n, ON_NurbsSurface& surface) {
   return surface.IsValid();
 }
 
-// The root point and normal of a "plane-surface" record: six numbers after its
-// references (and, in newer layouts, the id number between them).
-bool planeRecord(const std::vector<std::string>& t, AcGePlane& plane) {
-  const size_t at = kvmodeler::dataStart(t);
-  double v[6];
-  if (at + 6 > t.size()) return false;
-  for (int k = 0; k < 6; ++k)
-    if (!number(t[at + static_cast<size_t>(k)], v[k])) return false;
-  AcGeVector3d normal(v[3], v[4], v[5]);
-  if (normal.length() == 0.0) return false;
-  plane = AcGePlane(AcGePoint3d(v[0], v[1], v[2]), normal.normal());
-  return true;
-}
-
 }  // namespace
 
 // The judgement is made on the surface of the first face, the one that gets developed;
@@ -66,7 +45,10 @@ Acad::ErrorStatus AcDbSurface::getPlane(AcGePlane& plane, AcDb::Planarity& type)
   if (!surface) return Acad::eNotApplicable;
   const std::vector<std::string> t = surface->tokens();
   if (surface->keyword == "plane-surface") {
-    if (!planeRecord(t, plane)) return Acad::eNotApplicable;
+    kvmodeler::PlaneRecord p;
+    if (!kvmodeler::readPlaneRecord(t, p)) return Acad::eNotApplicable;
+    plane = AcGePlane(AcGePoint3d(p.root[0], p.root[1], p.root[2]),
+                      AcGeVector3d(p.normal[0], p.normal[1], p.normal[2]));
     type = AcDb::kPlanar;
     return Acad::eOk;
   }

@@ -40,12 +40,7 @@ double number(std::string_view token) {
   return end == s.c_str() + s.size() ? v : 0.0;
 }
 
-bool number(const std::string& token, double& value) {
-  if (token.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(token.c_str(), &end);
-  return end == token.c_str() + token.size() && std::isfinite(value);
-}
+bool number(const std::string& token, double& value) { return readNumber(token, value); }
 
 bool count(const std::string& token, long& value) {
   double v = 0;
@@ -176,6 +171,29 @@ bool readSplineNet(const std::vector<std::string>& t, SplineNet& net) {
       if (!number(t[i + c], net.points[3 * k + c])) return false;
     if (net.rational && !number(t[i + 3], net.weights[k])) return false;
   }
+  return true;
+}
+
+bool readNumber(const std::string& token, double& value) {
+  if (token.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(token.c_str(), &end);
+  return end == token.c_str() + token.size() && std::isfinite(value);
+}
+
+// Six numbers after its references (and the id number newer layouts put between them).
+bool readPlaneRecord(const std::vector<std::string>& t, PlaneRecord& plane) {
+  size_t i = dataStart(t);
+  double* fields[] = {&plane.root[0],   &plane.root[1],   &plane.root[2],
+                      &plane.normal[0], &plane.normal[1], &plane.normal[2]};
+  for (double* f : fields)
+    if (i >= t.size() || !number(t[i++], *f)) return false;
+  const double length = std::sqrt(plane.normal[0] * plane.normal[0] +
+                                  plane.normal[1] * plane.normal[1] +
+                                  plane.normal[2] * plane.normal[2]);
+  // A zero normal describes no plane.
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  for (double& n : plane.normal) n /= length;
   return true;
 }
 

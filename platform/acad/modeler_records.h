@@ -48,6 +48,15 @@ struct SplineNet {
 // reading does not know (a reference to another block, a number after the sub-type).
 bool readSplineNet(const std::vector<std::string>& tokens, SplineNet& net);
 
+// A finite number written as a token of SAT text.
+bool readNumber(const std::string& token, double& value);
+
+// The root point and unit normal of a "plane-surface" record.
+struct PlaneRecord {
+  double root[3], normal[3];
+};
+bool readPlaneRecord(const std::vector<std::string>& tokens, PlaneRecord& plane);
+
 // The numbers of a "cone-surface" record: the base ellipse (centre, unit axis, major
 // axis, ratio of minor to major) and the half-angle's sine and cosine, the radius growing
 // along the axis by sine / cosine.

@@ -77,18 +77,10 @@ bool FaceSurface::read(const std::string& sat) {
   if (!record) return false;
   const std::vector<std::string> t = record->tokens();
   if (record->keyword == "plane-surface") {
-    const size_t i = kvmodeler::dataStart(t);
-    double v[6];
-    for (int k = 0; k < 6; ++k) {
-      if (i + static_cast<size_t>(k) >= t.size()) return false;
-      char* end = nullptr;
-      v[k] = std::strtod(t[i + static_cast<size_t>(k)].c_str(), &end);
-      if (*end != '\0' || !std::isfinite(v[k])) return false;
-    }
-    mRoot.set(v[0], v[1], v[2]);
-    mAxis = AcGeVector3d(v[3], v[4], v[5]);
-    if (!(mAxis.length() > 0)) return false;
-    mAxis.normalize();
+    kvmodeler::PlaneRecord p;
+    if (!kvmodeler::readPlaneRecord(t, p)) return false;
+    mRoot.set(p.root[0], p.root[1], p.root[2]);
+    mAxis = vec(p.normal);
     mKind = kPlane;
     return true;
   }
