@@ -332,6 +332,56 @@ TEST_F(CadhostTest, AWriteThatFailsAfterTheCommandRanHasItsOwnStatus) {
   }
 }
 
+TEST_F(CadhostTest, TheRunScriptShowsOnlyTheHostProgramsOwnOutput) {
+  // A stand-in for cmake that talks as much as a build does and, for the build step,
+  // puts the host program built for the tests where the build would.
+  const fs::path stubs = io / "stubs", build = io / "build", log = io / "build.log";
+  fs::create_directories(stubs);
+  std::ofstream(stubs / "cmake") << "#!/bin/sh\n"
+                                    "echo '-- configuring: lots of lines'\n"
+                                    "if [ \"$1\" = --build ]; then\n"
+                                    "  if [ -n \"$KV_BUILD_BREAKS\" ]; then echo 'error: the build broke'; exit 2; fi\n"
+                                    "  mkdir -p \"$2/bin\" && ln -sf '" KV_CADHOST "' \"$2/bin/cadhost\"\n"
+                                    "fi\n";
+  fs::permissions(stubs / "cmake", fs::perms::owner_all);
+  const fs::path out = dir / "pattern.dxf";
+  auto runScript = [&](const std::string& env) {
+    const std::string cmd = env + " PATH=" + quote(stubs.string()) + ":\"$PATH\" KV_RUN_BUILD_DIR=" +
+                            quote(build.string()) + " bash " + quote(std::string(KV_SOURCE_DIR) + "/scripts/run.sh") +
+                            " " + quote(std::string(KV_SOURCE_DIR) + "/examples/cylinder.sat") + " -o " +
+                            quote(out.string()) + " >" + quote((io / "out").string()) + " 2>" +
+                            quote((io / "err").string());
+    const int status = std::system(cmd.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(io / "out");
+    r.err = slurp(io / "err");
+    return r;
+  };
+  {
+    SCOPED_TRACE("built");
+    Result r = runScript("");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("\n Selected A Single Surface For Unfolding:", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("configuring"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cadhost: drew 4 curves and 0 points; wrote " + out.string() + "\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(slurp(log).find("-- configuring: lots of lines"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("the build fails");
+    fs::remove(out);
+    Result r = runScript("KV_BUILD_BREAKS=1");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("run.sh: building failed; the end of " + log.string() + ":\n", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("error: the build broke\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 TEST_F(CadhostTest, ASignalMidwayLeavesNoTemporaryFileNorDriveFolder) {
   fs::path out = dir / "stopped.dxf";
   const std::string before = "an earlier drawing\n";
