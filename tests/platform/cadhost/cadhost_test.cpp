@@ -1,4 +1,6 @@
+#include <cctype>
 #include <csignal>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,26 @@ TEST_F(CadhostTest, AWriteThatFailsAfterTheCommandRanHasItsOwnStatus) {
     EXPECT_TRUE(fs::is_directory(out));
     EXPECT_TRUE(leftovers().empty());
   }
+}
+
+TEST_F(CadhostTest, HelpAndReadmeListTheSameExitStatuses) {
+  Result r = run({"--help"});
+  ASSERT_EQ(r.code, 0);
+  // "  N  meaning" lines after "exit status:" in the help; "| N | meaning |" rows in the
+  // README's table.
+  std::vector<int> help, readme;
+  std::istringstream h(r.out.substr(r.out.find("exit status:")));
+  for (std::string line; std::getline(h, line);)
+    if (line.size() > 3 && line.compare(0, 2, "  ") == 0 && std::isdigit(static_cast<unsigned char>(line[2])) &&
+        line[3] == ' ')
+      help.push_back(line[2] - '0');
+  std::istringstream m(slurp(std::string(KV_SOURCE_DIR) + "/README.md"));
+  for (std::string line; std::getline(m, line);)
+    if (line.size() > 4 && line.compare(0, 2, "| ") == 0 && std::isdigit(static_cast<unsigned char>(line[2])) &&
+        line.compare(3, 2, " |") == 0)
+      readme.push_back(line[2] - '0');
+  EXPECT_EQ(help, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(readme, help);
 }
 
 TEST_F(CadhostTest, TheRunScriptShowsOnlyTheHostProgramsOwnOutput) {
