@@ -1,5 +1,6 @@
 #include "sat_spline.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -214,28 +215,75 @@ bool acis_intcurveCurve::readSplineData(std::vector<CurveHolder*>& curves) {
 
 namespace {
 
-// Limits the curve to an edge's range. The range within this of the curve's domain counts
-// as the whole curve.
-void limitToRange(ON_NurbsCurve& curve, double t0, double t1) {
-  const double kSameEnd = 1e-6;
-  ON_Interval dom = curve.Domain();
-  if (std::fabs(dom[0] - t0) <= kSameEnd && std::fabs(dom[1] - t1) <= kSameEnd) return;
-  curve.Trim(ON_Interval(t0, t1));  // a refused trim leaves the curve whole
+// The edge's range within this of the curve's domain counts as the whole curve.
+constexpr double kSameEnd = 1e-6;
+
+bool coversDomain(const ON_NurbsCurve& curve, double t0, double t1) {
+  const ON_Interval dom = curve.Domain();
+  return std::fabs(dom[0] - t0) <= kSameEnd && std::fabs(dom[1] - t1) <= kSameEnd;
+}
+
+// Limits the curve to an edge's range unless the range covers it; false when the library
+// refuses the range, which leaves the curve whole.
+bool limitToRange(ON_NurbsCurve& curve, double t0, double t1) {
+  if (coversDomain(curve, t0, t1)) return true;
+  return curve.Trim(ON_Interval(t0, t1));
+}
+
+// The spans of the curve that the range [t0, t1] inside its domain meets: `first` is the
+// first of their control points and `count` how many they use. A range that begins or
+// ends on a knot takes the span before or after it too, so that the limit is a real cut
+// there, as it is on the whole curve. False for a range not inside the domain.
+bool spansOver(const ON_NurbsCurve& curve, double t0, double t1, int& first, int& count) {
+  const int order = curve.Order(), n = curve.CVCount();
+  const ON_Interval dom = curve.Domain();
+  if (order < 2 || n < order || !(dom[0] <= t0 && t0 < t1 && t1 <= dom[1])) return false;
+  // Span i runs from knot order - 2 + i to knot order - 1 + i and uses the control points
+  // i to i + order - 1.
+  const double* knot = curve.Knot();
+  const int spans = n - order + 1;
+  const double* starts = knot + order - 2;
+  const double* ends = knot + order - 1;
+  int s0 = static_cast<int>(std::lower_bound(ends, ends + spans, t0) - ends);
+  int s1 = static_cast<int>(std::upper_bound(starts, starts + spans, t1) - starts) - 1;
+  s0 = std::min(std::max(s0, 0), spans - 1);
+  s1 = std::min(std::max(s1, s0), spans - 1);
+  first = s0;
+  count = s1 - s0 + order;
+  return true;
+}
+
+// The control points first to first + count - 1 of the curve with their knots.
+ON_NurbsCurve* copySpans(const ON_NurbsCurve& curve, int first, int count) {
+  ON_NurbsCurve* piece = ON_NurbsCurve::New(curve.Dimension(), curve.IsRational(), curve.Order(), count);
+  const int size = curve.CVSize();
+  for (int i = 0; i < count; ++i) std::copy(curve.CV(first + i), curve.CV(first + i) + size, piece->CV(i));
+  for (int k = 0; k < piece->KnotCount(); ++k) piece->SetKnot(k, curve.Knot(first + k));
+  return piece;
 }
 
 }  // namespace
 
 bool acis_intcurveCurve::setRange(double t0, double t1) {
   if (error || !holder || !holder->nurbs) return false;
-  limitToRange(*holder->nurbs, t0, t1);
+  limitToRange(*holder->nurbs, t0, t1);  // a refused range leaves the curve whole
   return true;
 }
 
 CurveHolder* acis_intcurveCurve::makeEdgeHolder(double t0, double t1, size_t& pointBudget) {
   if (!holder || !holder->nurbs) return nullptr;
-  std::unique_ptr<ON_NurbsCurve> copy(new ON_NurbsCurve(*holder->nurbs));
+  const ON_NurbsCurve& whole = *holder->nurbs;
   // A record with a code is not limited by setRange either.
-  if (!error) limitToRange(*copy, t0, t1);
+  const bool limit = !error && !coversDomain(whole, t0, t1);
+  // The spans the range meets are all a limited copy needs: it costs what the edge
+  // covers, not the whole curve. Their control points bound the limited curve's.
+  int first = 0, count = whole.CVCount();
+  const bool spans = limit && spansOver(whole, t0, t1, first, count);
+  if (static_cast<size_t>(count) > pointBudget) return nullptr;
+  std::unique_ptr<ON_NurbsCurve> copy(spans ? copySpans(whole, first, count) : new ON_NurbsCurve(whole));
+  // Where the library refuses the range on the spans it leaves the whole curve, as on
+  // the record's own.
+  if (limit && !limitToRange(*copy, t0, t1) && spans) copy.reset(new ON_NurbsCurve(whole));
   const size_t points = static_cast<size_t>(copy->CVCount());
   if (points > pointBudget) return nullptr;
   pointBudget -= points;

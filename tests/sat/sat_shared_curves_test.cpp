@@ -328,6 +328,39 @@ TEST_F(SharedCurves, SharedIntcurveIsLimitedOncePerEdge) {
   }
 }
 
+TEST_F(SharedCurves, EdgesOnAManySpanIntcurveTakeTheirOwnSpans) {
+  // A cubic B-spline of four spans over [0, 4] (knots at 1, 2, 3), used last over its
+  // whole domain: that edge keeps the curve as read, which the others are measured on.
+  const std::string spline =
+      "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 3 open 5 0 3 1 1 2 1 3 1 4 3 "
+      "0 0 0 1 2 0 2 -1 1 3 1 2 4 3 -1 5 0 0 6 2 1 } I I";
+  const double ranges[][2] = {{0.5, 2.5}, {1, 3}, {0, 1}, {3, 4}, {2.2, 2.7}, {1, 1.5}, {0, 4}};
+  std::vector<EdgeOn> loop;
+  for (const auto& r : ranges) loop.push_back({"c", r[0], r[1]});
+  auto r = satfix::readText(sharedCurveText(satfix::kPlane, {loop}, {{"c", spline}}));
+  LoopList out;
+  ASSERT_TRUE(r->getEdgeLoops(out));
+  ASSERT_EQ(out[0].size(), loop.size());
+  const ON_NurbsCurve* whole = out[0].back()->nurbs;
+  ASSERT_TRUE(whole);
+  ASSERT_EQ(whole->CVCount(), 7);
+  for (size_t k = 0; k + 1 < loop.size(); ++k) {
+    SCOPED_TRACE("range " + number(ranges[k][0]) + " to " + number(ranges[k][1]));
+    const ON_NurbsCurve* c = out[0][k] ? out[0][k]->nurbs : nullptr;
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->IsClamped(2));
+    EXPECT_EQ(c->Domain(), ON_Interval(ranges[k][0], ranges[k][1]));
+    // One control point per knot inside the range, and the order's.
+    int inside = 0;
+    for (double knot : {1.0, 2.0, 3.0}) inside += ranges[k][0] < knot && knot < ranges[k][1];
+    EXPECT_EQ(c->CVCount(), 4 + inside);
+    for (int j = 0; j <= 8; ++j) {
+      const double t = ranges[k][0] + j * (ranges[k][1] - ranges[k][0]) / 8;
+      EXPECT_LT(c->PointAt(t).DistanceTo(whole->PointAt(t)), 1e-12) << t;
+    }
+  }
+}
+
 TEST_F(SharedCurves, CopiesOfASharedSplineStayWithinTheText) {
   // One long polyline curve named by many edges over nearly all of it: each edge but the
   // last would need a copy of almost the whole curve. The copies hold at most one control
