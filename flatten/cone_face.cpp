@@ -104,10 +104,8 @@ bool sampleEdge(const CurveHolder* holder, PointList& out) {
 seam::Model SurfaceFlattener::axisSeam() const {
   seam::Model model;
   model.period = flat::kFullTurnExact;
-  model.onSeam = [](const AcGePoint3d& p) {
-    const double near = flat::kOnSeamShare * std::max(1.0, std::fabs(p.x));
-    return std::fabs(p.y) <= near && p.x > -near;
-  };
+  const double near = faceScale.length(flat::kOnSeamShare);
+  model.onSeam = [near](const AcGePoint3d& p) { return std::fabs(p.y) <= near && p.x > -near; };
   model.coordinate = [](const AcGePoint3d& p, double& angle) {
     angle = developmentAngle(p.x, p.y);
     return true;
@@ -150,7 +148,7 @@ void SurfaceFlattener::developAroundAxis(std::vector<seam::Polyline> lines,
   seam::developLoop(
       seam::transformed(std::move(lines), localFrame), axisSeam(),
       [this](const seam::Piece& piece, seam::Flat& out) { return developPieceAroundAxis(piece, out); },
-      flat::kJointTolerance, chains);
+      faceScale.length(flat::kJointShare), chains);
 }
 
 void SurfaceFlattener::mapPointsAroundAxis(const PointList& points,
@@ -202,7 +200,7 @@ void SurfaceFlattener::closeOutlineAlongSeam(size_t firstRow, const std::vector<
                                              double period, bool radial, bool apex) {
   if (firstRow >= outlineLoops.size()) return;
   std::vector<AcGeEntity3d*> lines;
-  seam::closeAlongSeam(ends, period, radial, apex, flat::kJointTolerance, lines);
+  seam::closeAlongSeam(ends, period, radial, apex, faceScale.length(flat::kJointShare), lines);
   outlineLoops[firstRow].insert(outlineLoops[firstRow].end(), lines.begin(), lines.end());
 }
 
@@ -284,7 +282,8 @@ bool neighbours(const std::vector<AcGeEntity3d*>& row, int j, Neighbours& nb) {
 // Both ends of the piece lie on ends of the pieces beside it, whichever way those run: the
 // closure test cannot tell which way a closed curve runs, so a ruling between two of them
 // may meet them at their other ends and still close the outline.
-bool meetsNeighbours(const std::vector<AcGeEntity3d*>& row, int j, const Neighbours& nb) {
+bool meetsNeighbours(const std::vector<AcGeEntity3d*>& row, int j, const Neighbours& nb,
+                     double tolerance) {
   const int n = static_cast<int>(row.size());
   AcGePoint3d ends[4];
   if (!endsOf(row[static_cast<size_t>(j == 0 ? n - 1 : j - 1)], ends[0], ends[1]) ||
@@ -292,7 +291,7 @@ bool meetsNeighbours(const std::vector<AcGeEntity3d*>& row, int j, const Neighbo
     return false;
   auto onAnEnd = [&](const AcGePoint3d& p) {
     for (const AcGePoint3d& e : ends)
-      if (p.distanceTo(e) < flat::kJointTolerance) return true;
+      if (p.distanceTo(e) < tolerance) return true;
     return false;
   };
   return onAnEnd(nb.S) && onAnEnd(nb.E);
@@ -300,23 +299,30 @@ bool meetsNeighbours(const std::vector<AcGeEntity3d*>& row, int j, const Neighbo
 
 // The ruling becomes the segment that joins its neighbours; one that already meets them,
 // only the other way round, keeps its own ends.
-void replaceBySegment(std::vector<AcGeEntity3d*>& row, int j, const Neighbours& nb) {
-  const bool meets = meetsNeighbours(row, j, nb);
+void replaceBySegment(std::vector<AcGeEntity3d*>& row, int j, const Neighbours& nb,
+                      double tolerance) {
+  const bool meets = meetsNeighbours(row, j, nb, tolerance);
   delete row[static_cast<size_t>(j)];
   row[static_cast<size_t>(j)] = meets ? new AcGeLineSeg3d(nb.S, nb.E) : new AcGeLineSeg3d(nb.P, nb.N);
 }
 
 }  // namespace
 
-void closeGaps(std::vector<AcGeEntity3d*>& row, int j) {
+void closeGaps(std::vector<AcGeEntity3d*>& row, int j, double tolerance) {
   Neighbours nb;
   if (!neighbours(row, j, nb)) return;
-  if (nb.S.distanceTo(nb.P) < flat::kJointTolerance && nb.E.distanceTo(nb.N) < flat::kJointTolerance)
-    return;
-  replaceBySegment(row, j, nb);
+  if (nb.S.distanceTo(nb.P) < tolerance && nb.E.distanceTo(nb.N) < tolerance) return;
+  replaceBySegment(row, j, nb, tolerance);
 }
 
+void closeGaps(std::vector<AcGeEntity3d*>& row, int j) { closeGaps(row, j, flat::kJointTolerance); }
+
 void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vector<AngleList>& angles) {
+  closeGapsAtRulings(j, row, angles, flat::kJointTolerance);
+}
+
+void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vector<AngleList>& angles,
+                        double tolerance) {
   Neighbours nb;
   if (!neighbours(row, j, nb)) return;
   const int n = static_cast<int>(row.size());
@@ -326,9 +332,9 @@ void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vecto
     return k < static_cast<int>(angles.size()) && angles[static_cast<size_t>(k)].size() > 2;
   };
   if (curved(prev)) {
-    if (nb.S.distanceTo(nb.P) > flat::kJointTolerance) replaceBySegment(row, j, nb);
-  } else if (curved(next) && nb.E.distanceTo(nb.N) > flat::kJointTolerance) {
-    replaceBySegment(row, j, nb);
+    if (nb.S.distanceTo(nb.P) > tolerance) replaceBySegment(row, j, nb, tolerance);
+  } else if (curved(next) && nb.E.distanceTo(nb.N) > tolerance) {
+    replaceBySegment(row, j, nb, tolerance);
   }
 }
 
@@ -349,7 +355,9 @@ bool SurfaceFlattener::developCone() {
     }
     loopLines.push_back(std::move(lines));
   }
-  const bool cylinder = apexHeight < flat::kApexTolerance;
+  faceScale = flat::measureFace(edgePolylines);
+  const double joint = faceScale.length(flat::kJointShare);
+  const bool cylinder = developsAsCylinder();
   // Without a seam that meets nothing but corners, the frame keeps the surface's own seam
   // and the boundary is cut there: the pieces go to the two ends of the turn and the seam
   // lines close them.
@@ -387,13 +395,13 @@ bool SurfaceFlattener::developCone() {
       const AngleList& a = anglesAt(i)[j];
       if (a.size() != 2) continue;
       if (coneFromBoundaries) {
-        closeGaps(rowAt(i), static_cast<int>(j));
+        closeGaps(rowAt(i), static_cast<int>(j), joint);
       } else if (cylinder) {
         if (std::fabs(a[0]) <= flat::kGapAngle &&
             std::fabs(a[1] - flat::kFullTurnGap) <= flat::kGapAngle)
-          closeGaps(rowAt(i), static_cast<int>(j));
+          closeGaps(rowAt(i), static_cast<int>(j), joint);
       } else {
-        closeGapsAtRulings(static_cast<int>(j), rowAt(i), anglesAt(i));
+        closeGapsAtRulings(static_cast<int>(j), rowAt(i), anglesAt(i), joint);
       }
     }
 

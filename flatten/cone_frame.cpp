@@ -53,6 +53,10 @@ bool describesCone(const ConeDescription& cone) {
   return true;
 }
 
+bool SurfaceFlattener::developsAsCylinder() const {
+  return !(apexHeight > flat::kApexShare * baseRadius);
+}
+
 bool SurfaceFlattener::setFrameFromCone() {
   if (!cone || !describesCone(*cone)) return false;
   const AcGeVector3d n = axisOf(*cone);
@@ -95,13 +99,13 @@ bool SurfaceFlattener::developPointAt(const AcGePoint3d& point, double angle,
   const double k = cone ? cone->ratio : 1.0;
   const bool circular = std::fabs(k - 1.0) < flat::kCircularRatio;
   if (!circular) return developOnEllipse(point, t, developed, alternate);
-  if (apexHeight <= flat::kApexTolerance) {
+  if (developsAsCylinder()) {
     developed.set(R * t, point.z, 0.0);
     return true;
   }
   const double h = apexHeight;
   const double r = R * (h - point.z) / h;
-  if (r < flat::kApexTolerance) {
+  if (r < flat::kApexShare * R) {
     developed.set(0.0, 0.0, 0.0);  // the apex
     return true;
   }
@@ -136,7 +140,7 @@ bool SurfaceFlattener::developOnEllipse(const AcGePoint3d& point, double t, AcGe
                                         AcGePoint3d& alternate) const {
   const double R = baseRadius;
   const double k = cone->ratio;
-  const bool cylinder = apexHeight <= flat::kApexTolerance;
+  const bool cylinder = developsAsCylinder();
   const double h = cylinder ? 0.0 : apexHeight;
   const SectionMeasure& measure = sectionMeasure(R, k, h);
   // The local x axis (the seam) need not be the major axis once the seam was chosen: the
@@ -154,7 +158,7 @@ bool SurfaceFlattener::developOnEllipse(const AcGePoint3d& point, double t, AcGe
     return true;
   }
   const double r = R * (h - point.z) / h;
-  if (r < flat::kApexTolerance || r * k < flat::kApexTolerance) {
+  if (r < flat::kApexShare * R || r * k < flat::kApexShare * R) {
     developed.set(0.0, 0.0, 0.0);  // the apex
     return true;
   }
@@ -202,7 +206,7 @@ bool SurfaceFlattener::collectStraightEdgeEnds(PointList& ends) const {
       const ON_NurbsCurve* c = holder->nurbs;
       double t0 = 0.0, t1 = 0.0;
       c->GetDomain(&t0, &t1);
-      if (!c->IsLinear(flat::kSeamPlaneTolerance)) continue;
+      if (!c->IsLinear(faceScale.length(flat::kSeamPlaneShare))) continue;
       ends.push_back(toAcGePoint3d(c->PointAt(t0)));
       ends.push_back(toAcGePoint3d(c->PointAt(t1)));
     }
@@ -243,13 +247,23 @@ struct FramedLines {
   }
 };
 
+// How near a seam plane counts: `segment` for a segment too short to count and for a
+// meeting at a segment's end, `onPlane` for a point on the plane.
+struct SeamTolerances {
+  double segment;
+  double onPlane;
+};
+
 // The seam plane through one candidate: the half-plane from the axis towards it.
 struct SeamPlane {
   AcGeVector3d dir;
   AcGePlane plane;
-  explicit SeamPlane(const AcGePoint3d& candidate)
+  AcGeTol onPlane;
+  SeamPlane(const AcGePoint3d& candidate, double onPlaneTolerance)
       : dir(AcGeVector3d(candidate.x, candidate.y, 0.0).normalize()),
-        plane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis.crossProduct(dir)) {}
+        plane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis.crossProduct(dir)) {
+    onPlane.setEqualPoint(onPlaneTolerance);
+  }
 };
 
 // Segment i of polyline k meets the seam other than where the polyline begins or ends on
@@ -258,15 +272,15 @@ struct SeamPlane {
 template <class Lines>
 bool segmentMeetsSeam(const Lines& polylines, const std::vector<bool>& endless, double tolerance,
                       const SeamPlane& seam, size_t k, int i) {
+  const double onPlane = seam.onPlane.equalPoint();
   const int n = static_cast<int>(polylines.size(k));
   const bool ends = !(k < endless.size() && endless[k]);
   const AcGePoint3d a = polylines.at(k, static_cast<size_t>(i));
   const AcGePoint3d b = polylines.at(k, static_cast<size_t>(i) + 1);
-  // Both ends well to one side of the seam's plane (far beyond the plane's own point
-  // tolerance): the segment cannot meet it, whatever the tests below would say.
+  // Both ends to one side of the seam's plane, beyond its point tolerance: the segment
+  // cannot meet it, whatever the tests below would say.
   const double sa = a.y * seam.dir.x - a.x * seam.dir.y, sb = b.y * seam.dir.x - b.x * seam.dir.y;
-  const double clear = 1e-8 + 1e-9 * (std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y));
-  if ((sa > clear && sb > clear) || (sa < -clear && sb < -clear)) return false;
+  if ((sa > onPlane && sb > onPlane) || (sa < -onPlane && sb < -onPlane)) return false;
   if (a.distanceTo(b) < tolerance) return false;
   // The segment's middle stands for its side of the axis.
   AcGeVector3d side(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.0);
@@ -276,11 +290,12 @@ bool segmentMeetsSeam(const Lines& polylines, const std::vector<bool>& endless, 
   // A polyline that begins or ends on the seam, as the candidate's own edge and its
   // neighbours do, does not cross it there. Asked only of segments on the seam's side:
   // every candidate looks at every polyline.
-  if (ends && (i == 0 ? seam.plane.isOn(polylines.at(k, 0))
-                      : (i == n - 2 && seam.plane.isOn(polylines.at(k, static_cast<size_t>(n) - 1)))))
+  if (ends && (i == 0 ? seam.plane.isOn(polylines.at(k, 0), seam.onPlane)
+                      : (i == n - 2 && seam.plane.isOn(polylines.at(k, static_cast<size_t>(n) - 1),
+                                                      seam.onPlane))))
     return false;
   AcGePoint3d x;
-  if (!seam.plane.intersectWith(AcGeLineSeg3d(a, b), x)) return false;
+  if (!seam.plane.intersectWith(AcGeLineSeg3d(a, b), x, seam.onPlane)) return false;
   if (x.distanceTo(a) < tolerance || x.distanceTo(b) < tolerance) return true;
   const AcGeVector3d ab = b - a;
   const double t = (x - a).dotProduct(ab) / ab.lengthSqrd();
@@ -290,12 +305,12 @@ bool segmentMeetsSeam(const Lines& polylines, const std::vector<bool>& endless, 
 // The seam plane through the candidate meets no polyline except where one begins or ends
 // on it.
 template <class Lines>
-bool seamMeetsNothing(const Lines& polylines, const std::vector<bool>& endless, double tolerance,
-                      const AcGePoint3d& candidate) {
-  const SeamPlane seam(candidate);
+bool seamMeetsNothing(const Lines& polylines, const std::vector<bool>& endless,
+                      const SeamTolerances& tolerances, const AcGePoint3d& candidate) {
+  const SeamPlane seam(candidate, tolerances.onPlane);
   for (size_t k = 0; k < polylines.count(); ++k)
     for (int i = 0; i + 1 < static_cast<int>(polylines.size(k)); ++i)
-      if (segmentMeetsSeam(polylines, endless, tolerance, seam, k, i)) return false;
+      if (segmentMeetsSeam(polylines, endless, tolerances.segment, seam, k, i)) return false;
   return true;
 }
 
@@ -318,15 +333,16 @@ class SeamIndex {
   }
 
   template <class Lines>
-  bool seamMeetsNothing(const Lines& polylines, const std::vector<bool>& endless, double tolerance,
-                        const AcGePoint3d& candidate) const {
-    const SeamPlane seam(candidate);
+  bool seamMeetsNothing(const Lines& polylines, const std::vector<bool>& endless,
+                        const SeamTolerances& tolerances, const AcGePoint3d& candidate) const {
+    const SeamPlane seam(candidate, tolerances.onPlane);
     const int centre = bucketOf(seam.dir.x, seam.dir.y);
     for (int d = 0; d <= kReach; ++d)
       for (int bucket : {centre - d, centre + d}) {
         if (d == 0 && bucket != centre) continue;
         for (const Segment& s : buckets_[(bucket % kBuckets + kBuckets) % kBuckets])
-          if (segmentMeetsSeam(polylines, endless, tolerance, seam, s.line, static_cast<int>(s.i)))
+          if (segmentMeetsSeam(polylines, endless, tolerances.segment, seam, s.line,
+                               static_cast<int>(s.i)))
             return false;
       }
     return true;
@@ -354,7 +370,8 @@ class SeamIndex {
 
 bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
                 const AcGePoint3d& candidate) {
-  return seamMeetsNothing(PlainLines{polylines}, {}, tolerance, candidate);
+  return seamMeetsNothing(PlainLines{polylines}, {},
+                          SeamTolerances{tolerance, AcGeContext::gTol.equalPoint()}, candidate);
 }
 
 void SurfaceFlattener::turnFrameToward(const AcGePoint3d& localPoint) {
@@ -377,9 +394,10 @@ namespace {
 // polyline, which are no corner of the boundary. They are given in the order a turn from
 // the frame's own seam meets them, so that the choice among several free ones does not
 // depend on which loop or edge comes first.
-void polylineEnds(const FramedLines& local, const std::vector<bool>& endless, PointList& out) {
-  auto offAxis = [](const AcGePoint3d& p) {
-    return std::fabs(p.x) >= flat::kSeamPlaneTolerance || std::fabs(p.y) >= flat::kSeamPlaneTolerance;
+void polylineEnds(const FramedLines& local, const std::vector<bool>& endless, double tolerance,
+                  PointList& out) {
+  auto offAxis = [tolerance](const AcGePoint3d& p) {
+    return std::fabs(p.x) >= tolerance || std::fabs(p.y) >= tolerance;
   };
   const size_t first = out.size();
   for (size_t k = 0; k < local.count(); ++k) {
@@ -398,7 +416,7 @@ void polylineEnds(const FramedLines& local, const std::vector<bool>& endless, Po
 // The middle of the widest gap between the directions of the boundary's points about the
 // axis: a seam there meets no part of a boundary that does not go round the axis. False
 // when no point names a direction.
-bool widestGap(const FramedLines& local, AcGePoint3d& candidate) {
+bool widestGap(const FramedLines& local, double tolerance, AcGePoint3d& candidate) {
   std::vector<double> angles;
   size_t count = 0;
   for (size_t k = 0; k < local.count(); ++k) count += local.size(k);
@@ -406,7 +424,7 @@ bool widestGap(const FramedLines& local, AcGePoint3d& candidate) {
   for (size_t k = 0; k < local.count(); ++k)
     for (size_t i = 0; i < local.size(k); ++i) {
       const AcGePoint3d p = local.at(k, i);
-      if (std::hypot(p.x, p.y) >= flat::kSeamPlaneTolerance)
+      if (std::hypot(p.x, p.y) >= tolerance)
         angles.push_back(developmentAngle(p.x, p.y));
     }
   if (angles.empty()) return false;
@@ -428,6 +446,7 @@ bool widestGap(const FramedLines& local, AcGePoint3d& candidate) {
 // candidate is tried against the whole boundary; once one is refused, the rest go through
 // an index of the segments by direction.
 struct Refused {
+  SeamTolerances tolerances;
   std::set<std::pair<double, double>> tried;
   std::unique_ptr<SeamIndex> index;
 };
@@ -439,8 +458,8 @@ const AcGePoint3d* firstFree(const FramedLines& local, const std::vector<bool>& 
     if (!refused.tried.insert({p.x, p.y}).second) continue;
     const bool free =
         refused.index
-            ? refused.index->seamMeetsNothing(local, endless, flat::kSeamPlaneTolerance, p)
-            : seamMeetsNothing(local, endless, flat::kSeamPlaneTolerance, p);
+            ? refused.index->seamMeetsNothing(local, endless, refused.tolerances, p)
+            : seamMeetsNothing(local, endless, refused.tolerances, p);
     if (free) return &p;
     if (!refused.index) refused.index = std::make_unique<SeamIndex>(local);
   }
@@ -449,15 +468,14 @@ const AcGePoint3d* firstFree(const FramedLines& local, const std::vector<bool>& 
 
 // Which polylines are endless: a closed curve that is a loop by itself. The polylines are
 // the boundary edges sampled in loop order, one per edge.
-std::vector<bool> endlessPolylines(const LoopList& loops,
-                                   const std::vector<PointList>& polylines) {
+std::vector<bool> endlessPolylines(const LoopList& loops, const std::vector<PointList>& polylines,
+                                   double tolerance) {
   std::vector<bool> endless;
   for (const auto& loop : loops)
     for (size_t k = 0; k < loop.size(); ++k) {
       const size_t at = endless.size();
       endless.push_back(loop.size() == 1 && at < polylines.size() && polylines[at].size() > 2 &&
-                        polylines[at].front().distanceTo(polylines[at].back()) <
-                            flat::kJointTolerance);
+                        polylines[at].front().distanceTo(polylines[at].back()) < tolerance);
     }
   if (endless.size() != polylines.size()) endless.assign(polylines.size(), false);
   return endless;
@@ -465,50 +483,37 @@ std::vector<bool> endlessPolylines(const LoopList& loops,
 
 }  // namespace
 
-bool SurfaceFlattener::chooseCylinderSeam() {
-  PointList ends;
-  const bool haveEnds = collectStraightEdgeEnds(ends);
-  for (AcGePoint3d& p : ends) p.transformBy(localFrame);
-  const FramedLines local{edgePolylines, localFrame};
-  const std::vector<bool> endless = endlessPolylines(edgeLoops, edgePolylines);
-  PointList lineEnds, gap(1);
-  polylineEnds(local, endless, lineEnds);
-  Refused refused;
-  const AcGePoint3d* chosen = haveEnds ? firstFree(local, endless, ends, refused) : nullptr;
-  if (!chosen) chosen = firstFree(local, endless, lineEnds, refused);
-  // The widest gap looks at every sample: only when no end will do.
-  if (!chosen && widestGap(local, gap.front())) chosen = firstFree(local, endless, gap, refused);
-  if (!chosen) return false;
-  turnFrameToward(*chosen);
-  return true;
-}
+bool SurfaceFlattener::chooseCylinderSeam() { return chooseSeam(); }
 
-bool SurfaceFlattener::chooseConeSeam() {
+bool SurfaceFlattener::chooseConeSeam() { return chooseSeam(); }
+
+bool SurfaceFlattener::chooseSeam() {
+  const double near = faceScale.length(flat::kSeamPlaneShare);
   PointList ends;
   collectStraightEdgeEnds(ends);
   PointList candidates;
   for (AcGePoint3d p : ends) {
     p.transformBy(localFrame);
-    // The apex lies on the axis and names no seam.
-    if (std::fabs(p.x) < flat::kSeamPlaneTolerance && std::fabs(p.y) < flat::kSeamPlaneTolerance)
-      continue;
+    // A cone's apex lies on the axis and names no seam.
+    if (std::fabs(p.x) < near && std::fabs(p.y) < near) continue;
     candidates.push_back(p);
   }
   const FramedLines local{edgePolylines, localFrame};
-  const std::vector<bool> endless = endlessPolylines(edgeLoops, edgePolylines);
-  Refused refused;
+  const std::vector<bool> endless =
+      endlessPolylines(edgeLoops, edgePolylines, faceScale.length(flat::kJointShare));
+  Refused refused{{near, faceScale.length(flat::kOnSeamShare)}, {}, nullptr};
   if (const AcGePoint3d* chosen = firstFree(local, endless, candidates, refused)) {
     turnFrameToward(*chosen);
     return true;
   }
-  // A face bounded by curved edges only gets its seam where the cylinder's would go; a
-  // seam already there leaves the frame as it is.
+  // A face bounded by curved edges only: a corner where two edges meet, else the middle of
+  // the widest gap of the boundary; a seam already there leaves the frame as it is.
   candidates.clear();
-  polylineEnds(local, endless, candidates);
+  polylineEnds(local, endless, near, candidates);
   const AcGePoint3d* chosen = firstFree(local, endless, candidates, refused);
   // The widest gap looks at every sample: only when no end will do.
   PointList gap(1);
-  if (!chosen && widestGap(local, gap.front())) chosen = firstFree(local, endless, gap, refused);
+  if (!chosen && widestGap(local, near, gap.front())) chosen = firstFree(local, endless, gap, refused);
   if (!chosen) return false;
   if (!axisSeam().onSeam(*chosen)) turnFrameToward(*chosen);
   return true;

@@ -15,7 +15,8 @@ bool SurfaceFlattener::setFrameFromArcs() {
   nA.Unitize();
   if (std::fabs(std::fabs(D * nA) - 1.0) > flat::kAxisAlignment) return false;
   ON_3dVector X;
-  if (arcB.StartPoint().DistanceTo(arcB.EndPoint()) < flat::kJointTolerance) {  // a full circle
+  // A full circle: its ends meet within a share of its size.
+  if (arcB.StartPoint().DistanceTo(arcB.EndPoint()) < flat::kJointShare * arcB.Radius()) {
     X = arcB.StartPoint() - cB;
     X.Unitize();
   } else {
@@ -42,19 +43,25 @@ bool SurfaceFlattener::developCylinder() {
   if (errorCode != kErrorNone || !everyEdgeHasCurve(edgeLoops) || !setFrameFromArcs())
     return false;
   baseRadius = arcB.Radius();
-  const size_t firstRow = outlineLoops.size();
-  std::vector<seam::End> ends;
-  for (size_t l = 0; l < edgeLoops.size(); ++l) {
-    const auto& loop = edgeLoops[l];
-    const int loopIndex = static_cast<int>(l);
-    // Each edge runs the way the loop does; an edge that cannot be sampled is left out.
+  // Each edge runs the way the loop does; an edge that cannot be sampled is left out.
+  std::vector<std::vector<seam::Polyline>> loopLines;
+  faceScale = flat::FaceScale();
+  for (const auto& loop : edgeLoops) {
     std::vector<seam::Polyline> lines;
     for (const CurveHolder* holder : loop) {
       seam::Polyline line;
-      if (sampleEdgeLine(holder, line)) lines.push_back(std::move(line));
+      if (!sampleEdgeLine(holder, line)) continue;
+      for (const AcGePoint3d& p : line.points) faceScale.add(p);
+      lines.push_back(std::move(line));
     }
+    loopLines.push_back(std::move(lines));
+  }
+  const size_t firstRow = outlineLoops.size();
+  std::vector<seam::End> ends;
+  for (size_t l = 0; l < loopLines.size(); ++l) {
+    const int loopIndex = static_cast<int>(l);
     std::vector<std::vector<seam::Flat>> chains;
-    developAroundAxis(std::move(lines), chains);
+    developAroundAxis(std::move(loopLines[l]), chains);
     std::vector<PointList> pieces;
     std::vector<const std::vector<double>*> angles;
     for (const auto& edge : chains)

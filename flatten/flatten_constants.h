@@ -52,19 +52,26 @@ constexpr double kSeamTolerance = 0.001;
 constexpr double kSeamRestart = 2.0;
 // Apex and cross-section radius threshold (`<=` cylinder, `<` apex).
 constexpr double kApexTolerance = 1e-6;
+// The same as a share of the base radius, on the way to a face's pattern.
+constexpr double kApexShare = 1e-9;
 // A section ratio within this of 1 (`<`) is a circle, developed without the ellipse measure.
 constexpr double kCircularRatio = 1e-12;
 // |sine| at most this: a cylinder.
 constexpr double kSineTolerance = 0.0001;
 // A point lies on the seam half-plane of a cone or cylinder frame when |y| is at most this
-// share of max(1, |x|) and x is above minus as much: rounding of a point the frame was
-// turned towards, not a distance of the model.
+// share of the face's size and x is above minus as much, and a polyline begins or ends on a
+// seam plane within as much: rounding of a point the frame was turned towards, not a
+// distance of the model.
 constexpr double kOnSeamShare = 1e-9;
-// Straight edges, axis filter and seam-plane tests.
+// Straight edges, axis filter and seam-plane tests, as a share of the face's size.
+constexpr double kSeamPlaneShare = 1e-6;
+// The same as a length, where no face is at hand (isSeamFree's callers).
 constexpr double kSeamPlaneTolerance = 0.0001;
 // Side filter of the seam test (cosine of about 45 degrees, `>=`).
 constexpr double kSideCosine = 0.707;
-// Joints of developed polylines and gap closing (`<`).
+// Joints of developed polylines and gap closing (`<`), as a share of the face's size.
+constexpr double kJointShare = 1e-5;
+// The same as a length, where no face is at hand (the gap closers' callers).
 constexpr double kJointTolerance = 0.001;
 // A straight edge of a developed cylinder runs from the start of the turn to its end when
 // its two angles lie within this (`<=`) of 0 and of kFullTurnGap.

@@ -65,7 +65,8 @@ bool SurfaceFlattener::mapPoint(const AcGePoint3d& point, AcGePoint3d& flatPoint
     haveAlternate = !std::isnan(alternate.x);
   }
   const double angle = angles.empty() ? 0.0 : angles.back();
-  if (apexHeight > flat::kSeamTolerance && std::fabs(angle) < flat::kSeamTolerance) {
+  if (!developsAsCylinder() && std::fabs(angle) < flat::kSeamTolerance) {
+    const double near = faceScale.length(flat::kJointShare);
     bool onStraightEdge = false;
     for (size_t i = 0; i < outlineLoops.size() && !onStraightEdge; ++i) {
       for (size_t j = 0; j < outlineLoops[i].size(); ++j) {
@@ -75,7 +76,7 @@ bool SurfaceFlattener::mapPoint(const AcGePoint3d& point, AcGePoint3d& flatPoint
         AcGePoint3d S, E;
         if (!c || !c->hasStartPoint(S) || !c->hasEndPoint(E)) continue;
         AcGeVector3d a = flatPoint - S, b = E - flatPoint;
-        if (a.length() < flat::kSeamTolerance || b.length() < flat::kSeamTolerance) {
+        if (a.length() < near || b.length() < near) {
           onStraightEdge = true;
           break;
         }
@@ -194,7 +195,7 @@ void SurfaceFlattener::keepBesideOutline(AcGePoint3d& flatPoint) const {
     seam::Piece seamPoint{{AcGePoint3d(baseRadius, 0.0, 0.0)}, {seam::kEnd}, {0.0}};
     seam::Flat image;
     developPieceAroundAxis(seamPoint, image);
-    rotation = apexHeight > flat::kApexTolerance;
+    rotation = !developsAsCylinder();
     turn = rotation ? std::atan2(image.points[0].y, image.points[0].x) : image.points[0].x;
     // A wide cone turns its pattern by more than half a turn.
     if (rotation && turn <= 0.0) turn += 2.0 * ON_PI;
@@ -223,7 +224,7 @@ void SurfaceFlattener::keepBesideOutline(AcGePoint3d& flatPoint) const {
   if (!any) return;
   // A point inside the pattern or on its outline stays where its own angle puts it.
   double best = probes[0].outsideBy();
-  if (best < flat::kJointTolerance) return;
+  if (best < faceScale.length(flat::kJointShare)) return;
   for (int k = 1; k < 3; ++k) {
     const double by = probes[k].outsideBy();
     if (by < best) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "face_scale.h"
 #include "gemat3d.h"
 #include "gepnt3d.h"
 #include "grid_layout.h"
@@ -246,8 +247,8 @@ class SurfaceFlattener {
   // angle in `angles`, else the angle of `previous`) and is appended to `angles`.
   // Cylinder: (arc length along the section to t, z, 0), R t for a circle. Cone: the
   // distance from the apex, turned by the angle the rulings sweep on the surface up to t
-  // (t |sine| for a circle); a point at the apex's height (section radius below 1e-6) goes
-  // to the origin. For a cone point with t below 1e-3 `alternate` gets the same point a
+  // (t |sine| for a circle); a point at the apex's height (section radius below 1e-9 of
+  // the base radius) goes to the origin. For a cone point with t below 1e-3 `alternate` gets the same point a
   // whole turn further; otherwise it is left as it was. Always true. Exact formulas; on
   // an elliptic section the measures are good to about 1e-14 of the turn.
   bool developPoint(const AcGePoint3d& point, const AcGePoint3d& previous, bool useContinuity,
@@ -264,17 +265,17 @@ class SurfaceFlattener {
 
   // ---- Seam ----
   // Appends both ends, in the curve's own direction, of every boundary edge whose NURBS
-  // curve is straight within 1e-4 (ellipse edges are passed over); true when `ends` then
-  // holds a point.
+  // curve is straight within 1e-6 of the face's size (ellipse edges are passed over); true
+  // when `ends` then holds a point.
   bool collectStraightEdgeEnds(PointList& ends) const;
   // Appends every polyline moved into localFrame, in order.
   void toLocalFrame(const std::vector<PointList>& polylines, std::vector<PointList>& out) const;
   // Turns the frame about its axis so that the seam passes through the first point whose
-  // seam plane meets no other part of the boundary (as isSeamFree, 1e-4, where a closed
-  // curve that is a loop by itself has no ends): an end of a straight edge, else an end of
-  // an edge polyline that is a corner, by its angle from the frame's seam, else the middle
-  // of the widest angular gap of the boundary. False, the frame unchanged, when none is
-  // free.
+  // seam plane meets no other part of the boundary (as isSeamFree with 1e-6 of the face's
+  // size, a polyline's end on the seam plane within 1e-9 of it, where a closed curve that
+  // is a loop by itself has no ends): an end of a straight edge, else an end of an edge
+  // polyline that is a corner, by its angle from the frame's seam, else the middle of the
+  // widest angular gap of the boundary. False, the frame unchanged, when none is free.
   bool chooseCylinderSeam();
   // The same for a cone, passing over straight-edge ends on the axis (the apex). When a
   // polyline end or the widest gap is chosen and the seam already runs through it, the
@@ -287,8 +288,8 @@ class SurfaceFlattener {
   void cutAtSeam(const PointList& points, double tolerance, std::vector<PointList>& pieces) const;
 
   // ---- Round the seam of a cone or cylinder frame ----
-  // Points in the local frame: the seam half-plane y = 0, x > 0 (|y| within 1e-9 of
-  // max(1, |x|)), the development angle as coordinate, one turn of 2 pi; a segment with
+  // Points in the local frame: the seam half-plane y = 0, x > 0 (|y| within 1e-9 of the
+  // face's size), the development angle as coordinate, one turn of 2 pi; a segment with
   // ends either side of y = 0 crosses the seam where it meets y = 0 at x > 0.
   seam::Model axisSeam() const;
   // A piece (local frame) developed by the point rule, each point against its own angle,
@@ -296,21 +297,21 @@ class SurfaceFlattener {
   bool developPieceAroundAxis(const seam::Piece& piece, seam::Flat& out) const;
   // Polylines in world coordinates, one loop, moved into localFrame, cut at the seam,
   // their seam points given the side of the face, developed and joined where the pieces
-  // meet (within 1e-3): chains[k] holds the chains of lines[k], empty when it could not be
-  // developed.
+  // meet (within 1e-5 of the face's size): chains[k] holds the chains of lines[k], empty
+  // when it could not be developed.
   void developAroundAxis(std::vector<seam::Polyline> lines,
                          std::vector<std::vector<seam::Flat>>& chains) const;
   // Picked sample points (world) developed as one polyline; each chain fitted and
   // appended, owned by the caller (a chain whose fit fails is left out).
   void mapPointsAroundAxis(const PointList& points, std::vector<AcGeCurve3d*>& pieces) const;
-  // Seam lines (seam::closeAlongSeam, ends meeting within 1e-3) appended to outline row
-  // `firstRow`; nothing when there is no such row.
+  // Seam lines (seam::closeAlongSeam, ends meeting within 1e-5 of the face's size)
+  // appended to outline row `firstRow`; nothing when there is no such row.
   void closeOutlineAlongSeam(size_t firstRow, const std::vector<seam::End>& ends, double period,
                              bool radial, bool apex);
   // A flat point moved by whole turns to where the outline is: a picked point just beside
   // the seam maps beside the outline's seam edge, not a turn away. Only for kinds 2 to 4
-  // and closed sections, and only a point 1e-3 or more outside the outline, moved one turn
-  // either way when that brings it nearer.
+  // and closed sections, and only a point 1e-5 of the face's size or more outside the
+  // outline, moved one turn either way when that brings it nearer.
   void keepBesideOutline(AcGePoint3d& flatPoint) const;
 
   // ---- Cone or cylinder face ----
@@ -417,6 +418,16 @@ class SurfaceFlattener {
   // Turns localFrame, frameX and frameY about the axis so that local +x points at the
   // point (given in the current local frame); baseRadius and apexHeight stay.
   void turnFrameToward(const AcGePoint3d& localPoint);
+  // The seam of chooseCylinderSeam and chooseConeSeam: straight-edge ends off the axis
+  // first, the frame turned towards the chosen one; then corners and the widest gap, where
+  // a seam already through the chosen point leaves the frame as it is.
+  bool chooseSeam();
+  // The surface is developed as a cylinder: no apex above the base (at most a share of
+  // the base radius).
+  bool developsAsCylinder() const;
+  // The face's size and place, measured from its boundary's samples when a development
+  // starts: every length the development compares is a share of it.
+  flat::FaceScale faceScale;
   // The point rule for a section that is an ellipse (ratio not 1), with the development
   // angle t already fixed by the continuity rule.
   bool developOnEllipse(const AcGePoint3d& point, double t, AcGePoint3d& developed,
@@ -503,13 +514,16 @@ bool chainExtremesByAngle(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1
 bool chainExtremesByX(const std::vector<AcGeEntity3d*>& row, AcGePoint3d& e1, AcGePoint3d& e2);
 // In a row of three or more curves, curve j is replaced (deleted) by the segment from the
 // previous curve's end to the next curve's start, taken cyclically, unless both its ends
-// already lie within 1e-3 of them. Nothing for fewer curves, j outside the row, or when
-// curve j or a neighbour has no ends.
+// already lie within `tolerance` of them (1e-3 when not given). Nothing for fewer curves,
+// j outside the row, or when curve j or a neighbour has no ends.
+void closeGaps(std::vector<AcGeEntity3d*>& row, int j, double tolerance);
 void closeGaps(std::vector<AcGeEntity3d*>& row, int j);
 // As closeGaps, but the curved neighbours decide (an angle list of more than two
 // values): after a curved curve, curve j is replaced when its start misses the previous
-// end by more than 1e-3; after a straight one, when the next curve is curved and the end
-// of j misses its start by more than 1e-3.
+// end by more than `tolerance`; after a straight one, when the next curve is curved and
+// the end of j misses its start by more than `tolerance` (1e-3 when not given).
+void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vector<AngleList>& angles,
+                        double tolerance);
 void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vector<AngleList>& angles);
 
 // ---- Cylinder from two arcs ----

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -155,6 +156,15 @@ std::string line(const ON_3dPoint& a, const ON_3dPoint& b, double& length) {
   return satfix::straight(a.x, a.y, a.z, d.x, d.y, d.z);
 }
 
+// Where a face written about the origin is put: its origin and its axes.
+struct Placement {
+  std::string name;
+  ON_3dPoint origin{0, 0, 0};
+  ON_3dVector x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+  ON_3dPoint at(const ON_3dPoint& p) const { return origin + x * p.x + y * p.y + z * p.z; }
+  ON_3dVector along(const ON_3dVector& v) const { return x * v.x + y * v.y + z * v.z; }
+};
+
 // A circle about z of the given radius at height z, its parameter 0 at the angle `start`,
 // running counterclockwise seen from +z, or clockwise when `clockwise`.
 std::string circle(double radius, double z, double start, bool clockwise = false) {
@@ -163,9 +173,11 @@ std::string circle(double radius, double z, double start, bool clockwise = false
 }
 
 // A full circle as a rational quadratic NURBS about z at height z, starting at angle `start`.
-ON_NurbsCurve* nurbsCircle(double radius, double z, double start) {
-  const ON_Plane plane(ON_3dPoint(0, 0, z), ON_3dVector(std::cos(start), std::sin(start), 0),
-                       ON_3dVector(-std::sin(start), std::cos(start), 0));
+ON_NurbsCurve* nurbsCircle(double radius, double z, double start,
+                           const Placement& place = Placement()) {
+  const ON_Plane plane(place.at(ON_3dPoint(0, 0, z)),
+                       place.along(ON_3dVector(std::cos(start), std::sin(start), 0)),
+                       place.along(ON_3dVector(-std::sin(start), std::cos(start), 0)));
   const ON_Arc arc(plane, radius, 2 * kPi);
   auto* c = new ON_NurbsCurve();
   arc.GetNurbForm(*c);
@@ -454,11 +466,13 @@ struct Conic {
   ON_3dPoint at(double t, bool clockwise) const {
     return centre + major * std::cos(t) + minor * ((clockwise ? -1.0 : 1.0) * std::sin(t));
   }
-  std::string record(bool clockwise) const {
-    ON_3dVector n = ON_CrossProduct(major, minor);
+  std::string record(bool clockwise, const Placement& place = Placement()) const {
+    const ON_3dPoint c = place.at(centre);
+    const ON_3dVector m = place.along(major);
+    ON_3dVector n = place.along(ON_CrossProduct(major, minor));
     n.Unitize();
     if (clockwise) n = -n;
-    return satfix::ellipse(centre.x, centre.y, centre.z, n.x, n.y, n.z, major.x, major.y, major.z,
+    return satfix::ellipse(c.x, c.y, c.z, n.x, n.y, n.z, m.x, m.y, m.z,
                            minor.Length() / major.Length());
   }
   // The parameter where the curve passes the half-plane of the z axis at the world angle psi.
@@ -486,8 +500,10 @@ struct Conic {
 };
 
 // The part of a conic from the parameter ta to tb (counterclockwise), stored either way.
-EdgeRecord part(const Conic& c, double ta, double tb, bool clockwise) {
-  return clockwise ? EdgeRecord{c.record(true), -tb, -ta} : EdgeRecord{c.record(false), ta, tb};
+EdgeRecord part(const Conic& c, double ta, double tb, bool clockwise,
+                const Placement& place = Placement()) {
+  return clockwise ? EdgeRecord{c.record(true, place), -tb, -ta}
+                   : EdgeRecord{c.record(false, place), ta, tb};
 }
 
 Conic circleAbout(double r, double z) {
@@ -573,16 +589,18 @@ void expectSameForEveryStart(const AllRoundFace& face) {
 // cos(angle - 1). Cut open at the angle `seam`, a point at the angle seam - t develops to
 // (3 t, z), the cut to a sine curve.
 struct MitredPipe {
-  const double R = 3.0, h = 6.0, a = 0.5, beta = 1.0;
+  explicit MitredPipe(double radius = 3.0) : R(radius), h(2 * radius) {}
+  const double R, h, a = 0.5, beta = 1.0;
   const Conic base = circleAbout(R, 0), mitre = cylinderSection(R, h, a, beta);
-  std::vector<Side> sides(double seam) const {
-    auto cut = [this, seam](double t) {
-      return AcGePoint3d(R * t, h + R * std::tan(a) * std::cos(t - (seam - beta)), 0);
+  // The pattern with its seam at the start x0.
+  std::vector<Side> sides(double seam, double x0 = 0.0) const {
+    auto cut = [this, seam, x0](double t) {
+      return AcGePoint3d(x0 + R * t, h + R * std::tan(a) * std::cos(t - (seam - beta)), 0);
     };
-    return {segmentSide("base", AcGePoint3d(0, 0, 0), AcGePoint3d(2 * kPi * R, 0, 0)),
+    return {segmentSide("base", AcGePoint3d(x0, 0, 0), AcGePoint3d(x0 + 2 * kPi * R, 0, 0)),
             curveSide("mitre", cut, 0, 2 * kPi),
-            segmentSide("seam at the start", AcGePoint3d(0, 0, 0), cut(0)),
-            segmentSide("seam at the end", AcGePoint3d(2 * kPi * R, 0, 0), cut(2 * kPi))};
+            segmentSide("seam at the start", AcGePoint3d(x0, 0, 0), cut(0)),
+            segmentSide("seam at the end", AcGePoint3d(x0 + 2 * kPi * R, 0, 0), cut(2 * kPi))};
   }
 };
 
@@ -806,6 +824,158 @@ TEST(SeamPatch, ConePatchBoundedByCurvedEdgesAcrossTheSeam) {
       expectOutline(curves, sides, slant);
     }
 }
+
+// ---- The same face scaled and moved -------------------------------------------------------
+
+// Sizes from 1e-3 to 1e6, about the origin, tilted, and as far as 1e7 from it.
+const double kSizes[] = {1e-3, 1.0, 1e6};
+
+std::vector<Placement> placements() {
+  const ON_3dVector z(1.0 / 3, -2.0 / 3, 2.0 / 3);  // a tilted axis
+  ON_3dVector x = ON_CrossProduct(ON_3dVector(0, 0, 1), z);
+  x.Unitize();
+  const ON_3dVector y = ON_CrossProduct(z, x);
+  const ON_3dPoint away(0.6 / 1.05, 0.8 / 1.05, 0.3 / 1.05), other(-0.48, 0.64, -0.6);
+  return {{"at the origin"},
+          {"tilted", ON_3dPoint(0, 0, 0), x, y, z},
+          {"1e6 away", away * 1e6},
+          {"1e7 away, tilted", other * 1e7, x, y, z}};
+}
+
+// What the text's own numbers leave of a face that far out: its coordinates are written to
+// their last place, and its pattern can be no nearer its closed form than a few such places
+// (about 4 at 1e7 for the faces below).
+double placementSlack(const Placement& place) {
+  return 8 * DBL_EPSILON * place.origin.DistanceTo(ON_3dPoint(0, 0, 0));
+}
+
+// A cone or cylinder record about the placement's z axis through its origin, its own seam
+// (its major axis) at the angle psi.
+std::string coneRecord(const Placement& place, double radius, double sine, double cosine,
+                       double psi) {
+  const ON_3dPoint& o = place.origin;
+  const ON_3dVector n = place.z, m = place.along(ON_3dVector(std::cos(psi), std::sin(psi), 0) * radius);
+  return "cone-surface $-1 -1 $-1 " + number(o.x) + " " + number(o.y) + " " + number(o.z) + " " +
+         number(n.x) + " " + number(n.y) + " " + number(n.z) + " " + number(m.x) + " " +
+         number(m.y) + " " + number(m.z) + " 1 I I " + number(sine) + " " + number(cosine) + " " +
+         number(radius) + " forward I I I I";
+}
+
+// A face closed round the axis by a seam edge at the angle `at`, in every storage: the loop
+// from any coedge, each curve and the seam's line stored either way (mask), and (other) the
+// lower circle's record starting off the seam and the upper curve's range a turn on.
+// `lower` and `upper` give the two closed curves of one storage; the seam runs from foot to
+// head.
+struct SeamEdgeFace {
+  std::string name;
+  std::string surface;
+  int kind;
+  std::function<EdgeRecord(bool clockwise, bool other)> lower, upper;
+  ON_3dPoint foot, head;
+};
+
+// Runs every storage of the face and checks its outline against `sides`, placed by the
+// least x (`byAngle` false) or the least polar angle of the drawn curves.
+void expectEveryStorage(const SeamEdgeFace& face, const Placement& place,
+                        const std::function<std::vector<Side>(double)>& sides, bool byAngle,
+                        double scale) {
+  for (int other = 0; other < 2; ++other)
+    for (int mask = 0; mask < 8; ++mask)
+      for (size_t start = 0; start < 4; ++start) {
+        SCOPED_TRACE(face.name + ", " + place.name + ", " + variantName(start, mask) +
+                     (other ? ", curves starting elsewhere" : ""));
+        const bool lowerCw = mask & 1, upperCw = mask & 2, seamFlipped = mask & 4;
+        double l = 0;
+        const ON_3dPoint foot = place.at(face.foot), head = place.at(face.head);
+        const std::string seam = seamFlipped ? line(head, foot, l) : line(foot, head, l);
+        const std::vector<EdgeRecord> edges = {face.lower(lowerCw, other), {seam, 0, l},
+                                               face.upper(upperCw, other)};
+        const std::vector<Use> loop = {{0, lowerCw}, {1, seamFlipped}, {2, !upperCw}, {1, !seamFlipped}};
+        flatfix::SatRun run(faceText(face.surface, edges, {rotate(loop, start)}));
+        ASSERT_TRUE(run.ok);
+        EXPECT_EQ(run.f->getSurfaceKind(), face.kind);
+        const auto curves = curvesOf(run.f->outline());
+        expectOutline(curves, sides(byAngle ? leastAngle(curves) : leastX(curves)), scale,
+                      placementSlack(place));
+      }
+}
+
+// The circle of radius r at height z whose record's axis stands at the angle psi: its range
+// from the angle `at` once round, either way.
+EdgeRecord circleFrom(double r, double z, double psi, double at, bool clockwise,
+                      const Placement& place) {
+  const Conic c{ON_3dPoint(0, 0, z), ON_3dVector(std::cos(psi), std::sin(psi), 0) * r,
+                ON_3dVector(-std::sin(psi), std::cos(psi), 0) * r};
+  return part(c, at - psi, at - psi + 2 * kPi, clockwise, place);
+}
+
+// The mitred pipe of radius `size`, cut open along its seam edge at the angle 0.7: a
+// rectangle 2 pi R wide under the sine curve of the cut, its seam lines h + R tan(a)
+// cos(0.7 - beta) high; on the cylinder record, or on a ruled B-spline cylinder.
+void expectMitredPipeEverywhere(bool spline) {
+  const double at = 0.7;
+  for (double size : kSizes)
+    for (const Placement& place : placements()) {
+      const MitredPipe pipe(size);
+      const double R = pipe.R;
+      std::unique_ptr<ON_NurbsCurve> bottom(nurbsCircle(R, 0, at, place)),
+          top(nurbsCircle(R, 4 * R, at, place));
+      std::unique_ptr<ON_NurbsSurface> ruled(flatfix::ruledSurface(*bottom, *top));
+      auto lower = [&](bool cw, bool other) {
+        return circleFrom(R, 0, other ? at + 2.0 : at, at, cw, place);
+      };
+      auto upper = [&](bool cw, bool other) {
+        const double m0 = at - pipe.beta + (other ? 2 * kPi : 0.0);
+        return part(pipe.mitre, m0, m0 + 2 * kPi, cw, place);
+      };
+      const ON_3dPoint foot(R * std::cos(at), R * std::sin(at), 0);
+      const ON_3dPoint head =
+          foot + ON_3dVector(0, 0, pipe.h + R * std::tan(pipe.a) * std::cos(at - pipe.beta));
+      const SeamEdgeFace face =
+          spline ? SeamEdgeFace{"B-spline cylinder", splineSurfaceText(*ruled), kKindCylinderFromArcs,
+                                lower, upper, foot, head}
+                 : SeamEdgeFace{"cylinder record", coneRecord(place, R, 0, 1, kSurfaceSeam),
+                                kKindConeDescription, lower, upper, foot, head};
+      expectEveryStorage(face, place, [&](double x0) { return pipe.sides(at, x0); }, false,
+                         2 * kPi * R);
+    }
+}
+
+// The frustum of radius `size` at z = 0 and half that at z = size (its apex at 2 size),
+// cut open along its seam edge at the angle 0.7: the annular sector of radii sqrt(5) / 2
+// and sqrt(5) times the size over 2 pi / sqrt(5); on the cone record, or on a ruled
+// B-spline cone.
+void expectFrustumEverywhere(bool spline) {
+  const double at = 0.7, sine = 1 / std::sqrt(5.0);
+  for (double size : kSizes)
+    for (const Placement& place : placements()) {
+      const double R = size, r = size / 2, H = size, outer = std::sqrt(5.0) * size;
+      std::unique_ptr<ON_NurbsCurve> bottom(nurbsCircle(R, 0, at, place)),
+          top(nurbsCircle(r, H, at, place));
+      std::unique_ptr<ON_NurbsSurface> ruled(flatfix::ruledSurface(*bottom, *top));
+      auto lower = [&](bool cw, bool other) {
+        return circleFrom(R, 0, other ? at + 2.0 : at, at, cw, place);
+      };
+      auto upper = [&](bool cw, bool other) {
+        return circleFrom(r, H, other ? at - 2.5 : at, at, cw, place);
+      };
+      const ON_3dPoint foot(R * std::cos(at), R * std::sin(at), 0),
+          head(r * std::cos(at), r * std::sin(at), H);
+      const SeamEdgeFace face =
+          spline ? SeamEdgeFace{"B-spline cone", splineSurfaceText(*ruled), kKindConeFromBoundaries,
+                                lower, upper, foot, head}
+                 : SeamEdgeFace{"cone record", coneRecord(place, R, -sine, 2 * sine, kSurfaceSeam),
+                                kKindConeDescription, lower, upper, foot, head};
+      expectEveryStorage(face, place,
+                         [&](double a0) { return sector(outer / 2, outer, a0, 2 * kPi * sine); },
+                         true, outer);
+    }
+}
+
+TEST(SeamPlace, MitredPipeOnTheCylinderRecordAtEverySizeAndPlace) { expectMitredPipeEverywhere(false); }
+TEST(SeamPlace, MitredPipeOnABsplineCylinderAtEverySizeAndPlace) { expectMitredPipeEverywhere(true); }
+TEST(SeamPlace, FrustumOnTheConeRecordAtEverySizeAndPlace) { expectFrustumEverywhere(false); }
+TEST(SeamPlace, FrustumOnABsplineConeAtEverySizeAndPlace) { expectFrustumEverywhere(true); }
 
 // ---- A closed section cut between samples ------------------------------------------------
 
@@ -1033,3 +1203,4 @@ TEST(SeamPicks, PointsJustOutsideASeamRulingMapBesideIt) {
 }
 
 }  // namespace
+

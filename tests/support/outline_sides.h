@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flatten_fixtures.h"
@@ -22,8 +23,24 @@ constexpr double kCurveTol = 1e-4;
 
 // One side of an exact outline: dense points along it, from its first corner to its last.
 struct Side {
+  Side(std::string n, std::vector<AcGePoint3d> p) : name(std::move(n)), points(std::move(p)) {}
   std::string name;
   std::vector<AcGePoint3d> points;
+  // Balls round runs of kRun segments, made on first use: a run whose ball lies farther
+  // than the nearest segment found so far is passed over.
+  static constexpr size_t kRun = 16;
+  mutable std::vector<std::pair<AcGePoint3d, double>> balls;
+  const std::vector<std::pair<AcGePoint3d, double>>& runs() const {
+    if (balls.empty() && points.size() > 1)
+      for (size_t k = 0; k + 1 < points.size(); k += kRun) {
+        const size_t last = std::min(k + kRun, points.size() - 1);
+        const AcGePoint3d c = points[k] + (points[last] - points[k]) * 0.5;
+        double r = 0.0;
+        for (size_t i = k; i <= last; ++i) r = std::max(r, c.distanceTo(points[i]));
+        balls.push_back({c, r});
+      }
+    return balls;
+  }
 };
 
 inline Side segmentSide(const std::string& name, const AcGePoint3d& a, const AcGePoint3d& b) {
@@ -45,21 +62,33 @@ inline Side arcSide(const std::string& name, double radius, double a0, double a1
 
 // Distance from p to the side, and the length along the side to p's foot.
 inline double toSide(const AcGePoint3d& p, const Side& side, double* along = nullptr) {
-  double best = 1e300, run = 0.0, at = 0.0;
-  for (size_t k = 0; k + 1 < side.points.size(); ++k) {
-    const AcGeVector3d d = side.points[k + 1] - side.points[k];
-    const double l2 = d.lengthSqrd();
-    double t = l2 > 0 ? (p - side.points[k]).dotProduct(d) / l2 : 0.0;
-    t = std::min(1.0, std::max(0.0, t));
-    const double dist = p.distanceTo(side.points[k] + d * t);
-    if (dist < best) {
-      best = dist;
-      at = run + t * std::sqrt(l2);
+  double best = 1e300, bestT = 0.0;
+  size_t bestK = 0;
+  const auto& runs = side.runs();
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const double gap = p.distanceTo(runs[r].first) - runs[r].second;
+    if (gap > 0.0 && gap * gap >= best) continue;
+    for (size_t k = r * Side::kRun; k < (r + 1) * Side::kRun && k + 1 < side.points.size(); ++k) {
+      const AcGeVector3d d = side.points[k + 1] - side.points[k];
+      const double l2 = d.lengthSqrd();
+      double t = l2 > 0 ? (p - side.points[k]).dotProduct(d) / l2 : 0.0;
+      t = std::min(1.0, std::max(0.0, t));
+      const double d2 = (p - (side.points[k] + d * t)).lengthSqrd();
+      if (d2 < best) {
+        best = d2;
+        bestK = k;
+        bestT = t;
+      }
     }
-    run += std::sqrt(l2);
   }
-  if (along) *along = at;
-  return best;
+  if (along) {
+    double run = 0.0;
+    for (size_t k = 0; k < bestK; ++k) run += side.points[k].distanceTo(side.points[k + 1]);
+    *along = bestK + 1 < side.points.size()
+                 ? run + bestT * side.points[bestK].distanceTo(side.points[bestK + 1])
+                 : run;
+  }
+  return std::sqrt(best);
 }
 
 inline std::vector<const AcGeCurve3d*> curvesOf(const std::vector<std::vector<AcGeEntity3d*>>& outline) {
@@ -70,9 +99,11 @@ inline std::vector<const AcGeCurve3d*> curvesOf(const std::vector<std::vector<Ac
 }
 
 // Every curve lies on one side (within kCurveTol), and the curves on each side cover it
-// once: its corners and the joints between them meet within kCornerTol.
+// once: its corners and the joints between them meet within kCornerTol; both relative to
+// `scale`, with `slack` added (what the input's own numbers leave).
 inline void expectOutline(const std::vector<const AcGeCurve3d*>& curves, const std::vector<Side>& sides,
-                   double scale) {
+                   double scale, double slack = 0.0) {
+  const double curveTol = kCurveTol * scale + slack, cornerTol = kCornerTol * scale + slack;
   struct OnSide {
     double lo, hi;
     AcGePoint3d low, high;
@@ -81,20 +112,23 @@ inline void expectOutline(const std::vector<const AcGeCurve3d*>& curves, const s
   for (size_t i = 0; i < curves.size(); ++i) {
     ASSERT_NE(curves[i], nullptr) << "curve " << i;
     const auto pts = flatfix::samples(curves[i], 60);
+    // The side nearest five of its points, then all its points against that side.
     size_t best = sides.size();
     double bestDist = 1e300;
     for (size_t s = 0; s < sides.size(); ++s) {
       double worst = 0.0;
-      for (const AcGePoint3d& p : pts) worst = std::max(worst, toSide(p, sides[s]));
+      for (size_t k = 0; k < pts.size() && worst < bestDist; k += (pts.size() - 1) / 4)
+        worst = std::max(worst, toSide(pts[k], sides[s]));
       if (worst < bestDist) {
         bestDist = worst;
         best = s;
       }
     }
-    EXPECT_LE(bestDist, kCurveTol * scale)
+    for (const AcGePoint3d& p : pts) bestDist = std::max(bestDist, toSide(p, sides[best]));
+    EXPECT_LE(bestDist, curveTol)
         << "curve " << i << " from (" << pts.front().x << ", " << pts.front().y << ") to ("
         << pts.back().x << ", " << pts.back().y << ") lies on no side";
-    if (bestDist > kCurveTol * scale) continue;
+    if (bestDist > curveTol) continue;
     double a = 0, b = 0;
     toSide(pts.front(), sides[best], &a);
     toSide(pts.back(), sides[best], &b);
@@ -106,10 +140,10 @@ inline void expectOutline(const std::vector<const AcGeCurve3d*>& curves, const s
     auto& list = covered[s];
     ASSERT_FALSE(list.empty()) << "side not drawn";
     std::sort(list.begin(), list.end(), [](const OnSide& x, const OnSide& y) { return x.lo < y.lo; });
-    EXPECT_LE(list.front().low.distanceTo(sides[s].points.front()), kCornerTol * scale);
-    EXPECT_LE(list.back().high.distanceTo(sides[s].points.back()), kCornerTol * scale);
+    EXPECT_LE(list.front().low.distanceTo(sides[s].points.front()), cornerTol);
+    EXPECT_LE(list.back().high.distanceTo(sides[s].points.back()), cornerTol);
     for (size_t k = 1; k < list.size(); ++k)
-      EXPECT_LE(list[k - 1].high.distanceTo(list[k].low), kCornerTol * scale)
+      EXPECT_LE(list[k - 1].high.distanceTo(list[k].low), cornerTol)
           << "drawn twice or with a gap between pieces " << k - 1 << " and " << k;
   }
 }
