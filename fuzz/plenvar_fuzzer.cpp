@@ -16,32 +16,14 @@
 #include "acadhost.h"
 #include "dbents.h"
 #include "dbsurf.h"
-#include "dbsymtb.h"
-#include "drivemap.h"
 #include "dxf_writer.h"
 #include "entity_writer.h"
 #include "flatten_command.h"
+#include "host_setup.h"
 #include "sat_reader.h"
 #include "sat_text.h"
 
 namespace {
-
-// The reader's diagnostics go to the standard output; nobody reads them here.
-std::ostringstream& sink() {
-  static std::ostringstream s;
-  return s;
-}
-
-// The folder that plays the drives, made once and removed at exit.
-std::string& driveRoot() {
-  static std::string root;
-  return root;
-}
-
-void removeDriveRoot() {
-  std::error_code ec;
-  if (!driveRoot().empty()) std::filesystem::remove_all(driveRoot(), ec);
-}
 
 bool finite(const ON_3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -94,24 +76,12 @@ AcDbObjectId add(AcDbEntity* e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::cout.rdbuf(sink().rdbuf());
-  kvhost::setTranscriptEcho(false);
-  // Shared memory when there is some: every run writes and overwrites the hand-off file.
-  std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                   ? std::filesystem::path("/dev/shm")
-                                   : std::filesystem::temp_directory_path();
-  driveRoot() = (base / ("kv_plenvar_fuzz_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(std::filesystem::path(driveRoot()) / "C" / "Program Files" /
-                                      "Morvanta" / "Plenvar For AutoCAD");
-  setHostDriveRoot(driveRoot());
-  std::atexit(removeDriveRoot);
+  fuzzhost::setUp("kv_plenvar_fuzz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sink().str(std::string());
-  kvhost::clearTranscript();
-  kvhost::clearSelections();
+  fuzzhost::startInput();
   const std::string text(reinterpret_cast<const char*>(data), size);
 
   std::vector<AcGePoint3d> at;
@@ -130,21 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   flattenCommand();
 
   std::ostringstream dxf;
-  std::vector<AcDbObjectId> added;
-  AcDbBlockTableRecord* model = nullptr;
-  AcDbBlockTable* table = nullptr;
-  db->getSymbolTable(table, AcDb::kForRead);
-  table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
-  table->close();
-  AcDbBlockTableRecordIterator* it = nullptr;
-  model->newIterator(it);
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    added.push_back(id);
-  }
-  delete it;
-  model->close();
+  const std::vector<AcDbObjectId> added = fuzzhost::modelSpaceIds(db);
   DxfWriteReport report;
   std::string error;
   writeDxf(blank(), added, dxf, report, error);

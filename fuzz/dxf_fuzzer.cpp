@@ -1,0 +1,75 @@
+// Feeds arbitrary text to the host program's road for a drawing: the text is a DXF file
+// that cadhost opens; its first surface is picked with every other model-space entity
+// (as --pick-all does), plenvar develops it, and the drawing is written back with the new
+// entities. What is written must be a drawing the reader takes back, with the input's
+// bytes in front of the new entities; a fault aborts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "acadhost.h"
+#include "dbents.h"
+#include "dxf_reader.h"
+#include "dxf_writer.h"
+#include "flatten_command.h"
+#include "host_setup.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzhost::setUp("kv_dxf_fuzz");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzhost::startInput();
+  AcDbDatabase* db = kvhost::newDrawing();
+  DxfDrawing drawing;
+  std::string error;
+  if (!readDxf(std::string(reinterpret_cast<const char*>(data), size), db, drawing, error)) {
+    kvhost::closeDrawing();
+    return 0;
+  }
+  const AcDbObjectId surface = drawing.firstSurface;
+  if (!surface.isNull()) {
+    std::vector<AcDbObjectId> picks;
+    for (const AcDbObjectId& id : fuzzhost::modelSpaceIds(db))
+      if (id != surface) picks.push_back(id);
+    kvhost::queueSelection(kvhost::Selection::objects({surface}));
+    kvhost::queueSelection(picks.empty() ? kvhost::Selection::enter()
+                                         : kvhost::Selection::objects(picks));
+    flattenCommand();
+  }
+  // A drawing without a surface is still saved with something added, as a command's
+  // output would be.
+  const std::vector<AcDbObjectId> all = fuzzhost::modelSpaceIds(db);
+  std::vector<AcDbObjectId> added(all.begin() + static_cast<long>(drawing.entityCount), all.end());
+  if (added.empty())
+    added.push_back(appendToModelSpace(db, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))));
+
+  std::ostringstream out;
+  DxfWriteReport report;
+  if (!writeDxf(drawing.source, added, out, report, error)) {
+    kvhost::closeDrawing();
+    return 0;  // no handle left
+  }
+  const std::string written = out.str();
+  const DxfSource& in = drawing.source;
+  // Up to $HANDSEED's value the file is as it was.
+  const size_t same = in.seedBegin != DxfSource::npos ? in.seedBegin : in.headerEnd;
+  if (written.compare(0, same, in.text, 0, same) != 0) std::abort();
+  kvhost::closeDrawing();
+
+  // The written drawing reads back, every entity read before is read again, and each
+  // written one adds one (or is of a kind the reader leaves unread).
+  AcDbDatabase* again = kvhost::newDrawing();
+  DxfDrawing back;
+  if (!readDxf(written, again, back, error)) std::abort();
+  if (back.entityCount + back.unread.size() !=
+      drawing.entityCount + drawing.unread.size() + report.written.size())
+    std::abort();
+  if (back.source.nextHandle <= drawing.source.nextHandle && !report.written.empty()) std::abort();
+  kvhost::closeDrawing();
+  return 0;
+}
