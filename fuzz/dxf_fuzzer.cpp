@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const AcDbObjectId surface = drawing.firstSurface;
   if (!surface.isNull()) {
     std::vector<AcDbObjectId> picks;
-    for (const AcDbObjectId& id : fuzzhost::modelSpaceIds(db))
+    for (const AcDbObjectId& id : kvhost::modelSpaceIds(db))
       if (id != surface) picks.push_back(id);
     kvhost::queueSelection(kvhost::Selection::objects({surface}));
     kvhost::queueSelection(picks.empty() ? kvhost::Selection::enter()
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A drawing without a surface is still saved with something added, as a command's
   // output would be.
-  const std::vector<AcDbObjectId> all = fuzzhost::modelSpaceIds(db);
+  const std::vector<AcDbObjectId> all = kvhost::modelSpaceIds(db);
   std::vector<AcDbObjectId> added(all.begin() + static_cast<long>(drawing.entityCount), all.end());
   if (added.empty())
     added.push_back(appendToModelSpace(db, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))));

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "acadhost.h"
-#include "dbsymtb.h"
 #include "drivemap.h"
 
 namespace fuzzhost {
@@ -55,27 +54,6 @@ inline void startInput() {
   sink().str(std::string());
   kvhost::clearTranscript();
   kvhost::clearSelections();
-}
-
-// The entities of model space, in order.
-inline std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* db) {
-  std::vector<AcDbObjectId> ids;
-  AcDbBlockTable* table = nullptr;
-  if (db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return ids;
-  AcDbBlockTableRecord* model = nullptr;
-  table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
-  table->close();
-  if (!model) return ids;
-  AcDbBlockTableRecordIterator* it = nullptr;
-  model->newIterator(it);
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    ids.push_back(id);
-  }
-  delete it;
-  model->close();
-  return ids;
 }
 
 }  // namespace fuzzhost

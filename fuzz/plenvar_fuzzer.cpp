@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   flattenCommand();
 
   std::ostringstream dxf;
-  const std::vector<AcDbObjectId> added = fuzzhost::modelSpaceIds(db);
+  const std::vector<AcDbObjectId> added = kvhost::modelSpaceIds(db);
   DxfWriteReport report;
   std::string error;
   writeDxf(blank(), added, dxf, report, error);

@@ -96,6 +96,9 @@ AcDbObjectId madeDuring(const AcDbObject* obj);
 // Whether the id stands for an entity (erased or not), whatever its open state.
 bool isEntity(const AcDbObjectId& id);
 
+// The entities of a drawing's model space, in the order they were appended.
+std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* db);
+
 // The SAT text of a surface, solid, region or body; null for any other object.
 const std::string* modellerText(const AcRxObject* obj);
 

@@ -531,6 +531,22 @@ Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator
   return Acad::eOk;
 }
 
+std::vector<AcDbObjectId> kvhost::modelSpaceIds(AcDbDatabase* db) {
+  std::vector<AcDbObjectId> ids;
+  AcDbBlockTableRecord* model = nullptr;
+  if (!db || acdbOpenObject(model, db->currentSpaceId(), AcDb::kForRead) != Acad::eOk) return ids;
+  AcDbBlockTableRecordIterator* it = nullptr;
+  model->newIterator(it);
+  for (; !it->done(); it->step()) {
+    AcDbObjectId id;
+    it->getEntityId(id);
+    ids.push_back(id);
+  }
+  delete it;
+  model->close();
+  return ids;
+}
+
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& entityId) const {
   if (!current()) return Acad::eInvalidIndex;
   entityId = *current();

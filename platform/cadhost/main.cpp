@@ -423,26 +423,6 @@ class DriveRoot {
   std::vector<int> mSlots;
 };
 
-std::vector<AcDbObjectId> modelSpaceIds(AcDbDatabase* db) {
-  std::vector<AcDbObjectId> ids;
-  AcDbBlockTable* table = nullptr;
-  if (db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk) return ids;
-  AcDbBlockTableRecord* model = nullptr;
-  table->getAt(ACDB_MODEL_SPACE, model, AcDb::kForRead);
-  table->close();
-  if (!model) return ids;
-  AcDbBlockTableRecordIterator* it = nullptr;
-  model->newIterator(it);
-  for (; !it->done(); it->step()) {
-    AcDbObjectId id;
-    it->getEntityId(id);
-    ids.push_back(id);
-  }
-  delete it;
-  model->close();
-  return ids;
-}
-
 std::string counted(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -460,7 +440,7 @@ Drawn drawnSince(AcDbDatabase* db, const std::vector<AcDbObjectId>& before,
   std::vector<AcDbObjectId> old = before;
   old.insert(old.end(), leftOut.begin(), leftOut.end());
   std::sort(old.begin(), old.end());
-  for (const AcDbObjectId& id : modelSpaceIds(db)) {
+  for (const AcDbObjectId& id : kvhost::modelSpaceIds(db)) {
     if (std::binary_search(old.begin(), old.end(), id)) continue;
     d.ids.push_back(id);
     AcDbEntity* ent = nullptr;
@@ -560,7 +540,7 @@ AcDbObjectId surfaceOf(const DxfDrawing& drawing, const std::string& handle,
 // What a drawing without a surface holds instead: "3 solids, 1 region", or "".
 std::string modellerEntities(AcDbDatabase* db) {
   int solids = 0, regions = 0, bodies = 0;
-  for (const AcDbObjectId& id : modelSpaceIds(db)) {
+  for (const AcDbObjectId& id : kvhost::modelSpaceIds(db)) {
     AcDbEntity* ent = nullptr;
     if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
     solids += AcDb3dSolid::cast(ent) != nullptr;
@@ -664,7 +644,7 @@ AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbOb
   if (o.pickAll) {
     picks.clear();
     unread.clear();
-    for (const AcDbObjectId& id : modelSpaceIds(db))
+    for (const AcDbObjectId& id : kvhost::modelSpaceIds(db))
       if (id != surface) picks.push_back(id);
     for (const DxfDrawing::Unread& u : drawing.unread)
       if (!u.paperSpace) unread.push_back(&u);
@@ -693,7 +673,7 @@ int run(const Options& o) {
   DriveRoot drives(o.driveRoot);
   setHostDriveRoot(drives.path());
 
-  const std::vector<AcDbObjectId> before = modelSpaceIds(db);
+  const std::vector<AcDbObjectId> before = kvhost::modelSpaceIds(db);
 
   // The user picks the surface, then the points and curves (or presses Enter).
   kvhost::queueSelection(kvhost::Selection::objects({surface}));
@@ -750,7 +730,7 @@ int run(const Options& o) {
     return kNotWritten;
   };
   // The drawing as it was read, with what was added to its model space since.
-  const std::vector<AcDbObjectId> all = modelSpaceIds(db);
+  const std::vector<AcDbObjectId> all = kvhost::modelSpaceIds(db);
   const std::vector<AcDbObjectId> added(
       all.begin() + static_cast<long>(std::min(drawing.entityCount, all.size())), all.end());
   DxfWriteReport report;
