@@ -9,4 +9,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_T
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+# ctest lists the tests that skipped without saying why; each says it in its output.
+awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} why{print "  " name ": " $0; why=0} /: Skipped$/{why=1}' \
+  "$build/Testing/Temporary/LastTest.log" | sort >"$build/skipped.txt"
+if [ -s "$build/skipped.txt" ]; then
+  echo "Skipped, and why:"
+  cat "$build/skipped.txt"
+fi
+exit $status

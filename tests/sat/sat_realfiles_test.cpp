@@ -51,7 +51,8 @@ std::vector<int> coedgeCounts(const acis_face* face, size_t limit) {
 class SatRealFiles : public testing::Test {
  protected:
   void SetUp() override {
-    if (!haveRealFiles()) GTEST_SKIP() << "skipped: no real SAT files at " << kRealDir;
+    if (!haveRealFiles()) GTEST_SKIP() << "no real SAT files at " << kRealDir
+                   << ": they stay outside the repository (tests/fixtures/sat stands in)";
     kvhost::setTranscriptEcho(false);
   }
 };

@@ -647,9 +647,62 @@ TEST_F(SameFromSatOrDrawing, Examples) {
     compare(std::string(KV_SOURCE_DIR) + "/examples/" + name + ".sat");
 }
 
+// SAT files in the layouts of other modellers, made for the tests (see
+// tests/fixtures/sat/README.md), and what the host program makes of each.
+const std::string kFixtures = std::string(KV_SOURCE_DIR) + "/tests/fixtures/sat";
+
+TEST_F(SameFromSatOrDrawing, FixtureFiles) {
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(kFixtures))
+    if (e.path().extension() == ".sat") {
+      compare(e.path());
+      ++files;
+    }
+  EXPECT_EQ(files, 9);
+}
+
+TEST_F(DrawingInputTest, FixtureFilesInOtherModellersLayouts) {
+  struct Case {
+    const char* file;
+    int status;
+    const char* transcript;       // the command's line, when it says one
+    std::vector<double> lengths;  // of the outline's curves, shortest first
+  };
+  const Case cases[] = {
+      {"numbered-can.sat", 0, "", {30, 30, 20 * kPi, 20 * kPi}},
+      {"asm-cylinder-patches.sat", 0, "", {20, 20, 40, 40}},
+      {"plane-beside-a-cylinder.sat", 4, "may be Torus or Sphere", {}},
+      {"asm-ellipse-plane.sat", 4, "may be Torus or Sphere", {}},
+      {"version4-rectangle.sat", 4, "may be Torus or Sphere", {}},
+      {"torus-without-loop.sat", 3, "may be Torus or Sphere", {}},
+      {"exactsur-exppc.sat", 3, "The spline data of the selected surface can not be read", {}},
+      {"nurbs-intcurves.sat", 3, "The boundary of the selected surface can not be read", {}},
+      {"two-tags-cylinder.sat", 3, "The cone record of the selected surface can not be read", {}},
+  };
+  const fs::path out = dir / "out.dxf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove(out);
+    Result r = run({kFixtures + "/" + c.file, "-o", out.string()});
+    EXPECT_EQ(r.code, c.status) << r.err;
+    EXPECT_NE(r.out.find(c.transcript), std::string::npos) << r.out;
+    if (c.status != 0) continue;
+    int auditErrors = -1;
+    const std::vector<Seen> seen = readDrawing(out, auditErrors);
+    EXPECT_EQ(auditErrors, 0);
+    std::vector<double> lengths;
+    for (const Seen& s : seen)
+      if (s.kind == "LINE" || s.kind == "SPLINE") lengths.push_back(s.values.at(6));
+    std::sort(lengths.begin(), lengths.end());
+    ASSERT_EQ(lengths.size(), c.lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], c.lengths[i], 1e-9 * c.lengths[i]);
+  }
+}
+
 TEST_F(SameFromSatOrDrawing, RealSatFiles) {
   const fs::path real = std::string(KV_SOURCE_DIR) + "/../shared/realsat";
-  if (!fs::is_directory(real)) GTEST_SKIP() << "skipped: " << real << " is absent";
+  if (!fs::is_directory(real)) GTEST_SKIP() << "no real SAT files at " << real.string()
+                   << ": they stay outside the repository (tests/fixtures/sat stands in)";
   int files = 0;
   for (const auto& e : fs::directory_iterator(real))
     if (e.path().extension() == ".sat") {
