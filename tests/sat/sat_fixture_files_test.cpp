@@ -3,48 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "acadhost.h"
+#include "sat_file_checks.h"
 #include "sat_fixtures.h"
 
 namespace {
 
 const std::string kDir = KV_SOURCE_DIR "/tests/fixtures/sat";
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using satfiles::firstFace;
+using satfiles::slurp;
 
 std::unique_ptr<SatReader> readFixture(const std::string& name) {
   return satfix::readText(slurp(kDir + "/" + name));
-}
-
-acis_face* firstFace(const SatReader& r) {
-  for (EntityRecord* e : r.entities)
-    if (e->type == kFaceType) return static_cast<acis_face*>(e);
-  return nullptr;
-}
-
-// Coedges of each loop of the face, walked on the linked records.
-std::vector<int> coedgeCounts(const acis_face* face) {
-  std::vector<int> counts;
-  for (const acis_loop* l = face->loop; l && counts.size() < 100; l = l->nextLoop) {
-    int n = 0;
-    const acis_coedge* c = l->coedge;
-    while (c && n < 1000) {
-      ++n;
-      c = c->next;
-      if (c == l->coedge) break;
-    }
-    counts.push_back(c ? n : -n);
-  }
-  return counts;
 }
 
 class SatFixtureFiles : public testing::Test {
@@ -55,30 +27,29 @@ class SatFixtureFiles : public testing::Test {
 }  // namespace
 
 TEST_F(SatFixtureFiles, CountsOfEveryFile) {
-  // Counted from the file texts: records, faces, the coedges of each loop of the first
-  // face and that face's surface.
-  struct Case {
+  satfiles::expectCounts(kDir, {
+      {"numbered-can.sat", 3, {1, 1}, acis_surface::kCone},
+      {"plane-beside-a-cylinder.sat", 2, {3}, acis_surface::kPlane},
+      {"torus-without-loop.sat", 1, {}, acis_surface::kTorus},
+      {"asm-cylinder-patches.sat", 2, {4}, acis_surface::kCone},
+      {"asm-ellipse-plane.sat", 1, {1}, acis_surface::kPlane},
+      {"exactsur-exppc.sat", 1, {4}, acis_surface::kSpline},
+      {"nurbs-intcurves.sat", 1, {4}, acis_surface::kSpline},
+      {"version4-rectangle.sat", 1, {4}, acis_surface::kPlane},
+      {"two-tags-cylinder.sat", 2, {1, 1}, acis_surface::kCone},
+  });
+}
+
+TEST_F(SatFixtureFiles, VersionsAndRecordsOfEveryFile) {
+  const struct {
     const char* file;
     int version;
-    size_t faces;
-    std::vector<int> coedges;
-    int surfaceSubtype;
-  } cases[] = {
-      {"numbered-can.sat", 7, 3, {1, 1}, acis_surface::kCone},
-      {"plane-beside-a-cylinder.sat", 7, 2, {3}, acis_surface::kPlane},
-      {"torus-without-loop.sat", 7, 1, {}, acis_surface::kTorus},
-      {"asm-cylinder-patches.sat", 208, 2, {4}, acis_surface::kCone},
-      {"asm-ellipse-plane.sat", 208, 1, {1}, acis_surface::kPlane},
-      {"exactsur-exppc.sat", 30, 1, {4}, acis_surface::kSpline},
-      {"nurbs-intcurves.sat", 31, 1, {4}, acis_surface::kSpline},
-      {"version4-rectangle.sat", 4, 1, {4}, acis_surface::kPlane},
-      {"two-tags-cylinder.sat", 16, 2, {1, 1}, acis_surface::kCone},
-  };
-  size_t seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kDir))
-    if (entry.path().extension() == ".sat") ++seen;
-  EXPECT_EQ(seen, std::size(cases)) << "a fixture file without expected counts";
-  for (const Case& c : cases) {
+  } cases[] = {{"numbered-can.sat", 7},          {"plane-beside-a-cylinder.sat", 7},
+               {"torus-without-loop.sat", 7},    {"asm-cylinder-patches.sat", 208},
+               {"asm-ellipse-plane.sat", 208},   {"exactsur-exppc.sat", 30},
+               {"nurbs-intcurves.sat", 31},      {"version4-rectangle.sat", 4},
+               {"two-tags-cylinder.sat", 16}};
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string text = slurp(kDir + "/" + c.file);
     auto r = satfix::readText(text);
@@ -87,18 +58,6 @@ TEST_F(SatFixtureFiles, CountsOfEveryFile) {
     size_t records = 0;
     for (char ch : text) records += ch == '#';
     EXPECT_EQ(r->entities.size(), records);
-    size_t faces = 0;
-    for (EntityRecord* e : r->entities) faces += e->type == kFaceType;
-    EXPECT_EQ(faces, c.faces);
-    acis_face* face = firstFace(*r);
-    ASSERT_TRUE(face);
-    EXPECT_EQ(coedgeCounts(face), c.coedges);
-    ASSERT_TRUE(face->surface);
-    EXPECT_EQ(face->surface->subtype, c.surfaceSubtype);
-    LoopList loops, params;
-    r->getEdgeLoops(loops);
-    r->getParamLoops(params);
-    EXPECT_LE(loops.size(), c.coedges.size());
   }
 }
 
@@ -183,11 +142,7 @@ TEST_F(SatFixtureFiles, SplineFaceWithANumberAfterItsSubtype) {
   }
   {
     SCOPED_TRACE("the same block in the layout read: the file's net");
-    std::string relaid = text;
-    const std::string from = "{ exactsur 0 full", to = "{ exactsur full";
-    ASSERT_NE(relaid.find(from), std::string::npos);
-    relaid.replace(relaid.find(from), from.size(), to);
-    auto r = satfix::readText(relaid);
+    auto r = satfix::readText(satfiles::withoutNumberAfterExactsur(text));
     SurfaceHolder* h = r->getSurfaceHolder();
     ASSERT_TRUE(h && h->surface);
     const ON_NurbsSurface& s = *h->surface;
@@ -216,10 +171,7 @@ TEST_F(SatFixtureFiles, RationalSplineFaceBoundedByIntcurvesOfNewerLayouts) {
   LoopList loops;
   EXPECT_FALSE(r->getEdgeLoops(loops));
   // Laid out as read, the net is the quarter cylinder's, weights included.
-  std::string relaid = text;
-  const std::string from = "{ exactsur 0 full", to = "{ exactsur full";
-  relaid.replace(relaid.find(from), from.size(), to);
-  auto again = satfix::readText(relaid);
+  auto again = satfix::readText(satfiles::withoutNumberAfterExactsur(text));
   SurfaceHolder* h = again->getSurfaceHolder();
   ASSERT_TRUE(h && h->surface);
   const ON_NurbsSurface& s = *h->surface;
@@ -236,26 +188,9 @@ TEST_F(SatFixtureFiles, RationalSplineFaceBoundedByIntcurvesOfNewerLayouts) {
 }
 
 TEST_F(SatFixtureFiles, TwoIntegersAfterTheAttributeGiveNothingMadeUp) {
-  auto r = readFixture("two-tags-cylinder.sat");
-  acis_face* face = firstFace(*r);
-  ASSERT_TRUE(face && face->surface);
-  EXPECT_EQ(face->surface->error, kConeError);
-  EXPECT_EQ(r->cone, nullptr);
-  EXPECT_EQ(r->getSurfaceHolder(), nullptr);
-  LoopList loops, params;
-  r->getEdgeLoops(loops);
-  for (const auto& loop : loops) {
-    EXPECT_FALSE(loop.empty());
-    for (const CurveHolder* h : loop) EXPECT_EQ(h, nullptr);
-  }
-  EXPECT_FALSE(r->getParamLoops(params));
+  satfiles::expectCylinderNotMadeUp(*readFixture("two-tags-cylinder.sat"));
 }
 
 TEST_F(SatFixtureFiles, TorusFaceWithoutLoop) {
-  auto r = readFixture("torus-without-loop.sat");
-  LoopList loops;
-  EXPECT_TRUE(r->getEdgeLoops(loops));
-  EXPECT_TRUE(loops.empty());
-  EXPECT_EQ(r->cone, nullptr);
-  EXPECT_EQ(r->getSurfaceHolder(), nullptr);
+  satfiles::expectFaceWithoutLoop(*readFixture("torus-without-loop.sat"));
 }

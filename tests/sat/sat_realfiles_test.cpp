@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "acadhost.h"
+#include "sat_file_checks.h"
 #include "sat_fixtures.h"
 
 namespace {
@@ -15,37 +16,11 @@ const std::string kRealDir = KV_SOURCE_DIR "/../shared/realsat";
 
 bool haveRealFiles() { return std::filesystem::is_directory(kRealDir); }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using satfiles::firstFace;
+using satfiles::slurp;
 
 std::unique_ptr<SatReader> readReal(const std::string& name) {
   return satfix::readText(slurp(kRealDir + "/" + name));
-}
-
-acis_face* firstFace(const SatReader& r) {
-  for (EntityRecord* e : r.entities)
-    if (e->type == kFaceType) return static_cast<acis_face*>(e);
-  return nullptr;
-}
-
-// Coedges of each loop of the face, walked on the linked records.
-std::vector<int> coedgeCounts(const acis_face* face, size_t limit) {
-  std::vector<int> counts;
-  for (const acis_loop* l = face->loop; l && counts.size() < limit; l = l->nextLoop) {
-    int n = 0;
-    const acis_coedge* c = l->coedge;
-    while (c && n < 100000) {
-      ++n;
-      c = c->next;
-      if (c == l->coedge) break;
-    }
-    counts.push_back(c ? n : -n);
-  }
-  return counts;
 }
 
 class SatRealFiles : public testing::Test {
@@ -60,14 +35,7 @@ class SatRealFiles : public testing::Test {
 }  // namespace
 
 TEST_F(SatRealFiles, CountsOfEveryFile) {
-  // Counted independently from the file texts: faces, then the coedges of each loop of the
-  // first face, and the first face's surface keyword.
-  struct Case {
-    const char* file;
-    size_t faces;
-    std::vector<int> coedges;
-    int surfaceSubtype;
-  } cases[] = {
+  satfiles::expectCounts(kRealDir, {
       {"InventorLoader_Dice.sat", 47, {1}, acis_surface::kSphere},
       {"ezdxf_3dsolids_3DSOLID_A5.sat", 8, {3}, acis_surface::kPlane},
       {"ezdxf_torus_r2007_3DSOLID_9C.sat", 1, {}, acis_surface::kTorus},
@@ -77,28 +45,7 @@ TEST_F(SatRealFiles, CountsOfEveryFile) {
       {"adapy_hullskin_face_0.sat", 1, {4}, acis_surface::kSpline},
       {"libredwg_example2000_REGION_176.sat", 1, {4}, acis_surface::kPlane},
       {"cgma_test_hollow.sat", 5, {1, 1}, acis_surface::kCone},
-  };
-  size_t seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kRealDir))
-    if (entry.path().extension() == ".sat") ++seen;
-  EXPECT_EQ(seen, std::size(cases)) << "a real file without expected counts";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    auto r = readReal(c.file);
-    size_t faces = 0;
-    for (EntityRecord* e : r->entities) faces += e->type == kFaceType;
-    EXPECT_EQ(faces, c.faces);
-    acis_face* face = firstFace(*r);
-    ASSERT_TRUE(face);
-    EXPECT_EQ(coedgeCounts(face, 100), c.coedges);
-    ASSERT_TRUE(face->surface);
-    EXPECT_EQ(face->surface->subtype, c.surfaceSubtype);
-    // The loop operations run on every file without failing hard.
-    LoopList loops, params;
-    r->getEdgeLoops(loops);
-    r->getParamLoops(params);
-    EXPECT_LE(loops.size(), c.coedges.size());
-  }
+  });
 }
 
 TEST_F(SatRealFiles, SweptSurfaceGivesItsFirstFacesCylinder) {
@@ -162,11 +109,7 @@ TEST_F(SatRealFiles, SplineFaces) {
   }
   {
     SCOPED_TRACE("the same block in the layout read: the file's control points");
-    std::string relaid = text;
-    const std::string from = "{ exactsur 0 full", to = "{ exactsur full";
-    ASSERT_NE(relaid.find(from), std::string::npos);
-    relaid.replace(relaid.find(from), from.size(), to);
-    auto r = satfix::readText(relaid);
+    auto r = satfix::readText(satfiles::withoutNumberAfterExactsur(text));
     SurfaceHolder* h = r->getSurfaceHolder();
     ASSERT_TRUE(h && h->surface);
     const ON_NurbsSurface& s = *h->surface;
@@ -193,28 +136,10 @@ TEST_F(SatRealFiles, SplineFaces) {
 TEST_F(SatRealFiles, HollowCylinderGivesNothingMadeUp) {
   auto r = readReal("cgma_test_hollow.sat");
   EXPECT_EQ(r->version, 16);
-  // The two tags after the attribute reference move every analytic value by one token:
-  // the first face's cylinder does not read and no description of zeros is handed on.
-  acis_face* face = firstFace(*r);
-  ASSERT_TRUE(face && face->surface);
-  EXPECT_EQ(face->surface->error, kConeError);
-  EXPECT_EQ(r->cone, nullptr);
-  EXPECT_EQ(r->getSurfaceHolder(), nullptr);
-  LoopList loops, params;
-  r->getEdgeLoops(loops);
-  // Its circles did not read: each keeps its place as a null entry.
-  for (const auto& loop : loops) {
-    EXPECT_FALSE(loop.empty());
-    for (const CurveHolder* h : loop) EXPECT_EQ(h, nullptr);
-  }
-  EXPECT_FALSE(r->getParamLoops(params));
+  satfiles::expectCylinderNotMadeUp(*r);
 }
 
 TEST_F(SatRealFiles, TorusFaceWithoutLoop) {
   auto r = readReal("ezdxf_torus_r2007_3DSOLID_9C.sat");
-  LoopList loops;
-  EXPECT_TRUE(r->getEdgeLoops(loops));
-  EXPECT_TRUE(loops.empty());
-  EXPECT_EQ(r->cone, nullptr);
-  EXPECT_EQ(r->getSurfaceHolder(), nullptr);
+  satfiles::expectFaceWithoutLoop(*r);
 }

@@ -640,6 +640,16 @@ class SameFromSatOrDrawing : public DrawingInputTest {
     if (a.code != 0 || b.code != 0) return;
     EXPECT_EQ(patternOf(slurp(fromSat)), patternOf(slurp(fromDrawing)));
   }
+  // Every SAT file of a folder; how many there were.
+  int compareAll(const fs::path& folder) {
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".sat") {
+        compare(e.path());
+        ++files;
+      }
+    return files;
+  }
 };
 
 TEST_F(SameFromSatOrDrawing, Examples) {
@@ -651,15 +661,7 @@ TEST_F(SameFromSatOrDrawing, Examples) {
 // tests/fixtures/sat/README.md), and what the host program makes of each.
 const std::string kFixtures = std::string(KV_SOURCE_DIR) + "/tests/fixtures/sat";
 
-TEST_F(SameFromSatOrDrawing, FixtureFiles) {
-  int files = 0;
-  for (const auto& e : fs::directory_iterator(kFixtures))
-    if (e.path().extension() == ".sat") {
-      compare(e.path());
-      ++files;
-    }
-  EXPECT_EQ(files, 9);
-}
+TEST_F(SameFromSatOrDrawing, FixtureFiles) { EXPECT_EQ(compareAll(kFixtures), 9); }
 
 TEST_F(DrawingInputTest, FixtureFilesInOtherModellersLayouts) {
   struct Case {
@@ -703,13 +705,7 @@ TEST_F(SameFromSatOrDrawing, RealSatFiles) {
   const fs::path real = std::string(KV_SOURCE_DIR) + "/../shared/realsat";
   if (!fs::is_directory(real)) GTEST_SKIP() << "no real SAT files at " << real.string()
                    << ": they stay outside the repository (tests/fixtures/sat stands in)";
-  int files = 0;
-  for (const auto& e : fs::directory_iterator(real))
-    if (e.path().extension() == ".sat") {
-      compare(e.path());
-      ++files;
-    }
-  EXPECT_GT(files, 0);
+  EXPECT_GT(compareAll(real), 0);
 }
 
 }  // namespace
