@@ -61,7 +61,9 @@ const char kUsage[] =
     "is, in its own release, with the pattern added to its model space. Its model space's\n"
     "lines, arcs, circles, ellipses, splines, polylines, points, surfaces, solids, regions\n"
     "and bodies can be picked; a picked entity of another kind is named on the error\n"
-    "stream.\n"
+    "stream. A drawing is known by its content too: a DWG file is refused whatever its\n"
+    "name, and a byte-order mark before a DXF drawing is allowed.\n"
+    "\n"
 
     "  --surface HANDLE   the drawing's entity picked at the first prompt (default: its\n"
     "                     first surface); only surface entities (release 2007 and later)\n"
