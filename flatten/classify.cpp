@@ -25,21 +25,34 @@ ON_NurbsCurve* getBoundaryCurve(const ON_NurbsSurface& surface, int direction, b
   return curve;
 }
 
-bool isCollapsedCurve(const ON_Curve& curve) {
+bool isCollapsedCurve(const ON_Curve& curve, double tolerance) {
   const ON_Interval d = curve.Domain();
   const double step = flat::kCollapseStep * (d[1] - d[0]);
   const ON_3dPoint start = curve.PointAt(d[0]);
-  if (start.DistanceTo(curve.PointAt(d[1])) > flat::kShapeTolerance) return false;
+  if (start.DistanceTo(curve.PointAt(d[1])) > tolerance) return false;
   for (int k = 1; k <= flat::kCollapseSamples; ++k)
-    if (curve.PointAt(d[0] + k * step).DistanceTo(start) > flat::kShapeTolerance) return false;
+    if (curve.PointAt(d[0] + k * step).DistanceTo(start) > tolerance) return false;
   return true;
+}
+
+double SurfaceFlattener::shapeTolerance() const {
+  flat::FaceScale scale;
+  if (surfaceHolder && surfaceHolder->surface) {
+    const ON_NurbsSurface& s = *surfaceHolder->surface;
+    for (int i = 0; i < s.CVCount(0); ++i)
+      for (int j = 0; j < s.CVCount(1); ++j) {
+        ON_3dPoint p;
+        if (s.GetCV(i, j, p)) scale.add(AcGePoint3d(p.x, p.y, p.z));
+      }
+  }
+  return scale.length(flat::kShapeShare);
 }
 
 bool SurfaceFlattener::classifyRuling() {
   if (!surfaceHolder || !surfaceHolder->surface) return false;
   const ON_NurbsSurface& s = *surfaceHolder->surface;
   rulingClass = kRulingNone;
-  const double tol = flat::kShapeFactor * tolerance;
+  const double tol = shapeTolerance();
   if (s.IsPlanar(nullptr, tol)) {
     rulingClass = kRulingPlanar;
     return true;
@@ -204,7 +217,6 @@ bool SurfaceFlattener::flatten() {
 }
 
 bool SurfaceFlattener::classifyAndDevelop() {
-  const double tol = flat::kShapeFactor * tolerance;
   if (!surfaceHolder) {
     if (cone) return flattenCone();
     acutPrintf(flatmsg::kNoDevelopableSurface);
@@ -221,13 +233,14 @@ bool SurfaceFlattener::classifyAndDevelop() {
   }
   if (rulingClass == kRulingDir0 || rulingClass == kRulingDir1) {
     const ON_NurbsSurface& s = *surfaceHolder->surface;
+    const double tol = shapeTolerance();
     const int dir = rulingClass == kRulingDir0 ? 1 : 0;
     boundaryA = getBoundaryCurve(s, dir, true);
     boundaryB = getBoundaryCurve(s, dir, false);
     const bool bA = boundaryA->IsArc(nullptr, &arcA, tol);
     const bool bB = boundaryB->IsArc(nullptr, &arcB, tol);
-    collapsedB = isCollapsedCurve(*boundaryB);
-    collapsedA = isCollapsedCurve(*boundaryA);
+    collapsedB = isCollapsedCurve(*boundaryB, tol);
+    collapsedA = isCollapsedCurve(*boundaryA, tol);
     // The exact developments hold only for right cylinders, cones about the arcs' common
     // axis and extrusions perpendicular to their profiles; a loft between the same
     // boundaries that is twisted or oblique goes to the general method.

@@ -5,16 +5,15 @@
 
 namespace flat {
 
-// Shape tests of the classification: 100 x the engine tolerance (lengths, `<` unless noted).
-constexpr double kShapeTolerance = 1e-4;
-// The classification takes its shape tolerance as this multiple of the engine's tolerance.
-constexpr double kShapeFactor = 100.0;
+// Shape tests of the classification (lengths, `<` unless noted), as a share of the
+// surface's size: 100 x the engine tolerance on a surface 10 across.
+constexpr double kShapeShare = 1e-5;
 // Iso-curves per direction in the ruling test: the domain in this many equal steps, both
 // ends included.
 constexpr int kIsoCurveSteps = 10;
 // A boundary curve collapses to a point when its end and its points at the first
-// kCollapseSamples steps of kCollapseStep of its domain lie within kShapeTolerance of its
-// start (`>` fails).
+// kCollapseSamples steps of kCollapseStep of its domain lie within the shape tolerance of
+// its start (`>` fails).
 constexpr double kCollapseStep = 0.01;
 constexpr int kCollapseSamples = 9;
 // Ruling samples per knot span across the rulings, in the right-ruled-surface tests.

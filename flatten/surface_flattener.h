@@ -131,7 +131,7 @@ class SurfaceFlattener {
 
   // ---- Classification and dispatch ----
   // Writes rulingClass: kRulingPlanar when the surface is planar within the shape
-  // tolerance, else which directions have straight iso-curves (up to 11 per direction,
+  // tolerance (shapeTolerance), else which directions have straight iso-curves (up to 11 per direction,
   // stopping at the first that is not straight within the shape tolerance). False
   // without a surface, or when an iso-curve cannot be made.
   bool classifyRuling();
@@ -447,6 +447,9 @@ class SurfaceFlattener {
   mutable double measureUpToSeam_ = 0.0;
   // `flatten` without its final check; every false road has printed its line.
   bool classifyAndDevelop();
+  // The length the classification's shape tests allow: 1e-5 of the surface's size (the
+  // box of its control points), never below the rounding of coordinates as far out.
+  double shapeTolerance() const;
   // Kind 3: the reader's cone or cylinder, with the line that says why it failed.
   bool flattenCone();
 };
@@ -539,9 +542,9 @@ double alignRulings(int i, const std::vector<PointList>& pieces);
 // other direction, with the surface's order and knots along `direction`. An exact copy of
 // that boundary of the surface.
 ON_NurbsCurve* getBoundaryCurve(const ON_NurbsSurface& surface, int direction, bool atEnd);
-// True when the curve's end and its points at 1 % to 9 % of its domain lie at most 1e-4
-// from its start. A closed curve is not collapsed: its early points move away.
-bool isCollapsedCurve(const ON_Curve& curve);
+// True when the curve's end and its points at 1 % to 9 % of its domain lie at most
+// `tolerance` from its start. A closed curve is not collapsed: its early points move away.
+bool isCollapsedCurve(const ON_Curve& curve, double tolerance);
 
 // ---- Mapping ----
 

@@ -875,10 +875,11 @@ struct SeamEdgeFace {
 };
 
 // Runs every storage of the face and checks its outline against `sides`, placed by the
-// least x (`byAngle` false) or the least polar angle of the drawn curves.
+// least x (`byAngle` false) or the least polar angle of the drawn curves; the rounding of
+// the text's numbers, amplified by `conditioning`, is allowed besides.
 void expectEveryStorage(const SeamEdgeFace& face, const Placement& place,
                         const std::function<std::vector<Side>(double)>& sides, bool byAngle,
-                        double scale) {
+                        double scale, double conditioning = 1.0) {
   for (int other = 0; other < 2; ++other)
     for (int mask = 0; mask < 8; ++mask)
       for (size_t start = 0; start < 4; ++start) {
@@ -896,7 +897,7 @@ void expectEveryStorage(const SeamEdgeFace& face, const Placement& place,
         EXPECT_EQ(run.f->getSurfaceKind(), face.kind);
         const auto curves = curvesOf(run.f->outline());
         expectOutline(curves, sides(byAngle ? leastAngle(curves) : leastX(curves)), scale,
-                      placementSlack(place));
+                      conditioning * placementSlack(place));
       }
 }
 
@@ -941,15 +942,18 @@ void expectMitredPipeEverywhere(bool spline) {
     }
 }
 
-// The frustum of radius `size` at z = 0 and half that at z = size (its apex at 2 size),
-// cut open along its seam edge at the angle 0.7: the annular sector of radii sqrt(5) / 2
-// and sqrt(5) times the size over 2 pi / sqrt(5); on the cone record, or on a ruled
-// B-spline cone.
-void expectFrustumEverywhere(bool spline) {
-  const double at = 0.7, sine = 1 / std::sqrt(5.0);
+// The frustum of radius `size` at z = 0 and q times that at z = size, cut open along its
+// seam edge at the angle 0.7: with its apex at a = size / (1 - q) and the slant s =
+// sqrt(size^2 + a^2), the annular sector of radii q s and s over 2 pi size / s; on the cone
+// record, or on a ruled B-spline cone. A ruled cone has its apex from the difference of
+// its circles' radii, known to the rounding of the radii: its pattern is as good as that
+// rounding times 1 / (1 - q)^2.
+void expectFrustumEverywhere(bool spline, double q) {
+  const double at = 0.7;
   for (double size : kSizes)
     for (const Placement& place : placements()) {
-      const double R = size, r = size / 2, H = size, outer = std::sqrt(5.0) * size;
+      const double R = size, r = q * size, H = size, apex = size / (1 - q);
+      const double outer = std::hypot(R, apex), sine = R / outer;
       std::unique_ptr<ON_NurbsCurve> bottom(nurbsCircle(R, 0, at, place)),
           top(nurbsCircle(r, H, at, place));
       std::unique_ptr<ON_NurbsSurface> ruled(flatfix::ruledSurface(*bottom, *top));
@@ -964,18 +968,22 @@ void expectFrustumEverywhere(bool spline) {
       const SeamEdgeFace face =
           spline ? SeamEdgeFace{"B-spline cone", splineSurfaceText(*ruled), kKindConeFromBoundaries,
                                 lower, upper, foot, head}
-                 : SeamEdgeFace{"cone record", coneRecord(place, R, -sine, 2 * sine, kSurfaceSeam),
+                 : SeamEdgeFace{"cone record", coneRecord(place, R, -sine, apex / outer, kSurfaceSeam),
                                 kKindConeDescription, lower, upper, foot, head};
       expectEveryStorage(face, place,
-                         [&](double a0) { return sector(outer / 2, outer, a0, 2 * kPi * sine); },
-                         true, outer);
+                         [&](double a0) { return sector(q * outer, outer, a0, 2 * kPi * sine); },
+                         true, outer, spline ? 1 / ((1 - q) * (1 - q)) : 1.0);
     }
 }
 
 TEST(SeamPlace, MitredPipeOnTheCylinderRecordAtEverySizeAndPlace) { expectMitredPipeEverywhere(false); }
 TEST(SeamPlace, MitredPipeOnABsplineCylinderAtEverySizeAndPlace) { expectMitredPipeEverywhere(true); }
-TEST(SeamPlace, FrustumOnTheConeRecordAtEverySizeAndPlace) { expectFrustumEverywhere(false); }
-TEST(SeamPlace, FrustumOnABsplineConeAtEverySizeAndPlace) { expectFrustumEverywhere(true); }
+TEST(SeamPlace, FrustumOnTheConeRecordAtEverySizeAndPlace) { expectFrustumEverywhere(false, 0.5); }
+TEST(SeamPlace, FrustumOnABsplineConeAtEverySizeAndPlace) { expectFrustumEverywhere(true, 0.5); }
+// Radii 1 % apart: a cone at every size, never a cylinder.
+TEST(SeamPlace, SlenderFrustumOnABsplineConeAtEverySizeAndPlace) {
+  expectFrustumEverywhere(true, 0.99);
+}
 
 // ---- A closed section cut between samples ------------------------------------------------
 
