@@ -83,7 +83,10 @@ SatModel readSatModel(std::string_view sat) {
     if (hash == std::string_view::npos) break;
     const std::string_view piece = sat.substr(at, hash - at);
     at = hash + 1;
+    const size_t position = m.positions++;
+    if (std::all_of(piece.begin(), piece.end(), isBlank)) continue;
     SatRecord r;
+    r.position = position;
     size_t i = 0;
     for (int word = 0; word < 2; ++word) {
       while (i < piece.size() && isBlank(piece[i])) ++i;
@@ -106,8 +109,10 @@ const SatRecord* SatModel::at(const std::string& reference) const {
   if (reference.size() < 2 || reference[0] != '$') return nullptr;
   char* end = nullptr;
   const long n = std::strtol(reference.c_str() + 1, &end, 10);
-  if (*end != '\0' || n < 0 || static_cast<size_t>(n) >= records.size()) return nullptr;
-  return &records[static_cast<size_t>(n)];
+  if (*end != '\0' || n < 0) return nullptr;
+  const auto it = std::lower_bound(records.begin(), records.end(), static_cast<size_t>(n),
+                                   [](const SatRecord& r, size_t p) { return r.position < p; });
+  return it != records.end() && it->position == static_cast<size_t>(n) ? &*it : nullptr;
 }
 
 const SatRecord* SatModel::firstFace() const {

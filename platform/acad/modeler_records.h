@@ -10,6 +10,7 @@
 namespace kvmodeler {
 
 struct SatRecord {
+  size_t position = 0;    // its place among the records, counting empty ones
   std::string_view keyword;
   std::string_view text;  // what follows the keyword, up to the "#"
 
@@ -21,7 +22,10 @@ struct SatRecord {
 struct SatModel {
   int version = -1;     // the first header number: 700 for ACIS 7.0
   double resabs = 0.0;  // the modeller's distance tolerance (header line 3), 0 when absent
+  // The records that hold something, in file order; an empty record (blanks before its
+  // "#") only takes its place, so text of nothing but "#" costs no memory per record.
   std::vector<SatRecord> records;
+  size_t positions = 0;  // records in all, empty ones included
 
   // The record a reference ("$n", the n-th record in file order) names, or null.
   const SatRecord* at(const std::string& reference) const;
