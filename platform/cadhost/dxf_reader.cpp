@@ -464,7 +464,8 @@ class Reader {
     uint64_t seed = 0;
     if (mSrc.seedBegin != DxfSource::npos)
       parseHandle(text.substr(mSrc.seedBegin, mSrc.seedEnd - mSrc.seedBegin), seed);
-    mSrc.nextHandle = std::max(seed, mMaxHandle + 1);
+    // Every handle taken: nothing can be added (0 says so).
+    mSrc.nextHandle = mMaxHandle == UINT64_MAX ? 0 : std::max(seed, mMaxHandle + 1);
     if (mSrc.modelSpace.empty()) mSrc.modelSpace = mModelOwner;
   }
 

@@ -28,7 +28,7 @@ struct DxfSource {
   // a section is added for them.
   size_t entitiesEnd = npos;
   bool hasEntities = false;
-  // Above every handle the file uses and its $HANDSEED.
+  // Above every handle the file uses and its $HANDSEED; 0 when the file uses the last.
   uint64_t nextHandle = 1;
   // The handle of model space's block record, as the file writes it.
   std::string modelSpace;

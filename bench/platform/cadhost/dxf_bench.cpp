@@ -135,6 +135,20 @@ void BM_ReadAndWriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndWriteBack)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
+// Lines only, on one layer: the smallest entities the host reads, so the most database
+// per byte of the file.
+void BM_ReadAndWriteBackLines(benchmark::State& state) {
+  std::string entities;
+  const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
+  unsigned long handle = 0x1000;
+  for (int i = 0; entities.size() < bytes; ++i)
+    entities += head("LINE", handle++, "0") + "100\nAcDbLine\n 10\n" + num(i * 0.37) + "\n 20\n" +
+                num(i * 1.13) + "\n 30\n0\n 11\n" + num(i * 0.37 + 1) + "\n 21\n" +
+                num(i * 1.13 - 2) + "\n 31\n0\n";
+  runOnFile(state, drawingWith("", entities));
+}
+BENCHMARK(BM_ReadAndWriteBackLines)->Arg(10)->Unit(benchmark::kMillisecond);
+
 // Every entity on a layer of its own: one look-up of a layer per entity.
 void BM_Layers(benchmark::State& state) {
   std::string layers, entities;

@@ -421,6 +421,10 @@ TEST_F(DrawingInputTest, HostileDrawingsAreDevelopedWithoutTheirBadEntityOrRefus
        withEntity(drawing, "  0\nLINE\n" + head + " 62\nred\n100\nAcDbLine\n 10\n0\n 20\n0\n"
                            " 30\n0\n 11\n1\n 21\n0\n 31\n0\n"),
        2, "group 62 at line"},
+      {"the last handle there is",
+       withEntity(drawing, "  0\nPOINT\n  5\nFFFFFFFFFFFFFFFF\n100\nAcDbEntity\n  8\n0\n"
+                           "100\nAcDbPoint\n 10\n0\n 20\n0\n 30\n0\n"),
+       5, "the drawing has no handle left for new entities"},
       {"a true colour that is not whole",
        withEntity(drawing, "  0\nLINE\n" + head + "420\n1.5\n100\nAcDbLine\n 10\n0\n 20\n0\n"
                            " 30\n0\n 11\n1\n 21\n0\n 31\n0\n"),
@@ -448,6 +452,27 @@ TEST_F(DrawingInputTest, HostileDrawingsAreDevelopedWithoutTheirBadEntityOrRefus
     EXPECT_EQ(lower.find("nan"), std::string::npos);
     EXPECT_EQ(lower.find("\ninf"), std::string::npos);
   }
+}
+
+// A drawing with Windows line ends gets its new entities with the same line ends.
+TEST_F(DrawingInputTest, WindowsLineEndsStayWindowsLineEnds) {
+  const fs::path sat = io / "patch.sat", in = dir / "crlf.dxf", out = dir / "out.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  makeDrawing(in, "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}," + curvesOnPatch());
+  std::string text;
+  for (char c : slurp(in)) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(in, std::ios::binary | std::ios::trunc) << text;
+  Result r = run({in.string(), "-o", out.string(), "--pick-all"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string written = slurp(out);
+  EXPECT_GT(written.size(), text.size());
+  size_t bare = 0;
+  for (size_t i = 0; i < written.size(); ++i)
+    if (written[i] == '\n' && (i == 0 || written[i - 1] != '\r')) ++bare;
+  EXPECT_EQ(bare, 0u);
+  std::string faults;
+  parseAdded(python(KV_SAME_DRAWING, {in.string(), out.string()}), faults);
+  EXPECT_EQ(faults, "");
 }
 
 TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
