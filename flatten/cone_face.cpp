@@ -76,6 +76,12 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
   } else {
     return false;
   }
+  // An edge with a point that is no number (a range or weights beyond the numbers) cannot
+  // be developed: refused before anything measures or sorts its samples.
+  for (const AcGePoint3d& p : line.points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  for (double t : line.params)
+    if (!std::isfinite(t)) return false;
   if (holder->reversed) {
     std::reverse(line.points.begin(), line.points.end());
     std::reverse(line.params.begin(), line.params.end());

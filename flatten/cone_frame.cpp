@@ -45,12 +45,18 @@ bool describesCone(const ConeDescription& cone) {
   if (!(cone.ratio > 0.0)) return false;
   const double s = std::fabs(cone.sine);
   if (s > 1.0) return false;
+  const double R = cone.majorAxis.Length();
+  double h = 0.0;
   if (s > flat::kSineTolerance) {
     // At |sine| = 1 the "cone" is the base plane itself: no apex above the base.
-    const double R = cone.majorAxis.Length();
-    if (!(std::sqrt((R / s) * (R / s) - R * R) > flat::kApexTolerance)) return false;
+    h = std::sqrt((R / s) * (R / s) - R * R);
+    if (!(h > flat::kApexTolerance)) return false;
   }
-  return true;
+  // The development goes round the base and measures from the apex along the rulings: a
+  // record whose radii or apex height overflow there, finite as its own values are,
+  // describes nothing that can be drawn.
+  const double across = R * std::max(1.0, cone.ratio);
+  return std::isfinite(flat::kFullTurn * across) && std::isfinite(h * h + across * across);
 }
 
 bool SurfaceFlattener::developsAsCylinder() const {
@@ -359,6 +365,8 @@ class SeamIndex {
 
   static int bucketOf(double x, double y) {
     const double turn = std::atan2(y, x) / (2.0 * ON_PI) + 0.5;  // 0 .. 1
+    // A point that is no number has no direction; it must never reach the cast.
+    if (!(turn >= 0.0 && turn <= 1.0)) return 0;
     const int b = static_cast<int>(turn * kBuckets);
     return std::min(std::max(b, 0), kBuckets - 1);
   }

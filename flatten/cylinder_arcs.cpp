@@ -43,14 +43,15 @@ bool SurfaceFlattener::developCylinder() {
   if (errorCode != kErrorNone || !everyEdgeHasCurve(edgeLoops) || !setFrameFromArcs())
     return false;
   baseRadius = arcB.Radius();
-  // Each edge runs the way the loop does; an edge that cannot be sampled is left out.
+  // Each edge runs the way the loop does; an edge whose points are no numbers leaves the
+  // face to the general method (nothing is drawn yet).
   std::vector<std::vector<seam::Polyline>> loopLines;
   faceScale = flat::FaceScale();
   for (const auto& loop : edgeLoops) {
     std::vector<seam::Polyline> lines;
     for (const CurveHolder* holder : loop) {
       seam::Polyline line;
-      if (!sampleEdgeLine(holder, line)) continue;
+      if (!sampleEdgeLine(holder, line)) return false;
       for (const AcGePoint3d& p : line.points) faceScale.add(p);
       lines.push_back(std::move(line));
     }

@@ -191,7 +191,7 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
         return true;
       }
       const double t = piece->paramOf(P);
-      if (t < t0 || t > t1) return false;
+      if (!(t >= t0 && t <= t1)) return false;  // also no closest point at all (NaN)
       length += piece->length(t0, t);
       return true;
     }
@@ -201,7 +201,7 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
   AcGeInterval interval;
   sectionCurve->getInterval(interval);
   const double t = sectionCurve->paramOf(P);
-  if (t < interval.lowerBound() || t > interval.upperBound()) return false;
+  if (!(t >= interval.lowerBound() && t <= interval.upperBound())) return false;
   length = sectionCurve->length(interval.lowerBound(), t);
   return true;
 }
@@ -338,7 +338,12 @@ bool SurfaceFlattener::developExtrusion() {
       // Every edge of the boundary, whatever its curve: arcs and ellipses come as ellipses.
       for (const CurveHolder* holder : loop) {
         PointList samples;
-        if (!sampleEdge(holder, samples)) continue;
+        // An edge whose points are no numbers leaves the face to the general method.
+        if (!sampleEdge(holder, samples)) {
+          for (AcGeEntity3d* c : row) delete c;
+          dropOutlineFrom(firstRow);
+          return false;
+        }
         if (AcGeCurve3d* c = mapPointsExtrusion(samples)) row.push_back(c);
       }
       outlineLoops.push_back(std::move(row));
@@ -349,7 +354,11 @@ bool SurfaceFlattener::developExtrusion() {
     std::vector<seam::Polyline> lines;
     for (const CurveHolder* holder : loop) {
       seam::Polyline line;
-      if (sampleEdgeLine(holder, line)) lines.push_back(std::move(line));
+      if (!sampleEdgeLine(holder, line)) {
+        dropOutlineFrom(firstRow);
+        return false;
+      }
+      lines.push_back(std::move(line));
     }
     std::vector<std::vector<seam::Flat>> chains;
     developAlongSection(lines, length, start, chains);

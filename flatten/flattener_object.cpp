@@ -41,6 +41,12 @@ std::vector<std::vector<AcGeEntity3d*>> SurfaceFlattener::takeOutline() {
   return taken;
 }
 
+void SurfaceFlattener::dropOutlineFrom(size_t firstRow) {
+  for (size_t i = firstRow; i < outlineLoops.size(); ++i)
+    for (AcGeEntity3d* e : outlineLoops[i]) delete e;
+  if (firstRow < outlineLoops.size()) outlineLoops.resize(firstRow);
+}
+
 void SurfaceFlattener::setConeDescription(ConeDescription* description) {
   cone = description;
   if (cone) surfaceKind = kKindConeDescription;

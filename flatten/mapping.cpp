@@ -34,7 +34,36 @@ void sampleDrawingCurve(const AcDbCurve* curve, PointList& out) {
   }
 }
 
+namespace {
+
+bool finitePoint(const AcGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// A mapped curve whose every defining value is a finite number: a fit through points far
+// out may overflow although the points themselves did not.
+bool finiteCurve(const AcGeCurve3d* curve) {
+  if (const auto* nurbs = dynamic_cast<const AcGeNurbCurve3d*>(curve)) {
+    for (int i = 0; i < nurbs->numControlPoints(); ++i)
+      if (!finitePoint(nurbs->controlPointAt(i)) || !std::isfinite(nurbs->weightAt(i))) return false;
+    for (int i = 0; i < nurbs->numKnots(); ++i)
+      if (!std::isfinite(nurbs->knotAt(i))) return false;
+    return true;
+  }
+  AcGePoint3d s, e;
+  return curve && (!curve->hasStartPoint(s) || finitePoint(s)) &&
+         (!curve->hasEndPoint(e) || finitePoint(e));
+}
+
+}  // namespace
+
 bool SurfaceFlattener::mapPoint(const AcGePoint3d& point, AcGePoint3d& flatPoint) {
+  // A point the development carries beyond the numbers (far off the surface, or on a
+  // surface whose values overflow when used) has no place in the pattern.
+  return finitePoint(point) && mapPointByKind(point, flatPoint) && finitePoint(flatPoint);
+}
+
+bool SurfaceFlattener::mapPointByKind(const AcGePoint3d& point, AcGePoint3d& flatPoint) {
   switch (surfaceKind) {
     case kKindGeneral:
       return mapPointOnGrid(point, flatPoint);
@@ -133,6 +162,13 @@ bool SurfaceFlattener::mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCu
       break;
   }
   if (one) pieces.push_back(one);
+  // A curve carried beyond the numbers is mapped not at all, not in part.
+  for (size_t i = before; i < pieces.size(); ++i)
+    if (!finiteCurve(pieces[i])) {
+      for (size_t k = before; k < pieces.size(); ++k) delete pieces[k];
+      pieces.resize(before);
+      break;
+    }
   return pieces.size() > before;
 }
 

@@ -105,7 +105,8 @@ class SurfaceFlattener {
   // surface parameters lie outside the grid by 1e-6 or more, and on an extrusion for a
   // point no piece of the section takes. A point beside the seam of a cone, cylinder or closed section is moved by whole
   // turns to lie beside the outline; one on the seam of a cone that no straight outline
-  // edge holds goes to the far side of the cut.
+  // edge holds goes to the far side of the cut. False also for a point, or an image,
+  // that is no finite point.
   bool mapPoint(const AcGePoint3d& point, AcGePoint3d& flat);
   // The first piece of mapCurvePieces, owned by the caller; the further pieces stay with
   // the engine's stray curves. Null when nothing could be mapped.
@@ -113,7 +114,7 @@ class SurfaceFlattener {
   // A picked curve sampled (sampleDrawingCurve), developed and fitted: every piece that a
   // seam cuts it into, in order, appended to `pieces`, owned by the caller. False when
   // nothing was appended: no samples, a kind that maps nothing, a sample the development
-  // cannot place, or fits that fail.
+  // cannot place, fits that fail, or a piece with a value that is no finite number.
   bool mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCurve3d*>& pieces);
 
   // The pattern: one row per boundary loop, in loop order, of developed curves; the seam
@@ -308,6 +309,11 @@ class SurfaceFlattener {
   // appended to outline row `firstRow`; nothing when there is no such row.
   void closeOutlineAlongSeam(size_t firstRow, const std::vector<seam::End>& ends, double period,
                              bool radial, bool apex);
+  // Deletes the outline rows from `firstRow` on: what a development that gives up had
+  // drawn, before another method draws the face.
+  void dropOutlineFrom(size_t firstRow);
+  // mapPoint by the surface kind, before the image is checked.
+  bool mapPointByKind(const AcGePoint3d& point, AcGePoint3d& flat);
   // A flat point moved by whole turns to where the outline is: a picked point just beside
   // the seam maps beside the outline's seam edge, not a turn away. Only for kinds 2 to 4
   // and closed sections, and only a point 1e-5 of the face's size or more outside the
@@ -472,8 +478,9 @@ bool splitAtFullKnots(ON_NurbsCurve*& curve, std::vector<ON_Curve*>& pieces);
 
 // True when the description is a cone or cylinder that can be developed: every field it
 // is read by is a finite number, the axis has a direction, the major axis a part across it
-// of at least the radius threshold, the ratio is positive, |sine| is at most 1 and a cone's
-// apex lies above its base.
+// of at least the radius threshold, the ratio is positive, |sine| is at most 1, a cone's
+// apex lies above its base, and neither the turn round the base nor the squares of its
+// radii and apex height overflow.
 bool describesCone(const ConeDescription& cone);
 
 // Development angle of (x, y) in [0, 2 pi): clockwise from +x seen from +z, so that the
@@ -495,7 +502,8 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
 // reversed flag is the caller's): a NURBS curve through its host copy, its two ends when
 // straight, else the quarters of every span between distinct knots and the last knot; an
 // ellipse at 101 parameters from t0 to t1. False without a holder, for a holder with
-// neither curve, or for a NURBS curve without a host copy.
+// neither curve, for a NURBS curve without a host copy, or when a sample or its parameter
+// is no finite number.
 bool sampleEdge(const CurveHolder* holder, PointList& out);
 // True when every holder of the loops holds a NURBS curve or an ellipse: false for a null
 // entry, which stands for a curve the reader could not read.

@@ -81,6 +81,39 @@ AcDbEntity* splineEntity(const AcGeNurbCurve3d& curve) {
   return new AcDb3dPolyline(AcDb::k3dSimplePoly, samples, false);
 }
 
+bool isFiniteValue(double v) { return std::isfinite(v); }
+bool isFiniteValue(const AcGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+bool isFiniteValue(const AcGeVector3d& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool isFiniteValue(const AcGePoint3dArray& points) {
+  for (int i = 0; i < points.length(); ++i)
+    if (!isFiniteValue(points[i])) return false;
+  return true;
+}
+bool isFiniteValue(const AcGeDoubleArray& values) {
+  for (int i = 0; i < values.length(); ++i)
+    if (!isFiniteValue(values[i])) return false;
+  return true;
+}
+
+// Every point of a curve that is known by its parameters only: its ends, and every whole
+// parameter between them (the vertices of a polyline).
+bool finiteCurve(const AcDbCurve& curve) {
+  double t0 = 0.0, t1 = 0.0;
+  if (curve.getStartParam(t0) != Acad::eOk || curve.getEndParam(t1) != Acad::eOk) return true;
+  if (!isFiniteValue(t0) || !isFiniteValue(t1)) return false;
+  AcGePoint3d p;
+  if (curve.getPointAtParam(t0, p) == Acad::eOk && !isFiniteValue(p)) return false;
+  if (curve.getPointAtParam(t1, p) == Acad::eOk && !isFiniteValue(p)) return false;
+  if (AcDb3dPolyline::cast(&curve))
+    for (double t = std::ceil(t0); t < t1; t += 1.0)
+      if (curve.getPointAtParam(t, p) == Acad::eOk && !isFiniteValue(p)) return false;
+  return true;
+}
+
 AcDbEntity* polylineEntity(const AcGePolyline3d& polyline) {
   AcGePoint3dArray points;
   for (int i = 0; i < polyline.numFitPoints(); ++i) points.append(polyline.fitPointAt(i));
@@ -106,9 +139,47 @@ AcDbEntity* toAcDbEntity(const AcGeEntity3d* geometry) {
   return nullptr;
 }
 
+bool hasFiniteGeometry(const AcDbEntity* entity) {
+  if (!entity) return true;
+  if (const AcDbPoint* point = AcDbPoint::cast(entity)) return isFiniteValue(point->position());
+  if (const AcDbLine* line = AcDbLine::cast(entity))
+    return isFiniteValue(line->startPoint()) && isFiniteValue(line->endPoint());
+  if (const AcDbCircle* circle = AcDbCircle::cast(entity))
+    return isFiniteValue(circle->center()) && isFiniteValue(circle->normal()) && isFiniteValue(circle->radius());
+  if (const AcDbArc* arc = AcDbArc::cast(entity))
+    return isFiniteValue(arc->center()) && isFiniteValue(arc->normal()) && isFiniteValue(arc->radius()) &&
+           isFiniteValue(arc->startAngle()) && isFiniteValue(arc->endAngle());
+  if (const AcDbEllipse* ellipse = AcDbEllipse::cast(entity)) {
+    double t0 = 0.0, t1 = 0.0;
+    ellipse->getStartParam(t0);
+    ellipse->getEndParam(t1);
+    return isFiniteValue(ellipse->center()) && isFiniteValue(ellipse->normal()) &&
+           isFiniteValue(ellipse->majorAxis()) && isFiniteValue(ellipse->radiusRatio()) && isFiniteValue(t0) &&
+           isFiniteValue(t1);
+  }
+  if (const AcDbSpline* spline = AcDbSpline::cast(entity)) {
+    int degree = 0;
+    Adesk::Boolean rational = false, closed = false, periodic = false;
+    AcGePoint3dArray points;
+    AcGeDoubleArray knots, weights;
+    double pointTol = 0.0, knotTol = 0.0;
+    spline->getNurbsData(degree, rational, closed, periodic, points, knots, weights, pointTol,
+                         knotTol);
+    return isFiniteValue(points) && isFiniteValue(knots) && isFiniteValue(weights);
+  }
+  if (const AcDbCurve* curve = AcDbCurve::cast(entity)) return finiteCurve(*curve);
+  return true;
+}
+
 AcDbObjectId appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity) {
   id = AcDbObjectId::kNull;
   if (!entity) return id;
+  // A drawing cannot hold a coordinate that is no finite number: such an entity never
+  // joins it.
+  if (!hasFiniteGeometry(entity)) {
+    delete entity;
+    return id;
+  }
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   AcDbBlockTable* table = nullptr;
   db->getSymbolTable(table, AcDb::kForRead);

@@ -15,9 +15,15 @@
 // 30 of its points. The caller owns the entity until it is appended.
 AcDbEntity* toAcDbEntity(const AcGeEntity3d* geometry);
 
+// Whether every value that places the entity (points, vectors, radii, angles, knots,
+// weights, a polyline's vertices) is a finite number. True for null and for kinds the
+// writer knows nothing of.
+bool hasFiniteGeometry(const AcDbEntity* entity);
+
 // Appends the entity to "*Model_Space" of the working database and closes it; the drawing
 // owns it from then on. Returns the new id, also through `id`; a null entity is not
-// appended and leaves the id null.
+// appended and leaves the id null. An entity with a value that is no finite number is
+// refused: it is deleted, not appended, and the id stays null.
 AcDbObjectId appendToModelSpace(AcDbObjectId& id, AcDbEntity* entity);
 
 // The coordinate system of a unit normal by the arbitrary-axis rule of the drawing

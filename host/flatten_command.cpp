@@ -25,6 +25,11 @@ namespace {
 const ACHAR kSatPathWide[] = ACRX_T("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat");
 const char kSatPath[] = "C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat";
 const char kBufferNote[] = " please don't delete this file. ";
+// What the entity writer refuses: a value that is no finite number.
+const ACHAR kPatternNotFinite[] =
+    ACRX_T("\n error: The pattern of the selected surface has a value that is not a finite number, nothing was drawn!");
+const ACHAR kPickNotFinite[] =
+    ACRX_T("\n error: A picked point or curve was carried to a value that is not a finite number, it was not drawn!");
 
 }  // namespace
 
@@ -43,23 +48,32 @@ AcGeMatrix3d outlinePlacement(const SurfaceFlattener& flattener) {
 }
 
 int writeOutline(Outline& outline, const AcGeMatrix3d& placement) {
-  int written = 0;
+  std::vector<AcDbEntity*> entities;
+  bool drawable = true;
   for (auto& loop : outline) {
     for (AcGeEntity3d*& curve : loop) {
       std::unique_ptr<AcGeEntity3d> owned(curve);
       curve = nullptr;
-      if (!owned) continue;
+      if (!owned || !drawable) continue;
       owned->transformBy(placement);
       if (AcDbEntity* entity = toAcDbEntity(owned.get())) {
-        AcDbObjectId id;
-        appendToModelSpace(id, entity);
-        ++written;
+        entities.push_back(entity);
+        drawable = hasFiniteGeometry(entity);
       }
     }
     loop.clear();
   }
   outline.clear();
-  return written;
+  // One curve the drawing cannot hold spoils the pattern: none of it is written.
+  if (!drawable) {
+    for (AcDbEntity* entity : entities) delete entity;
+    return -1;
+  }
+  for (AcDbEntity* entity : entities) {
+    AcDbObjectId id;
+    appendToModelSpace(id, entity);
+  }
+  return static_cast<int>(entities.size());
 }
 
 void flattenCommand() { flattenPickedSurface(); }
@@ -167,10 +181,14 @@ bool flattenAndDraw(AcDbEntity* surface) {
 
   Outline outline = flattener.takeOutline();
   road.reset();
-  writeOutline(outline, placement);
+  if (writeOutline(outline, placement) < 0) {
+    for (AcDbEntity* entity : mappedPicks) delete entity;
+    acutPrintf(kPatternNotFinite);
+    return false;
+  }
   for (AcDbEntity* entity : mappedPicks) {
     AcDbObjectId id;
-    appendToModelSpace(id, entity);
+    if (appendToModelSpace(id, entity).isNull()) acutPrintf(kPickNotFinite);
   }
   return true;
 }

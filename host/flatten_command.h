@@ -41,5 +41,6 @@ typedef std::vector<std::vector<AcGeEntity3d*>> Outline;
 // Moves every outline curve by the placement and writes it into model space, in row
 // order, deleting each curve once its entity is made, so that a large outline is never
 // held twice; the outline is left empty. The number of entities written (a curve the
-// writer yields no entity for is left out).
+// writer yields no entity for is left out); -1, and nothing written, when one entity has
+// a value that is no finite number.
 int writeOutline(Outline& outline, const AcGeMatrix3d& placement);

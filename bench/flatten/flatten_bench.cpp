@@ -293,7 +293,7 @@ void BM_WholeCommand(benchmark::State& state, const char* name) {
     }
     const AcGeMatrix3d placement = outlinePlacement(*road.engine());
     Outline outline = road.engine()->takeOutline();
-    if (writeOutline(outline, placement) == 0) {
+    if (writeOutline(outline, placement) <= 0) {
       state.SkipWithError("nothing was drawn");
       break;
     }

@@ -79,7 +79,8 @@ bool AcGeCurve3d::isOn(const AcGePoint3d& pnt, const AcGeTol& tol) const {
 
 bool AcGeCurve3d::isOn(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const {
   const double t = closestParam(pnt, tol.equalPoint());
-  if (evalPoint(t).distanceTo(pnt) > tol.equalPoint()) return false;
+  // No closest point (NaN) is no point on the curve.
+  if (!(evalPoint(t).distanceTo(pnt) <= tol.equalPoint())) return false;
   param = t;
   return true;
 }

@@ -51,7 +51,8 @@ bool AcGeCurve2d::isOn(const AcGePoint2d& pnt, const AcGeTol& tol) const {
 
 bool AcGeCurve2d::isOn(const AcGePoint2d& pnt, double& param, const AcGeTol& tol) const {
   const double t = closestParam(pnt, tol.equalPoint());
-  if (evalPoint(t).distanceTo(pnt) > tol.equalPoint()) return false;
+  // No closest point (NaN) is no point on the curve.
+  if (!(evalPoint(t).distanceTo(pnt) <= tol.equalPoint())) return false;
   param = t;
   return true;
 }

@@ -17,7 +17,7 @@ class AcGeCurve2d : public AcGeEntity2d {
   virtual AcGePoint2d evalPoint(double param, int numDeriv, AcGeVector2dArray& derivArray) const = 0;
   // Arc length between the two parameters, either order.
   virtual double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const;
-  // Parameter of the closest point; meant for points on the curve.
+  // Parameter of the closest point; meant for points on the curve; NaN as for 3D curves.
   double paramOf(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
   AcGePoint2d closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
   double distanceTo(const AcGePoint2d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;

@@ -25,7 +25,8 @@ class AcGeCurve3d : public AcGeEntity3d {
   // Arc length between the two parameters (either order gives the positive length).
   virtual double length(double fromParam, double toParam,
                         double tol = AcGeContext::gTol.equalPoint()) const;
-  // Parameter of the closest point; meant for points on the curve.
+  // Parameter of the closest point; meant for points on the curve. NaN where no point of
+  // the curve is at a distance that can be compared (a curve of overflowing weights).
   double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
   AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
   void getClosestPointTo(const AcGePoint3d& pnt, AcGePointOnCurve3d& pntOnCrv,

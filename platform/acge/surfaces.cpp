@@ -102,7 +102,7 @@ bool AcGeSurface::isOn(const AcGePoint3d& pnt, const AcGeTol& tol) const {
 
 bool AcGeSurface::isOn(const AcGePoint3d& pnt, AcGePoint2d& paramPoint, const AcGeTol& tol) const {
   const AcGePoint2d uv = closestParam(pnt, tol.equalPoint());
-  if (evalPoint(uv).distanceTo(pnt) > tol.equalPoint()) return false;
+  if (!(evalPoint(uv).distanceTo(pnt) <= tol.equalPoint())) return false;
   paramPoint = uv;
   return true;
 }

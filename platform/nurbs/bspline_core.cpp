@@ -702,11 +702,18 @@ double closestParamBySamples(const CurveEvaluator& eval, int dim, const double* 
   const double t0 = ts.front(), t1 = ts.back();
   std::vector<double> buf(static_cast<size_t>(3) * dim), r(static_cast<size_t>(dim)),
       q(static_cast<size_t>(dim));
+  // A point that cannot be evaluated, or whose distance is no number, is never nearer.
   auto distAt = [&](double t) {
-    return eval(t, 0, 0, q.data()) ? dist2(q.data(), p, dim) : std::numeric_limits<double>::infinity();
+    const double d = eval(t, 0, 0, q.data()) ? dist2(q.data(), p, dim)
+                                              : std::numeric_limits<double>::quiet_NaN();
+    return std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
   };
   std::vector<double> ds(ts.size());
-  for (size_t i = 0; i < ts.size(); ++i) ds[i] = distAt(ts[i]);
+  bool measured = false;
+  for (size_t i = 0; i < ts.size(); ++i) measured |= std::isfinite(ds[i] = distAt(ts[i]));
+  // No sample at a distance one can compare (a curve of overflowing weights, a point far
+  // beyond the range of a squared distance): there is no nearest point to find.
+  if (!measured) return std::numeric_limits<double>::quiet_NaN();
   // Newton on f(t) = C'(t) . (C(t) - p) kept inside [lo, hi]; derivatives are taken from
   // inside, so that a corner at either bound does not send the search past it.
   auto newton = [&](double t, double lo, double hi) {

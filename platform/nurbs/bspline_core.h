@@ -122,13 +122,16 @@ using CurveEvaluator = std::function<bool(double t, int derCount, int side, doub
 // within [ts.front(), ts.back()]. The increasing sample parameters ts locate the basins;
 // Newton steps then run from the nearest ones, on each side of a sample so that a corner
 // does not hide the foot, and across the ends of a closed curve. corners (increasing,
-// each one of the samples) are where the curve may turn sharply.
+// each one of the samples) are where the curve may turn sharply. NaN when no sample lies
+// at a distance that can be compared (points that are no numbers, p so far off that the
+// squared distance overflows): there is then no nearest point, and the caller must say so.
 double closestParamBySamples(const CurveEvaluator& eval, int dim, const double* p,
                              const std::vector<double>& ts, double tol,
                              const std::vector<double>& corners = {});
 
 // Parameter of the point of c closest to p (dim values) within [t0, t1]: a coarse
-// search over every span, then Newton steps clamped to the interval.
+// search over every span, then Newton steps clamped to the interval. NaN as
+// closestParamBySamples.
 double closestParam(const Curve& c, const double* p, double t0, double t1, double tol);
 
 // Parameters (u, v) of the point of s closest to p within the parameter box

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "acadhost.h"
 #include "dbents.h"
 #include "dbspline.h"
 #include "genurb3d.h"
 #include "flatten_fixtures.h"
+#include "hostile_fixtures.h"
+#include "sat_run.h"
 
 using flatfix::kPi;
 
@@ -88,6 +92,54 @@ TEST(Mapping, CurveOnFreeFormPatchKeepsItsLength) {
   for (size_t k = 1; k < t.size(); ++k) length2 += t[k].distanceTo(t[k - 1]);
   EXPECT_NEAR(length2, length3d, 1e-3 * length3d);
   EXPECT_EQ(f->mapAcGeCurveOnGrid(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Mapping, PicksCarriedBeyondTheNumbersMapToNothing) {
+  // A point far enough below the cone that its distance from the apex overflows, points
+  // that are no numbers, and a point the closest-point search cannot measure against the
+  // extrusion's section: no image. The same surfaces map their own points.
+  flatfix::SatRun cone(hostile::coneWithBaseFrom(0.0)), extrusion(hostile::closedExtrusion(1.0));
+  ASSERT_TRUE(cone.ok);
+  ASSERT_TRUE(extrusion.ok);
+  ASSERT_EQ(cone.f->getSurfaceKind(), kKindConeDescription);
+  ASSERT_EQ(extrusion.f->getSurfaceKind(), kKindExtrusion);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    SurfaceFlattener* f;
+    AcGePoint3d point;
+    bool mapped;
+  };
+  const Case cases[] = {
+      {"cone: a point on it", cone.f.get(), AcGePoint3d(0, 7.5, 5), true},
+      {"cone: 1e200 below the apex", cone.f.get(), AcGePoint3d(0, 0, -1e200), false},
+      {"cone: no number", cone.f.get(), AcGePoint3d(nan, 0, 0), false},
+      {"cone: infinitely far", cone.f.get(), AcGePoint3d(inf, 0, 5), false},
+      {"extrusion: a point on it", extrusion.f.get(), AcGePoint3d(7, 0, 3), true},
+      {"extrusion: 1e200 beside it", extrusion.f.get(), AcGePoint3d(1e200, 0, 3), false},
+      {"extrusion: no number", extrusion.f.get(), AcGePoint3d(0, nan, 3), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcGePoint3d flat(0, 0, 0);
+    EXPECT_EQ(c.f->mapPoint(c.point, flat), c.mapped);
+    if (c.mapped) {
+      EXPECT_TRUE(std::isfinite(flat.x) && std::isfinite(flat.y) && flat.z == 0.0);
+    }
+  }
+  // A picked line as far below the cone: no curve, and nothing left behind.
+  AcDbLine far(AcGePoint3d(0, 0, -1e200), AcGePoint3d(1, 0, -1e200));
+  std::vector<AcGeCurve3d*> pieces;
+  EXPECT_FALSE(cone.f->mapCurvePieces(&far, pieces));
+  EXPECT_TRUE(pieces.empty());
+  AcDbLine near(AcGePoint3d(0, 7.5, 5), AcGePoint3d(0, -7.5, 5));
+  EXPECT_TRUE(cone.f->mapCurvePieces(&near, pieces));
+  for (AcGeCurve3d* c : pieces) delete c;
 }
 
 }  // namespace

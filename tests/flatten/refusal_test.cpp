@@ -4,11 +4,11 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 #include "acadhost.h"
 #include "flatten_fixtures.h"
 #include "flatten_messages.h"
+#include "hostile_fixtures.h"
 #include "sat_run.h"
 
 using flatfix::kPi;
@@ -17,20 +17,10 @@ using satfix::Edge;
 
 namespace {
 
-std::string circle(double z, double r) { return satfix::ellipse(0, 0, z, 0, 0, 1, r, 0, 0, 1); }
-
-// A cone-surface record with every value the engine reads given as text.
-std::string coneRecord(const std::string& normal, const std::string& majorAxis,
-                       const std::string& ratio, const std::string& sine) {
-  std::ostringstream s;
-  s << "cone-surface $-1 -1 $-1 0 0 0 " << normal << " " << majorAxis << " " << ratio << " I I "
-    << sine << " 1 10 forward I I I I";
-  return s.str();
-}
+using hostile::coneRecord;
 
 // Two full circles of radius 10 at heights 0 and 9 about the z axis.
-const std::vector<std::vector<Edge>> kTwoCircles = {{Edge(circle(0, 10), 0, 2 * kPi)},
-                                                    {Edge(circle(9, 10), 0, 2 * kPi)}};
+const std::vector<std::vector<Edge>> kTwoCircles = hostile::twoCircles();
 
 const std::wstring kBadCone = flatmsg::kBadCone;
 
@@ -48,6 +38,12 @@ TEST(Refusals, ConeRecordThatDescribesNoCone) {
       {"major axis along the axis", coneRecord("0 0 1", "0 0 10", "1", "-0.4")},
       {"zero ratio", coneRecord("0 0 1", "10 0 0", "0", "0")},
       {"negative ratio", coneRecord("0 0 1", "10 0 0", "-0.5", "0")},
+      // Finite values whose products overflow where the development uses them.
+      {"apex height beyond the numbers", coneRecord("0 0 1", "1e154 0 0", "1", "-1e-3")},
+      {"radius whose length overflows", coneRecord("0 0 1", "1.5e308 1.5e308 0", "1", "0")},
+      {"radius whose turn overflows", coneRecord("0 0 1", "1e308 0 0", "1", "0")},
+      {"radius whose square overflows", coneRecord("0 0 1", "1e200 0 0", "1", "0")},
+      {"minor radius beyond the numbers", coneRecord("0 0 1", "10 0 0", "1e308", "0")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,6 +133,12 @@ TEST(Refusals, EngineSaysWhyNothingWasDrawn) {
                         {{Edge()}}),
        flatmsg::kNothingDeveloped},
       {"cylinder edge without a curve", "", flatmsg::kUnreadableEdge},
+      // Every point of the lower profile is a NaN: the extrusion gives the face up, and the
+      // general method finds no parameter-space curves.
+      {"closed extrusion whose profile weighs 1e308", hostile::closedExtrusion(1e308),
+       flatmsg::kNoParameterBoundary},
+      {"cone edge whose range starts at -1e308", hostile::coneWithBaseFrom(-1e308),
+       flatmsg::kUnreadableEdge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,6 +156,28 @@ TEST(Refusals, EngineSaysWhyNothingWasDrawn) {
       EXPECT_EQ(flatfix::curveCount(run.f->outline()), 0u);
     }
     EXPECT_EQ(kvhost::transcript(), c.message);
+  }
+}
+
+TEST(Refusals, TheHostileFacesWithSaneValuesDevelop) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int kind;
+  };
+  const Case cases[] = {
+      {"closed extrusion, every weight 1", hostile::closedExtrusion(1.0), kKindExtrusion},
+      {"cone, base edge from 0", hostile::coneWithBaseFrom(0.0), kKindConeDescription},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvhost::clearTranscript();
+    SatRun run(c.text);
+    ASSERT_TRUE(run.f);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.f->getSurfaceKind(), c.kind);
+    EXPECT_GT(flatfix::curveCount(run.f->outline()), 0u);
+    EXPECT_EQ(kvhost::transcript(), L"");
   }
 }
 

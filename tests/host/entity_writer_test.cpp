@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "acadhost.h"
@@ -292,6 +293,59 @@ TEST_F(ModelSpaceWriterTest, AppendedEntityIsClosedAndBelongsToTheDrawing) {
   EXPECT_TRUE(appendToModelSpace(none, nullptr).isNull());
   EXPECT_TRUE(none.isNull());
   EXPECT_EQ(modelSpace().size(), 1u);
+}
+
+TEST_F(ModelSpaceWriterTest, AnEntityWithAValueBeyondTheNumbersIsRefused) {
+  // Whatever made it, an entity the drawing cannot hold never joins it: the writer checks
+  // every value that places it, deletes it and leaves the id null.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  auto spline = [](const AcGePoint3d& middle, double knot) {
+    AcGePoint3dArray points;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), middle, AcGePoint3d(2, 0, 0)}) points.append(p);
+    AcGeDoubleArray knots, weights;
+    for (double k : {0.0, 0.0, 0.0, knot, knot, knot}) knots.append(k);
+    return new AcDbSpline(2, false, false, false, points, knots, weights);
+  };
+  auto polyline = [](double z) {
+    AcGePoint3dArray points;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, z), AcGePoint3d(2, 0, 0)})
+      points.append(p);
+    return new AcDb3dPolyline(AcDb::k3dSimplePoly, points, false);
+  };
+  struct Case {
+    const char* name;
+    AcDbEntity* entity;
+    bool drawable;
+  };
+  const Case cases[] = {
+      {"line", new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 3)), true},
+      {"line to NaN", new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, nan, 3)), false},
+      {"point", new AcDbPoint(AcGePoint3d(1e300, -1e300, 0)), true},
+      {"point at infinity", new AcDbPoint(AcGePoint3d(inf, 0, 0)), false},
+      {"circle", new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), 2.0), true},
+      {"circle of NaN radius", new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), nan),
+       false},
+      {"arc", new AcDbArc(AcGePoint3d(0, 0, 0), 2.0, 0.0, 1.0), true},
+      {"arc about a NaN centre", new AcDbArc(AcGePoint3d(nan, 0, 0), 2.0, 0.0, 1.0), false},
+      {"arc ending at infinity", new AcDbArc(AcGePoint3d(0, 0, 0), 2.0, 0.0, inf), false},
+      {"spline", spline(AcGePoint3d(1, 1, 0), 1.0), true},
+      {"spline through NaN", spline(AcGePoint3d(1, nan, 0), 1.0), false},
+      {"spline with an infinite knot", spline(AcGePoint3d(1, 1, 0), inf), false},
+      {"3D polyline", polyline(1.0), true},
+      {"3D polyline through NaN", polyline(nan), false},
+  };
+  size_t drawn = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(hasFiniteGeometry(c.entity), c.drawable);
+    AcDbObjectId id;
+    appendToModelSpace(id, c.entity);
+    EXPECT_EQ(id.isNull(), !c.drawable);
+    if (c.drawable) ++drawn;
+    EXPECT_EQ(modelSpace().size(), drawn);
+  }
+  EXPECT_EQ(db->numOpenObjects(), 0);
 }
 
 TEST_F(ModelSpaceWriterTest, LayerGroupAndRedPolylineHelpers) {

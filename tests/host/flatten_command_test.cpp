@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "entity_writer.h"
 #include "flatten_command.h"
 #include "flatten_fixtures.h"
+#include "gelnsg3d.h"
 #include "sat_fixtures.h"
 
 namespace {
@@ -422,6 +424,31 @@ TEST_F(FlattenCommandTest, APickThatCannotBeOpenedAbortsTheTransaction) {
     EXPECT_EQ(modelSpace().size(), before - (c.eraseAfterPick ? 1 : 0));
     EXPECT_EQ(buffer(), "earlier\n");
     EXPECT_EQ(db->numOpenObjects(), 0);
+  }
+}
+
+TEST_F(FlattenCommandTest, AnOutlineWithACurveBeyondTheNumbersIsNotWrittenAtAll) {
+  // One curve of the pattern the drawing cannot hold spoils the whole pattern: the writer
+  // refuses it and nothing of the outline is written; every curve is let go.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  AcGeMatrix3d placement;
+  placement.setToTranslation(AcGeVector3d(-1, -2, 0));
+  struct Case {
+    const char* name;
+    AcGePoint3d far;
+    int written;
+  };
+  const Case cases[] = {{"every curve finite", AcGePoint3d(4, 0, 0), 3},
+                        {"one end that is no number", AcGePoint3d(4, nan, 0), -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = modelSpace().size();
+    Outline outline = {{new AcGeLineSeg3d(AcGePoint3d(1, 2, 0), AcGePoint3d(3, 2, 0)),
+                        new AcGeLineSeg3d(AcGePoint3d(3, 2, 0), c.far)},
+                       {new AcGeLineSeg3d(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0))}};
+    EXPECT_EQ(writeOutline(outline, placement), c.written);
+    EXPECT_TRUE(outline.empty());
+    EXPECT_EQ(modelSpace().size(), before + (c.written > 0 ? c.written : 0));
   }
 }
 

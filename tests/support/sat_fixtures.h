@@ -125,21 +125,30 @@ inline std::string splineSurface(const ON_NurbsSurface& surface) {
   return s.str();
 }
 
-// An intcurve-curve record holding the curve as rational data.
-inline std::string intcurve(const ON_NurbsCurve& curve) {
+// An intcurve-curve record of rational data: the library's knots and the control points
+// as the record lists them, x y z w (Euclidean coordinates and weight), written as given.
+inline std::string intcurveRecord(int degree, const std::vector<double>& knots,
+                                  const std::vector<ON_4dPoint>& points) {
   std::ostringstream s;
   s.precision(17);
+  s << "intcurve-curve $-1 -1 $-1 forward { exactcur full nurbs " << degree << " open "
+    << knotPairs(knots);
+  for (const ON_4dPoint& p : points) s << " " << p.x << " " << p.y << " " << p.z << " " << p.w;
+  s << " } I I I I";
+  return s.str();
+}
+
+// An intcurve-curve record holding the curve as rational data.
+inline std::string intcurve(const ON_NurbsCurve& curve) {
   std::vector<double> knots;
   for (int k = 0; k < curve.KnotCount(); ++k) knots.push_back(curve.Knot(k));
-  s << "intcurve-curve $-1 -1 $-1 forward { exactcur full nurbs " << curve.Degree() << " open "
-    << knotPairs(knots);
+  std::vector<ON_4dPoint> points;
   for (int j = 0; j < curve.CVCount(); ++j) {
     ON_4dPoint h;
     curve.GetCV(j, h);
-    writePoint(s, h);
+    points.emplace_back(h.x / h.w, h.y / h.w, h.z / h.w, h.w);
   }
-  s << " } I I I I";
-  return s.str();
+  return intcurveRecord(curve.Degree(), knots, points);
 }
 
 // A pcurve record: the straight line from (u0, v0) to (u1, v1) in the surface's parameters.

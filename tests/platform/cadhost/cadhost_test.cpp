@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host_run.h"
+#include "hostile_fixtures.h"
 #include "sat_fixtures.h"
 
 namespace {
@@ -401,6 +402,34 @@ TEST_F(CadhostTest, TheRunScriptShowsOnlyTheHostProgramsOwnOutput) {
     EXPECT_EQ(r.err.rfind("run.sh: building failed; the end of " + log.string() + ":\n", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("error: the build broke\n"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+TEST_F(CadhostTest, FacesBeyondTheNumbersDrawNothingAndLeaveNothing) {
+  // Faces whose values overflow once they are used: the module says why nothing was drawn,
+  // the host program ends with its status for that, and its drive folder goes with it.
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* line;  // the module's message on the command line
+  };
+  const Case cases[] = {
+      {"closed extrusion whose profile weighs 1e308", hostile::closedExtrusion(1e308),
+       "has no curves in its parameter space"},
+      {"cone edge whose range starts at -1e308", hostile::coneWithBaseFrom(-1e308),
+       "A boundary edge of the selected surface can not be read"},
+      {"cone whose apex height overflows", hostile::coneWhoseApexHeightOverflows(),
+       "describes no cone or cylinder"},
+  };
+  const fs::path out = dir / "pattern.dxf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path face = dir / "face.sat";
+    std::ofstream(face) << c.text;
+    const auto files = snapshot(dir);
+    Result r = run({face.string(), "-o", out.string(), "--point", "0,0,-1e200"});
+    expectRefusal(r, 3, "no pattern was drawn", files);
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
   }
 }
 
