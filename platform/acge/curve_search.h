@@ -65,4 +65,10 @@ inline double endAngleAfter(double start, double end) {
   return end < start ? end + turn * std::ceil((start - end) / turn) : end;
 }
 
+// An arc's angles from the ones given, the end wrapped by endAngleAfter.
+inline void setArcAngles(double start, double end, double& startAng, double& endAng) {
+  startAng = start;
+  endAng = endAngleAfter(start, end);
+}
+
 }  // namespace acge_detail

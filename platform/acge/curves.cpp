@@ -1,8 +1,8 @@
 // The entity base, the curve base and the analytic curves: lines, segments, arcs, ellipses.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "curve_forms.h"
 #include "curve_search.h"
 #include "entity_kinds.h"
 #include "gearc3d.h"
@@ -12,7 +12,6 @@
 #include "geplane.h"
 #include "geponc3d.h"
 
-using acge_detail::kPi;
 using acge_detail::kTwoPi;
 
 // ---- AcGeEntity3d
@@ -39,50 +38,9 @@ void AcGeCurve3d::getInterval(AcGeInterval& intrvl, AcGePoint3d& start, AcGePoin
   if (intrvl.isBoundedAbove()) end = evalPoint(intrvl.upperBound());
 }
 
-AcGePoint3d AcGeCurve3d::evalPoint(double param) const {
-  AcGeVector3dArray none;
-  return evalPoint(param, 0, none);
-}
-
-double AcGeCurve3d::length(double fromParam, double toParam, double tol) const {
-  return acge_detail::lengthOf<AcGeCurve3d, AcGeVector3dArray>(*this, fromParam, toParam, tol);
-}
-
-double AcGeCurve3d::closestParam(const AcGePoint3d& pnt, double tol) const {
-  AcGeInterval iv;
-  getInterval(iv);
-  if (!iv.isBounded()) return iv.isBoundedBelow() ? iv.lowerBound() : (iv.isBoundedAbove() ? iv.upperBound() : 0.0);
-  return acge_detail::closestParamOn<AcGeCurve3d, AcGePoint3d, AcGeVector3dArray>(*this, pnt, iv.lowerBound(), iv.upperBound(), tol);
-}
-
-double AcGeCurve3d::paramOf(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-  return closestParam(pnt, tol.equalPoint());
-}
-
-AcGePoint3d AcGeCurve3d::closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-  return evalPoint(closestParam(pnt, tol.equalPoint()));
-}
-
 void AcGeCurve3d::getClosestPointTo(const AcGePoint3d& pnt, AcGePointOnCurve3d& pntOnCrv, const AcGeTol& tol) const {
   pntOnCrv.setCurve(*this);
   pntOnCrv.setParameter(closestParam(pnt, tol.equalPoint()));
-}
-
-double AcGeCurve3d::distanceTo(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-  return closestPointTo(pnt, tol).distanceTo(pnt);
-}
-
-bool AcGeCurve3d::isOn(const AcGePoint3d& pnt, const AcGeTol& tol) const {
-  double t;
-  return isOn(pnt, t, tol);
-}
-
-bool AcGeCurve3d::isOn(const AcGePoint3d& pnt, double& param, const AcGeTol& tol) const {
-  const double t = closestParam(pnt, tol.equalPoint());
-  // No closest point (NaN) is no point on the curve.
-  if (!(evalPoint(t).distanceTo(pnt) <= tol.equalPoint())) return false;
-  param = t;
-  return true;
 }
 
 bool AcGeCurve3d::isOn(double param, const AcGeTol& tol) const {
@@ -91,27 +49,6 @@ bool AcGeCurve3d::isOn(double param, const AcGeTol& tol) const {
   if (iv.isBoundedBelow() && param < iv.lowerBound() - tol.equalPoint()) return false;
   if (iv.isBoundedAbove() && param > iv.upperBound() + tol.equalPoint()) return false;
   return true;
-}
-
-bool AcGeCurve3d::hasStartPoint(AcGePoint3d& startPnt) const {
-  AcGeInterval iv;
-  getInterval(iv);
-  if (!iv.isBoundedBelow()) return false;
-  startPnt = evalPoint(iv.lowerBound());
-  return true;
-}
-
-bool AcGeCurve3d::hasEndPoint(AcGePoint3d& endPnt) const {
-  AcGeInterval iv;
-  getInterval(iv);
-  if (!iv.isBoundedAbove()) return false;
-  endPnt = evalPoint(iv.upperBound());
-  return true;
-}
-
-bool AcGeCurve3d::isClosed(const AcGeTol& tol) const {
-  AcGePoint3d s, e;
-  return hasStartPoint(s) && hasEndPoint(e) && s.isEqualTo(e, tol);
 }
 
 bool AcGeCurve3d::isLinear(AcGeLine3d& line, const AcGeTol& tol) const {
@@ -169,9 +106,8 @@ void AcGeCurve3d::getSamplePoints(int numSample, AcGePoint3dArray& pointArray, A
   AcGeInterval iv;
   getInterval(iv);
   if (numSample <= 0 || !iv.isBounded()) return;
-  const double a = iv.lowerBound(), b = iv.upperBound();
   for (int i = 0; i < numSample; ++i) {
-    const double t = numSample == 1 ? a : (i == numSample - 1 ? b : a + (b - a) * i / (numSample - 1));
+    const double t = acge_detail::sampleParam(iv.lowerBound(), iv.upperBound(), i, numSample);
     paramArray.append(t);
     pointArray.append(evalPoint(t));
   }
@@ -246,17 +182,10 @@ AcGeEntity3d& AcGeLinearEnt3d::transformBy(const AcGeMatrix3d& xfm) {
   return *this;
 }
 
-void AcGeLinearEnt3d::getInterval(AcGeInterval& intrvl) const {
-  if (mBounded)
-    intrvl.set(mLo, mHi);
-  else
-    intrvl.set();
-}
+void AcGeLinearEnt3d::getInterval(AcGeInterval& intrvl) const { acge_detail::lineInterval(mBounded, mLo, mHi, intrvl); }
 
 AcGePoint3d AcGeLinearEnt3d::evalPoint(double param, int numDeriv, AcGeVector3dArray& derivArray) const {
-  derivArray.setLogicalLength(0);
-  for (int i = 1; i <= numDeriv; ++i) derivArray.append(i == 1 ? mDir : AcGeVector3d());
-  return mPoint + mDir * param;
+  return acge_detail::linePoint(mPoint, mDir, param, numDeriv, derivArray);
 }
 
 double AcGeLinearEnt3d::length(double fromParam, double toParam, double) const {
@@ -269,17 +198,12 @@ bool AcGeLinearEnt3d::isLinear(AcGeLine3d& line, const AcGeTol&) const {
 }
 
 AcGeCurve3d& AcGeLinearEnt3d::reverseParam() {
-  // The point at t becomes the point at lo + hi - t.
-  if (mBounded) mPoint = mPoint + mDir * (mLo + mHi);
-  mDir = -mDir;
+  acge_detail::reverseLine(mPoint, mDir, mBounded, mLo, mHi);
   return *this;
 }
 
 double AcGeLinearEnt3d::closestParam(const AcGePoint3d& pnt, double) const {
-  const double dd = mDir.lengthSqrd();
-  double t = dd > 0.0 ? (pnt - mPoint).dotProduct(mDir) / dd : 0.0;
-  if (mBounded) t = std::clamp(t, mLo, mHi);
-  return t;
+  return acge_detail::lineClosestParam(mPoint, mDir, mBounded, mLo, mHi, pnt);
 }
 
 const AcGeLine3d AcGeLine3d::kXAxis(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis);
@@ -305,11 +229,7 @@ AcGeLineSeg3d::AcGeLineSeg3d(const AcGePoint3d& pnt, const AcGeVector3d& vec) { 
 AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& pnt1, const AcGePoint3d& pnt2) { return set(pnt1, pnt2 - pnt1); }
 
 AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& pnt, const AcGeVector3d& vec) {
-  mPoint = pnt;
-  mDir = vec;
-  mBounded = true;
-  mLo = 0.0;
-  mHi = 1.0;
+  acge_detail::setSegment(pnt, vec, mPoint, mDir, mBounded, mLo, mHi);
   return *this;
 }
 
@@ -387,10 +307,8 @@ AcGeCircArc3d& AcGeCircArc3d::setAxes(const AcGeVector3d& normal, const AcGeVect
 }
 
 AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAngle, double endAngle) {
-  mStartAng = startAngle;
-  mEndAng = endAngle;
   // The arc runs counter-clockwise: an end below the start wraps once.
-  mEndAng = acge_detail::endAngleAfter(mStartAng, mEndAng);
+  acge_detail::setArcAngles(startAngle, endAngle, mStartAng, mEndAng);
   return *this;
 }
 
@@ -451,15 +369,8 @@ AcGeEntity3d& AcGeCircArc3d::transformBy(const AcGeMatrix3d& xfm) {
 void AcGeCircArc3d::getInterval(AcGeInterval& intrvl) const { intrvl.set(mStartAng, mEndAng); }
 
 AcGePoint3d AcGeCircArc3d::evalPoint(double t, int numDeriv, AcGeVector3dArray& derivArray) const {
-  const AcGeVector3d x = mRefVec * mRadius, y = mNormal.crossProduct(mRefVec) * mRadius;
-  const double c = std::cos(t), s = std::sin(t);
-  derivArray.setLogicalLength(0);
-  // The k-th derivative turns the point by k quarter turns.
-  for (int k = 1; k <= numDeriv; ++k) {
-    const double ck = std::cos(t + k * 0.5 * kPi), sk = std::sin(t + k * 0.5 * kPi);
-    derivArray.append(x * ck + y * sk);
-  }
-  return mCenter + x * c + y * s;
+  return acge_detail::conicPoint(mCenter, mRefVec * mRadius, mNormal.crossProduct(mRefVec) * mRadius, t, numDeriv,
+                                 derivArray);
 }
 
 double AcGeCircArc3d::length(double fromParam, double toParam, double) const {
@@ -546,9 +457,7 @@ AcGeEllipArc3d& AcGeEllipArc3d::setAxes(const AcGeVector3d& majorAxis, const AcG
 }
 
 AcGeEllipArc3d& AcGeEllipArc3d::setAngles(double startAngle, double endAngle) {
-  mStartAng = startAngle;
-  mEndAng = endAngle;
-  mEndAng = acge_detail::endAngleAfter(mStartAng, mEndAng);
+  acge_detail::setArcAngles(startAngle, endAngle, mStartAng, mEndAng);
   return *this;
 }
 
@@ -574,11 +483,8 @@ AcGeEntity3d& AcGeEllipArc3d::transformBy(const AcGeMatrix3d& xfm) {
 void AcGeEllipArc3d::getInterval(AcGeInterval& intrvl) const { intrvl.set(mStartAng, mEndAng); }
 
 AcGePoint3d AcGeEllipArc3d::evalPoint(double t, int numDeriv, AcGeVector3dArray& derivArray) const {
-  const AcGeVector3d x = mMajorAxis * mMajorRadius, y = mMinorAxis * mMinorRadius;
-  derivArray.setLogicalLength(0);
-  for (int k = 1; k <= numDeriv; ++k)
-    derivArray.append(x * std::cos(t + k * 0.5 * kPi) + y * std::sin(t + k * 0.5 * kPi));
-  return mCenter + x * std::cos(t) + y * std::sin(t);
+  return acge_detail::conicPoint(mCenter, mMajorAxis * mMajorRadius, mMinorAxis * mMinorRadius, t, numDeriv,
+                                 derivArray);
 }
 
 bool AcGeEllipArc3d::isClosed(const AcGeTol& tol) const {
@@ -592,11 +498,7 @@ bool AcGeEllipArc3d::isPeriodic(double& period) const {
 }
 
 AcGeCurve3d& AcGeEllipArc3d::reverseParam() {
-  // Flipping the minor axis maps the point at t to the old point at -t.
-  mMinorAxis = -mMinorAxis;
-  const double s = mStartAng;
-  mStartAng = -mEndAng;
-  mEndAng = -s;
+  acge_detail::reverseEllipse(mMinorAxis, mStartAng, mEndAng);
   return *this;
 }
 

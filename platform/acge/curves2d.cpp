@@ -1,91 +1,27 @@
 // The 2D curves: segments, circular and elliptical arcs.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "curve_forms.h"
 #include "curve_search.h"
 #include "entity_kinds.h"
 #include "gearc2d.h"
 #include "geell2d.h"
 #include "gelnsg2d.h"
 
-using acge_detail::kPi;
 using acge_detail::kTwoPi;
 
 bool AcGeEntity2d::isKindOf(AcGe::EntityId entType) const { return acge_detail::isKindOf(type(), entType); }
 
 // ---- AcGeCurve2d
 
-AcGePoint2d AcGeCurve2d::evalPoint(double param) const {
-  AcGeVector2dArray none;
-  return evalPoint(param, 0, none);
-}
-
-double AcGeCurve2d::length(double fromParam, double toParam, double tol) const {
-  return acge_detail::lengthOf<AcGeCurve2d, AcGeVector2dArray>(*this, fromParam, toParam, tol);
-}
-
-double AcGeCurve2d::closestParam(const AcGePoint2d& pnt, double tol) const {
-  AcGeInterval iv;
-  getInterval(iv);
-  if (!iv.isBounded()) return iv.isBoundedBelow() ? iv.lowerBound() : (iv.isBoundedAbove() ? iv.upperBound() : 0.0);
-  return acge_detail::closestParamOn<AcGeCurve2d, AcGePoint2d, AcGeVector2dArray>(*this, pnt, iv.lowerBound(), iv.upperBound(), tol);
-}
-
-double AcGeCurve2d::paramOf(const AcGePoint2d& pnt, const AcGeTol& tol) const {
-  return closestParam(pnt, tol.equalPoint());
-}
-
-AcGePoint2d AcGeCurve2d::closestPointTo(const AcGePoint2d& pnt, const AcGeTol& tol) const {
-  return evalPoint(closestParam(pnt, tol.equalPoint()));
-}
-
-double AcGeCurve2d::distanceTo(const AcGePoint2d& pnt, const AcGeTol& tol) const {
-  return closestPointTo(pnt, tol).distanceTo(pnt);
-}
-
-bool AcGeCurve2d::isOn(const AcGePoint2d& pnt, const AcGeTol& tol) const {
-  double t;
-  return isOn(pnt, t, tol);
-}
-
-bool AcGeCurve2d::isOn(const AcGePoint2d& pnt, double& param, const AcGeTol& tol) const {
-  const double t = closestParam(pnt, tol.equalPoint());
-  // No closest point (NaN) is no point on the curve.
-  if (!(evalPoint(t).distanceTo(pnt) <= tol.equalPoint())) return false;
-  param = t;
-  return true;
-}
-
-bool AcGeCurve2d::hasStartPoint(AcGePoint2d& startPnt) const {
-  AcGeInterval iv;
-  getInterval(iv);
-  if (!iv.isBoundedBelow()) return false;
-  startPnt = evalPoint(iv.lowerBound());
-  return true;
-}
-
-bool AcGeCurve2d::hasEndPoint(AcGePoint2d& endPnt) const {
-  AcGeInterval iv;
-  getInterval(iv);
-  if (!iv.isBoundedAbove()) return false;
-  endPnt = evalPoint(iv.upperBound());
-  return true;
-}
-
-bool AcGeCurve2d::isClosed(const AcGeTol& tol) const {
-  AcGePoint2d s, e;
-  return hasStartPoint(s) && hasEndPoint(e) && s.isEqualTo(e, tol);
-}
-
 void AcGeCurve2d::getSamplePoints(int numSample, AcGePoint2dArray& pointArray) const {
   pointArray.setLogicalLength(0);
   AcGeInterval iv;
   getInterval(iv);
   if (numSample <= 0 || !iv.isBounded()) return;
-  const double a = iv.lowerBound(), b = iv.upperBound();
   for (int i = 0; i < numSample; ++i)
-    pointArray.append(evalPoint(numSample == 1 ? a : (i == numSample - 1 ? b : a + (b - a) * i / (numSample - 1))));
+    pointArray.append(evalPoint(acge_detail::sampleParam(iv.lowerBound(), iv.upperBound(), i, numSample)));
 }
 
 // ---- AcGeLinearEnt2d, AcGeLineSeg2d
@@ -106,17 +42,10 @@ bool AcGeLinearEnt2d::isParallelTo(const AcGeLinearEnt2d& line, const AcGeTol& t
   return mDir.isParallelTo(line.mDir, tol);
 }
 
-void AcGeLinearEnt2d::getInterval(AcGeInterval& intrvl) const {
-  if (mBounded)
-    intrvl.set(mLo, mHi);
-  else
-    intrvl.set();
-}
+void AcGeLinearEnt2d::getInterval(AcGeInterval& intrvl) const { acge_detail::lineInterval(mBounded, mLo, mHi, intrvl); }
 
 AcGePoint2d AcGeLinearEnt2d::evalPoint(double param, int numDeriv, AcGeVector2dArray& derivArray) const {
-  derivArray.setLogicalLength(0);
-  for (int i = 1; i <= numDeriv; ++i) derivArray.append(i == 1 ? mDir : AcGeVector2d());
-  return mPoint + mDir * param;
+  return acge_detail::linePoint(mPoint, mDir, param, numDeriv, derivArray);
 }
 
 double AcGeLinearEnt2d::length(double fromParam, double toParam, double) const {
@@ -124,16 +53,12 @@ double AcGeLinearEnt2d::length(double fromParam, double toParam, double) const {
 }
 
 AcGeCurve2d& AcGeLinearEnt2d::reverseParam() {
-  if (mBounded) mPoint = mPoint + mDir * (mLo + mHi);
-  mDir = -mDir;
+  acge_detail::reverseLine(mPoint, mDir, mBounded, mLo, mHi);
   return *this;
 }
 
 double AcGeLinearEnt2d::closestParam(const AcGePoint2d& pnt, double) const {
-  const double dd = mDir.lengthSqrd();
-  double t = dd > 0.0 ? (pnt - mPoint).dotProduct(mDir) / dd : 0.0;
-  if (mBounded) t = std::clamp(t, mLo, mHi);
-  return t;
+  return acge_detail::lineClosestParam(mPoint, mDir, mBounded, mLo, mHi, pnt);
 }
 
 AcGeLineSeg2d::AcGeLineSeg2d() : AcGeLineSeg2d(AcGePoint2d(0.0, 0.0), AcGePoint2d(1.0, 0.0)) {}
@@ -143,11 +68,7 @@ AcGeLineSeg2d::AcGeLineSeg2d(const AcGePoint2d& pnt, const AcGeVector2d& vec) { 
 AcGeLineSeg2d& AcGeLineSeg2d::set(const AcGePoint2d& pnt1, const AcGePoint2d& pnt2) { return set(pnt1, pnt2 - pnt1); }
 
 AcGeLineSeg2d& AcGeLineSeg2d::set(const AcGePoint2d& pnt, const AcGeVector2d& vec) {
-  mPoint = pnt;
-  mDir = vec;
-  mBounded = true;
-  mLo = 0.0;
-  mHi = 1.0;
+  acge_detail::setSegment(pnt, vec, mPoint, mDir, mBounded, mLo, mHi);
   return *this;
 }
 
@@ -237,9 +158,7 @@ AcGeEllipArc2d& AcGeEllipArc2d::set(const AcGePoint2d& cent, const AcGeVector2d&
 }
 
 AcGeEllipArc2d& AcGeEllipArc2d::setAngles(double startAngle, double endAngle) {
-  mStartAng = startAngle;
-  mEndAng = endAngle;
-  mEndAng = acge_detail::endAngleAfter(mStartAng, mEndAng);
+  acge_detail::setArcAngles(startAngle, endAngle, mStartAng, mEndAng);
   return *this;
 }
 
@@ -256,18 +175,12 @@ bool AcGeEllipArc2d::intersectWith(const AcGeLinearEnt2d& line, int& intn, AcGeP
 void AcGeEllipArc2d::getInterval(AcGeInterval& intrvl) const { intrvl.set(mStartAng, mEndAng); }
 
 AcGePoint2d AcGeEllipArc2d::evalPoint(double t, int numDeriv, AcGeVector2dArray& derivArray) const {
-  const AcGeVector2d x = mMajorAxis * mMajorRadius, y = mMinorAxis * mMinorRadius;
-  derivArray.setLogicalLength(0);
-  for (int k = 1; k <= numDeriv; ++k)
-    derivArray.append(x * std::cos(t + k * 0.5 * kPi) + y * std::sin(t + k * 0.5 * kPi));
-  return mCenter + x * std::cos(t) + y * std::sin(t);
+  return acge_detail::conicPoint(mCenter, mMajorAxis * mMajorRadius, mMinorAxis * mMinorRadius, t, numDeriv,
+                                 derivArray);
 }
 
 AcGeCurve2d& AcGeEllipArc2d::reverseParam() {
-  mMinorAxis = -mMinorAxis;
-  const double s = mStartAng;
-  mStartAng = -mEndAng;
-  mEndAng = -s;
+  acge_detail::reverseEllipse(mMinorAxis, mStartAng, mEndAng);
   return *this;
 }
 
@@ -289,9 +202,7 @@ AcGeCircArc2d& AcGeCircArc2d::set(const AcGePoint2d& cent, double radius, double
   mRadius = radius;
   mRefVec = refVec.isZeroLength() ? AcGeVector2d::kXAxis : refVec.normal();
   mClockWise = isClockWise;
-  mStartAng = startAngle;
-  mEndAng = endAngle;
-  mEndAng = acge_detail::endAngleAfter(mStartAng, mEndAng);
+  acge_detail::setArcAngles(startAngle, endAngle, mStartAng, mEndAng);
   return *this;
 }
 
@@ -340,12 +251,7 @@ void AcGeCircArc2d::getInterval(AcGeInterval& intrvl) const { intrvl.set(mStartA
 AcGePoint2d AcGeCircArc2d::evalPoint(double t, int numDeriv, AcGeVector2dArray& derivArray) const {
   AcGeVector2d y = mRefVec.perpVector();
   if (mClockWise) y = -y;
-  const AcGeVector2d x = mRefVec * mRadius;
-  y *= mRadius;
-  derivArray.setLogicalLength(0);
-  for (int k = 1; k <= numDeriv; ++k)
-    derivArray.append(x * std::cos(t + k * 0.5 * kPi) + y * std::sin(t + k * 0.5 * kPi));
-  return mCenter + x * std::cos(t) + y * std::sin(t);
+  return acge_detail::conicPoint(mCenter, mRefVec * mRadius, y * mRadius, t, numDeriv, derivArray);
 }
 
 double AcGeCircArc2d::length(double fromParam, double toParam, double) const {
