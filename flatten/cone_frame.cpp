@@ -522,9 +522,73 @@ bool SurfaceFlattener::chooseSeam() {
   // The widest gap looks at every sample: only when no end will do.
   PointList gap(1);
   if (!chosen && widestGap(local, near, gap.front())) chosen = firstFree(local, endless, gap, refused);
-  if (!chosen) return false;
-  if (!axisSeam().onSeam(*chosen)) turnFrameToward(*chosen);
+  if (chosen) {
+    if (!axisSeam().onSeam(*chosen)) turnFrameToward(*chosen);
+    return true;
+  }
+  // Every ruling meets a loop that goes round the axis, which the cut must cross anyway:
+  // nothing fixes where it goes, but it keeps clear of the holes.
+  std::vector<size_t> loopSizes;
+  for (const auto& loop : edgeLoops) loopSizes.push_back(loop.size());
+  double angle = 0.0;
+  if (!rulingClearOfInnerLoops(edgePolylines, loopSizes, angle)) return false;
+  turnFrameToward(AcGePoint3d(std::cos(angle), std::sin(angle), 0.0));
   return true;
+}
+
+bool SurfaceFlattener::rulingClearOfInnerLoops(const std::vector<PointList>& polylines,
+                                               const std::vector<size_t>& loopSizes,
+                                               double& angle) const {
+  const FramedLines local{polylines, localFrame};
+  const double axis = faceScale.length(flat::kSeamPlaneShare);
+  const double turn = 2.0 * ON_PI;
+  // The angles about the axis (from local +x towards +y) that each loop sweeps, unwound
+  // along the loop, as [lo, hi]; a loop that comes back a turn further goes round the axis.
+  std::vector<std::pair<double, double>> sweeps;
+  size_t first = 0;
+  for (size_t count : loopSizes) {
+    bool any = false;
+    double start = 0.0, previous = 0.0, unwound = 0.0, lo = 0.0, hi = 0.0;
+    for (size_t k = first; k < first + count && k < local.count(); ++k)
+      for (size_t i = 0; i < local.size(k); ++i) {
+        const AcGePoint3d p = local.at(k, i);
+        if (std::hypot(p.x, p.y) < axis) continue;  // on the axis: no direction
+        const double a = std::atan2(p.y, p.x);
+        if (!any) {
+          any = true;
+          start = unwound = lo = hi = a;
+        } else {
+          unwound += std::remainder(a - previous, turn);
+          lo = std::min(lo, unwound);
+          hi = std::max(hi, unwound);
+        }
+        previous = a;
+      }
+    first += count;
+    if (!any) continue;
+    const double back = unwound + std::remainder(start - previous, turn);
+    if (std::fabs(back - start) > ON_PI) continue;  // round the axis
+    if (hi - lo >= turn) return false;              // a hole that hides every ruling
+    const double from = lo - turn * std::floor(lo / turn);
+    sweeps.push_back({from, from + (hi - lo)});
+  }
+  if (sweeps.empty()) return false;
+  // The frame's own seam, at the angle 0, already keeps clear of them: it stays.
+  bool seamMeets = false;
+  for (const auto& s : sweeps) seamMeets = seamMeets || s.second >= turn || s.first <= 0.0;
+  if (!seamMeets) return false;
+  std::sort(sweeps.begin(), sweeps.end());
+  // The widest gap between the sweeps, round the turn.
+  double reach = sweeps.front().second, widest = 0.0;
+  for (size_t k = 1; k <= sweeps.size(); ++k) {
+    const double next = k < sweeps.size() ? sweeps[k].first : sweeps.front().first + turn;
+    if (next - reach > widest) {
+      widest = next - reach;
+      angle = reach + 0.5 * widest;
+    }
+    if (k < sweeps.size()) reach = std::max(reach, sweeps[k].second);
+  }
+  return widest > 0.0;
 }
 
 void SurfaceFlattener::cutAtSeam(const PointList& points, double,

@@ -57,6 +57,18 @@ bool SurfaceFlattener::developCylinder() {
     }
     loopLines.push_back(std::move(lines));
   }
+  // The frame's seam stands where arcB starts; where that is across a hole, the cut goes
+  // along a ruling clear of the holes instead.
+  std::vector<PointList> samples;
+  std::vector<size_t> loopSizes;
+  for (const auto& lines : loopLines) {
+    loopSizes.push_back(lines.size());
+    for (const seam::Polyline& line : lines) samples.push_back(line.points);
+  }
+  double angle = 0.0;
+  if (rulingClearOfInnerLoops(samples, loopSizes, angle))
+    localFrame.preMultBy(AcGeMatrix3d::rotation(-angle, AcGeVector3d::kZAxis));
+  std::vector<PointList>().swap(samples);
   const size_t firstRow = outlineLoops.size();
   std::vector<seam::End> ends;
   for (size_t l = 0; l < loopLines.size(); ++l) {

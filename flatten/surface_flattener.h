@@ -276,12 +276,14 @@ class SurfaceFlattener {
   // size, a polyline's end on the seam plane within 1e-9 of it, where a closed curve that
   // is a loop by itself has no ends): an end of a straight edge, else an end of an edge
   // polyline that is a corner, by its angle from the frame's seam, else the middle of the
-  // widest angular gap of the boundary. False, the frame unchanged, when none is free.
+  // widest angular gap of the boundary. When none is free because every ruling meets a
+  // loop that goes round the axis, the cut keeps clear of the holes: the frame turns to
+  // rulingClearOfInnerLoops when its own seam meets a hole. False, the frame unchanged,
+  // when it stays where it is.
   bool chooseCylinderSeam();
   // The same for a cone, passing over straight-edge ends on the axis (the apex). When a
   // polyline end or the widest gap is chosen and the seam already runs through it, the
-  // frame stays. False, the frame unchanged, when no point is free; the cut at the seam
-  // then deals with the crossings.
+  // frame stays. On false the cut at the seam deals with the crossings.
   bool chooseConeSeam();
   // World points moved into localFrame and cut where they cross or touch the seam
   // half-plane (seam::cut with axisSeam); each piece's local points appended to `pieces`.
@@ -346,7 +348,8 @@ class SurfaceFlattener {
   AcGeEntity3d* mapSplineCone(const AcGeSplineEnt3d* spline);
 
   // ---- Cylinder from two arcs ----
-  // Kind 4: setFrameFromArcs, baseRadius = the radius of arcB, every loop developed round
+  // Kind 4: setFrameFromArcs (turned to rulingClearOfInnerLoops when the seam at arcB's
+  // start meets a hole), baseRadius = the radius of arcB, every loop developed round
   // the axis into one outline row (edges that cannot be sampled left out), each straight
   // ruling off the seam set at the x of its neighbour (alignRulings), and seam lines where
   // the cut left the outline open. False when errorCode is set, an edge's curve was not
@@ -428,6 +431,14 @@ class SurfaceFlattener {
   // first, the frame turned towards the chosen one; then corners and the widest gap, where
   // a seam already through the chosen point leaves the frame as it is.
   bool chooseSeam();
+  // The direction (polar angle about local +z, from local +x) of a ruling that meets none
+  // of the face's loops that do not go round the axis (its holes): the middle of the widest
+  // gap between the angles they sweep. `polylines` are the boundary's samples (world),
+  // `loopSizes` how many of them each loop has, in order. False, `angle` unchanged, when
+  // there is no such loop, when the frame's own seam already meets none of them, or when
+  // every ruling meets one.
+  bool rulingClearOfInnerLoops(const std::vector<PointList>& polylines,
+                               const std::vector<size_t>& loopSizes, double& angle) const;
   // The surface is developed as a cylinder: no apex above the base (at most a share of
   // the base radius).
   bool developsAsCylinder() const;

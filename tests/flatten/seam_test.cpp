@@ -16,7 +16,11 @@
 #include "acadhost.h"
 #include "dbents.h"
 #include "flatten_fixtures.h"
+#include "gekvec.h"
 #include "gelnsg3d.h"
+#include "genurb3d.h"
+#include "geometry_converters.h"
+#include "gesent3d.h"
 #include "outline_sides.h"
 #include "sat_run.h"
 
@@ -984,6 +988,342 @@ TEST(SeamPlace, FrustumOnABsplineConeAtEverySizeAndPlace) { expectFrustumEverywh
 TEST(SeamPlace, SlenderFrustumOnABsplineConeAtEverySizeAndPlace) {
   expectFrustumEverywhere(true, 0.99);
 }
+
+// ---- Holes in faces all round the axis ---------------------------------------------------
+
+// A window in a face all round the z axis: the arcs at the heights z1 < z2 from the angle a
+// over the angle w, and the rulings between their ends.
+struct Window {
+  double a, w, z1, z2;
+};
+
+// A face between the circles at z = 0 and z = H of the cylinder or cone about z of base
+// radius R and apex height A (0: a cylinder), its surface's own seam at kSurfaceSeam.
+struct RoundFace {
+  std::string name;
+  std::string surface;
+  int kind;
+  double R, A, H;
+  bool cone() const { return A > 0; }
+  double radius(double z) const { return cone() ? R * (A - z) / A : R; }
+  double slant() const { return std::hypot(R, A); }
+  // Distance from the flat apex of a point at the height z.
+  double rho(double z) const { return slant() * (A - z) / A; }
+  double outerArea() const {
+    return cone() ? kPi * R * (rho(0) * rho(0) - rho(H) * rho(H)) / slant() : 2 * kPi * R * H;
+  }
+  // The window's perimeter and area, on the surface and so in the pattern.
+  double perimeter(const Window& h) const {
+    return h.w * (radius(h.z1) + radius(h.z2)) +
+           2 * (cone() ? rho(h.z1) - rho(h.z2) : h.z2 - h.z1);
+  }
+  double area(const Window& h) const {
+    return cone() ? 0.5 * h.w * R / slant() * (rho(h.z1) * rho(h.z1) - rho(h.z2) * rho(h.z2))
+                  : h.w * R * (h.z2 - h.z1);
+  }
+  std::vector<Side> outline(double start) const {
+    return cone() ? sector(rho(H), rho(0), start, 2 * kPi * R / slant())
+                  : rectangle(start, 2 * kPi * R, H);
+  }
+  // The window's four edges, the way patchEdges stores a patch (mask: each edge reversed).
+  std::vector<EdgeRecord> windowEdges(const Window& h, int mask) const {
+    auto at = [](double r, double angle, double z) {
+      return ON_3dPoint(r * std::cos(angle), r * std::sin(angle), z);
+    };
+    const double r1 = radius(h.z1), r2 = radius(h.z2), b = h.a + h.w;
+    double l1 = 0, l2 = 0;
+    const std::string up = (mask & 2) ? line(at(r2, b, h.z2), at(r1, b, h.z1), l1)
+                                      : line(at(r1, b, h.z1), at(r2, b, h.z2), l1);
+    const std::string down = (mask & 8) ? line(at(r1, h.a, h.z1), at(r2, h.a, h.z2), l2)
+                                        : line(at(r2, h.a, h.z2), at(r1, h.a, h.z1), l2);
+    return {part(circleAbout(r1, h.z1), h.a, b, mask & 1), {up, 0, l1},
+            part(circleAbout(r2, h.z2), h.a, b, mask & 4), {down, 0, l2}};
+  }
+};
+
+// Signed area swept by a flat curve about the origin, (x dy - y dx) / 2, by five-point Gauss
+// rules on every span: exact for the cubic pieces of a fitted curve.
+double sweptArea(const AcGeCurve3d* c) {
+  AcGeInterval iv;
+  c->getInterval(iv);
+  std::vector<double> breaks;
+  if (const auto* spline = dynamic_cast<const AcGeSplineEnt3d*>(c)) {
+    AcGeDoubleArray knots;
+    spline->knots().getDistinctKnots(knots);
+    for (int k = 0; k < knots.length(); ++k) breaks.push_back(knots[k]);
+  } else {
+    for (int k = 0; k <= 8; ++k)
+      breaks.push_back(iv.lowerBound() + (iv.upperBound() - iv.lowerBound()) * k / 8);
+  }
+  const double x[] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                      0.9061798459386640};
+  const double wt[] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                      0.2369268850561891, 0.2369268850561891};
+  double area = 0.0;
+  for (size_t k = 0; k + 1 < breaks.size(); ++k) {
+    const double m = 0.5 * (breaks[k] + breaks[k + 1]), h = 0.5 * (breaks[k + 1] - breaks[k]);
+    for (int g = 0; g < 5; ++g) {
+      AcGeVector3dArray d;
+      const AcGePoint3d p = c->evalPoint(m + h * x[g], 1, d);
+      area += wt[g] * h * 0.5 * (p.x * d[0].y - p.y * d[0].x);
+    }
+  }
+  return area;
+}
+
+double curveLength(const AcGeCurve3d* c) {
+  AcGeInterval iv;
+  c->getInterval(iv);
+  return c->length(iv.lowerBound(), iv.upperBound());
+}
+
+// A hole's perimeter and area, on the surface and so in the pattern.
+struct HoleForm {
+  double length, area;
+};
+
+// The outline is the outer pattern with every hole drawn whole inside it: the curves on no
+// outer side join into one closed chain per hole, as long as the hole's edges (1e-6) and
+// enclosing its area (1e-8 of the face's).
+void expectWholeHoles(const RoundFace& face, const std::vector<const AcGeCurve3d*>& curves,
+                      std::vector<HoleForm> holes) {
+  const double scale = face.cone() ? face.rho(0) : 2 * kPi * face.R;
+  std::vector<const AcGeCurve3d*> outer, inner;
+  {
+    // A first placement from every curve, then the curves on its sides.
+    const std::vector<Side> sides =
+        face.outline(face.cone() ? leastAngle(curves) : leastX(curves));
+    for (const AcGeCurve3d* c : curves) {
+      ASSERT_NE(c, nullptr);
+      double worst = 0.0;
+      for (const AcGePoint3d& p : flatfix::samples(c, 8)) {
+        double best = 1e300;
+        for (const Side& side : sides) best = std::min(best, toSide(p, side));
+        worst = std::max(worst, best);
+      }
+      (worst <= flatfix::kCurveTol * scale ? outer : inner).push_back(c);
+    }
+  }
+  expectOutline(outer, face.outline(face.cone() ? leastAngle(outer) : leastX(outer)), scale);
+  // Chains of the hole curves, each curve taken forwards or backwards.
+  const double joint = flatfix::kCornerTol * scale;
+  std::vector<bool> used(inner.size(), false);
+  struct Chain {
+    double length = 0.0, area = 0.0;
+    bool closed = false;
+  };
+  std::vector<Chain> chains;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    Chain chain;
+    AcGePoint3d start, end;
+    inner[i]->hasStartPoint(start);
+    inner[i]->hasEndPoint(end);
+    chain.length = curveLength(inner[i]);
+    chain.area = sweptArea(inner[i]);
+    for (bool more = true; more;) {
+      more = false;
+      for (size_t k = 0; k < inner.size(); ++k) {
+        if (used[k]) continue;
+        AcGePoint3d s, e;
+        inner[k]->hasStartPoint(s);
+        inner[k]->hasEndPoint(e);
+        const bool forwards = s.distanceTo(end) < joint, backwards = e.distanceTo(end) < joint;
+        if (!forwards && !backwards) continue;
+        used[k] = true;
+        chain.length += curveLength(inner[k]);
+        chain.area += forwards ? sweptArea(inner[k]) : -sweptArea(inner[k]);
+        end = forwards ? e : s;
+        more = true;
+      }
+    }
+    chain.closed = end.distanceTo(start) < joint;
+    chain.area = std::fabs(chain.area);
+    chains.push_back(chain);
+  }
+  ASSERT_EQ(chains.size(), holes.size()) << "each hole one chain";
+  std::sort(holes.begin(), holes.end(),
+            [](const HoleForm& a, const HoleForm& b) { return a.length < b.length; });
+  std::sort(chains.begin(), chains.end(),
+            [](const Chain& a, const Chain& b) { return a.length < b.length; });
+  for (size_t k = 0; k < chains.size(); ++k) {
+    SCOPED_TRACE("hole " + std::to_string(k));
+    EXPECT_TRUE(chains[k].closed) << "drawn whole";
+    EXPECT_NEAR(chains[k].length, holes[k].length, 1e-6 * holes[k].length);
+    EXPECT_NEAR(chains[k].area, holes[k].area, 1e-8 * face.outerArea());
+  }
+}
+
+// A full face with no seam edge and one or two windows, the first centred at the angle c:
+// the windows stored from any coedge and with their edges either way, the circles either
+// way and starting on the surface's seam, inside the first window or across the axis from
+// it, and the windows' loops before or after the circles'.
+void expectHolesWhole(const RoundFace& face, double c, bool two) {
+  // The second window three eighths of a turn on: across the surface's seam when the first
+  // is five eighths from it.
+  const std::vector<Window> holes = {{c - 0.4, 0.8, 0.3 * face.H, 0.6 * face.H},
+                                     {c + 0.75 * kPi - 0.3, 0.6, 0.55 * face.H, 0.8 * face.H}};
+  const size_t count = two ? 2 : 1;
+  const std::pair<size_t, int> storages[] = {{0, 0}, {1, 15}, {2, 5}, {3, 10}};
+  for (const auto& storage : storages)
+    for (int circles = 0; circles < 2; ++circles)
+      for (bool holesFirst : {false, true}) {
+        SCOPED_TRACE(face.name + ", window at " + number(c) + (two ? ", two windows" : "") + ", " +
+                     variantName(storage.first, storage.second) +
+                     (circles ? ", circles clockwise from the window and across" : "") +
+                     (holesFirst ? ", windows first" : ""));
+        const double top = face.radius(face.H);
+        std::vector<EdgeRecord> edges = {
+            circleFrom(face.R, 0, kSurfaceSeam, circles ? c : kSurfaceSeam, circles, Placement()),
+            circleFrom(top, face.H, kSurfaceSeam, circles ? c + kPi : c, circles, Placement())};
+        std::vector<std::vector<Use>> loops = {{{0, false}}, {{1, false}}};
+        for (size_t h = 0; h < count; ++h) {
+          const int at = static_cast<int>(edges.size());
+          for (const EdgeRecord& e : face.windowEdges(holes[h], storage.second)) edges.push_back(e);
+          std::vector<Use> loop = kPatchLoop;
+          for (Use& u : loop) u.edge += at;
+          loops.insert(holesFirst ? loops.begin() + static_cast<std::ptrdiff_t>(h) : loops.end(),
+                       rotate(loop, storage.first));
+        }
+        flatfix::SatRun run(faceText(face.surface, edges, loops));
+        ASSERT_TRUE(run.ok);
+        EXPECT_EQ(run.f->getSurfaceKind(), face.kind);
+        std::vector<HoleForm> forms;
+        for (size_t h = 0; h < count; ++h)
+          forms.push_back({face.perimeter(holes[h]), face.area(holes[h])});
+        expectWholeHoles(face, curvesOf(run.f->outline()), forms);
+      }
+}
+
+// Windows all round the turn, the first across the surface's own seam.
+void expectHolesWholeAllRound(const RoundFace& face) {
+  for (int k = 0; k < 8; ++k)
+    for (bool two : {false, true}) expectHolesWhole(face, kSurfaceSeam + 2 * kPi * k / 8, two);
+}
+
+RoundFace cylinderFace(bool spline) {
+  const double R = 3.0, H = 8.0;
+  std::unique_ptr<ON_NurbsCurve> bottom(nurbsCircle(R, 0, kSurfaceSeam)),
+      top(nurbsCircle(R, H, kSurfaceSeam));
+  std::unique_ptr<ON_NurbsSurface> ruled(flatfix::ruledSurface(*bottom, *top));
+  return spline ? RoundFace{"B-spline cylinder", splineSurfaceText(*ruled), kKindCylinderFromArcs, R, 0, H}
+                : RoundFace{"cylinder record", coneSurfaceAt(R, 0, 1, kSurfaceSeam),
+                            kKindConeDescription, R, 0, H};
+}
+
+RoundFace frustumFace(bool spline) {
+  std::unique_ptr<ON_NurbsCurve> bottom(nurbsCircle(10, 0, kSurfaceSeam)),
+      top(nurbsCircle(5, 10, kSurfaceSeam));
+  std::unique_ptr<ON_NurbsSurface> ruled(flatfix::ruledSurface(*bottom, *top));
+  return spline ? RoundFace{"B-spline cone", splineSurfaceText(*ruled), kKindConeFromBoundaries, 10, 20, 10}
+                : RoundFace{"cone record", coneSurfaceAt(10, kFrustumSine, kFrustumCosine, kSurfaceSeam),
+                            kKindConeDescription, 10, 20, 10};
+}
+
+// Where a pipe of radius rho, its axis level at the height z0 and towards the angle phi,
+// meets the cylinder of radius R about z: at the angle t round the pipe, s = rho cos t
+// across, sqrt(R^2 - s^2) along and z0 + rho sin t up.
+struct Branch {
+  double R, rho, z0, phi;
+  ON_3dPoint at(double t) const {
+    const double s = rho * std::cos(t), u = std::sqrt(R * R - s * s);
+    return ON_3dPoint(u * std::cos(phi) - s * std::sin(phi), u * std::sin(phi) + s * std::cos(phi),
+                      z0 + rho * std::sin(t));
+  }
+  ON_3dVector tangent(double t) const {
+    const double s = rho * std::cos(t), u = std::sqrt(R * R - s * s), ds = -rho * std::sin(t);
+    const double du = -s * ds / u;
+    return ON_3dVector(du * std::cos(phi) - ds * std::sin(phi), du * std::sin(phi) + ds * std::cos(phi),
+                       rho * std::cos(t));
+  }
+  // Its length, and the area it encloses on the cylinder: in the development (R theta, z)
+  // with theta = phi + asin(s / R). Smooth and periodic in t: the trapezoid rule converges
+  // fast.
+  HoleForm form() const {
+    const int n = 4000;
+    double length = 0.0, area = 0.0;
+    for (int k = 0; k < n; ++k) {
+      const double t = 2 * kPi * k / n, s = rho * std::cos(t), ds = -rho * std::sin(t);
+      length += tangent(t).Length();
+      area += (z0 + rho * std::sin(t)) * R * ds / std::sqrt(R * R - s * s);
+    }
+    return {length * 2 * kPi / n, std::fabs(area) * 2 * kPi / n};
+  }
+  // A cubic through n + 1 points of it, closing with the tangent it has there, run either
+  // way.
+  ON_NurbsCurve* curve(int n, bool reversed) const {
+    AcGePoint3dArray points;
+    for (int k = 0; k <= n; ++k) points.append(toAcGePoint3d(at(2 * kPi * k / n)));
+    const AcGeNurbCurve3d fitted(points, toAcGeVector3d(tangent(0)), toAcGeVector3d(tangent(0)));
+    ON_NurbsCurve* c = toONNurbsCurve(fitted);
+    if (reversed) c->Reverse();
+    return c;
+  }
+};
+
+TEST(SeamClearOfHoles, FullCylinderWithABranch) {
+  // A full cylinder without seam edge and the hole a branch pipe leaves, one closed spline
+  // edge, all round the turn: across the surface's own seam the face must not be cut
+  // through it.
+  for (bool spline : {false, true}) {
+    const RoundFace face = cylinderFace(spline);
+    for (int k = 0; k < 8; ++k)
+      for (int storage = 0; storage < 4; ++storage) {
+        const Branch branch{face.R, 0.3 * face.R, 0.5 * face.H, kSurfaceSeam + 2 * kPi * k / 8};
+        const bool reversed = storage & 1, first = storage & 2;
+        SCOPED_TRACE(face.name + ", branch at " + number(branch.phi) +
+                     (reversed ? ", its curve reversed" : "") + (first ? ", its loop first" : ""));
+        std::unique_ptr<ON_NurbsCurve> hole(branch.curve(200, reversed));
+        const std::vector<EdgeRecord> edges = {
+            circleFrom(face.R, 0, kSurfaceSeam, first ? branch.phi : kSurfaceSeam, false, Placement()),
+            circleFrom(face.R, face.H, kSurfaceSeam, branch.phi, reversed, Placement()),
+            {intcurveText(*hole), hole->Domain()[0], hole->Domain()[1]}};
+        std::vector<std::vector<Use>> loops = {{{0, false}}, {{1, false}}};
+        loops.insert(first ? loops.begin() : loops.end(), std::vector<Use>{{2, false}});
+        flatfix::SatRun run(faceText(face.surface, edges, loops));
+        ASSERT_TRUE(run.ok);
+        EXPECT_EQ(run.f->getSurfaceKind(), face.kind);
+        expectWholeHoles(face, curvesOf(run.f->outline()), {branch.form()});
+      }
+  }
+}
+
+TEST(SeamClearOfHoles, WhenEveryRulingMeetsAHoleTheCutGoesThroughOne) {
+  // Three windows whose angles overlap all round the turn: every ruling meets one, so the
+  // face is cut at the surface's own seam, through the window across it. The pattern is
+  // still the face developed: every edge drawn at its length, the seam lines at both ends
+  // standing only where the face is.
+  const RoundFace face = cylinderFace(false);
+  const double H = face.H, R = face.R;
+  const std::vector<Window> holes = {{kSurfaceSeam - 1.2, 2.4, 0.1 * H, 0.3 * H},
+                                     {kSurfaceSeam + 0.9, 2.4, 0.4 * H, 0.6 * H},
+                                     {kSurfaceSeam + 3.0, 2.4, 0.7 * H, 0.9 * H}};
+  std::vector<EdgeRecord> edges = {circleFrom(R, 0, kSurfaceSeam, kSurfaceSeam, false, Placement()),
+                                   circleFrom(R, H, kSurfaceSeam, kSurfaceSeam, false, Placement())};
+  std::vector<std::vector<Use>> loops = {{{0, false}}, {{1, false}}};
+  double perimeters = 0.0;
+  for (const Window& h : holes) {
+    const int at = static_cast<int>(edges.size());
+    for (const EdgeRecord& e : face.windowEdges(h, 0)) edges.push_back(e);
+    std::vector<Use> loop = kPatchLoop;
+    for (Use& u : loop) u.edge += at;
+    loops.push_back(loop);
+    perimeters += face.perimeter(h);
+  }
+  flatfix::SatRun run(faceText(face.surface, edges, loops));
+  ASSERT_TRUE(run.ok);
+  double drawn = 0.0;
+  for (const AcGeCurve3d* c : curvesOf(run.f->outline())) drawn += curveLength(c);
+  // The two circles, the windows, and at each end the seam line less the first window.
+  const double expected = 4 * kPi * R + perimeters + 2 * (H - 0.2 * H);
+  EXPECT_NEAR(drawn, expected, 1e-6 * expected);
+}
+
+TEST(SeamClearOfHoles, FullCylinderRecord) { expectHolesWholeAllRound(cylinderFace(false)); }
+TEST(SeamClearOfHoles, FullBsplineCylinder) { expectHolesWholeAllRound(cylinderFace(true)); }
+TEST(SeamClearOfHoles, FullFrustumRecord) { expectHolesWholeAllRound(frustumFace(false)); }
+TEST(SeamClearOfHoles, FullBsplineFrustum) { expectHolesWholeAllRound(frustumFace(true)); }
 
 // ---- A closed section cut between samples ------------------------------------------------
 
