@@ -390,6 +390,8 @@ class SurfaceFlattener {
   ON_3dPoint gridStartPoint;
   std::vector<std::vector<AcGeEntity3d*>> outlineLoops;  // owned
   std::vector<AcGeEntity3d*> strayCurves;                // owned while here
+  // Developed points a seam cut leaves over, fitted into strayCurves by developPolyline.
+  // The cut fits each left-over chain into strayCurves itself, so this stays empty.
   PointList strayPoints;
   SurfaceHolder* surfaceHolder;  // borrowed
   LoopList edgeLoops;            // holders borrowed

@@ -199,3 +199,156 @@ TEST(ToolboxStorage, NamesAndErrorStateKeepTheirForm) {
     EXPECT_EQ(toolboxError.code, 0);
     EXPECT_STREQ(toolboxError.routine, " ");
 }
+
+TEST(ToolboxStorage, PolygonRecordComesWithItsPoints) {
+    struct Case {
+        const char* name;
+        long limit;  // successful system allocations before the first that fails
+        bool made;
+        int polygons, pointArrays;  // blocks left recorded in lists 22 and 12
+    };
+    const Case cases[] = {
+        {"both blocks", -1, true, 1, 1},
+        {"the record fails", 0, false, 0, 0},
+        {"the points fail: the record stays for release", 2, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedStorage s;
+        AllocationLimit limit(c.limit);
+        PolygonRecord* pol = getPolygonRecord(4, s.get());
+        EXPECT_EQ(pol != nullptr, c.made);
+        EXPECT_EQ(countNodes(s.record, kListPolygons), c.polygons);
+        EXPECT_EQ(countNodes(s.record, kListPoint4), c.pointArrays);
+        if (pol == nullptr) continue;
+        EXPECT_EQ(pol->n, 4);
+        pol->Pw[4].w = 1.0;  // five points, writable
+    }
+}
+
+TEST(ToolboxRecords, SettersAndGettersCarryEveryField) {
+    double U[3] = {0.0, 0.5, 1.0};
+    Point4 Pw[2] = {};
+    double row[2] = {};
+    double* rows[1] = {row};
+
+    KnotRecord knt;
+    setKnotFields(&knt, 2, U);
+    int32_t m = -1;
+    double* knots = nullptr;
+    getKnotFields(&knt, &m, &knots);
+    EXPECT_EQ(m, 2);
+    EXPECT_EQ(knots, U);
+
+    PolygonRecord pol;
+    setPolygonFields(&pol, 1, Pw);
+    EXPECT_EQ(pol.n, 1);
+    EXPECT_EQ(pol.Pw, Pw);
+
+    CurveRecord curve;
+    setCurveFields(&curve, &pol, 3, &knt);
+    PolygonRecord* gotPol = nullptr;
+    int16_t p = -1;
+    KnotRecord* gotKnt = nullptr;
+    getCurveFields(&curve, &gotPol, &p, &gotKnt);
+    EXPECT_EQ(gotPol, &pol);
+    EXPECT_EQ(p, 3);
+    EXPECT_EQ(gotKnt, &knt);
+
+    // The last indices live in the polygon and knot records, the degree in the curve.
+    setCurveLastIndices(&curve, 0, 1, 1);
+    int32_t n = -1;
+    getCurveLastIndices(&curve, &n, &m);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(m, 1);
+    EXPECT_EQ(curve.p, 1);
+    EXPECT_EQ(pol.n, 0);
+    EXPECT_EQ(knt.m, 1);
+
+    MatrixRecord matrix;
+    setMatrixFields(&matrix, 0, 1, rows, kMatrixBanded, 3);
+    int32_t r = -1, cols = -1, kind = -1, band = -1;
+    double** a = nullptr;
+    getMatrixFields(&matrix, &r, &cols, &a, &kind, &band);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(cols, 1);
+    EXPECT_EQ(a, rows);
+    EXPECT_EQ(kind, kMatrixBanded);
+    EXPECT_EQ(band, 3);
+}
+
+TEST(ToolboxRecords, EmptyAndTooSmallAreAnswersNotFailures) {
+    double U[10] = {};
+    Point4 Pw[6] = {};
+    KnotRecord knt = {9, U};
+    PolygonRecord pol = {5, Pw};
+    struct Empty {
+        const char* name;
+        CurveRecord curve;
+        int16_t empty;
+    };
+    const Empty empties[] = {
+        {"filled", {&pol, 3, &knt}, 0},
+        {"no polygon", {nullptr, 3, &knt}, 1},
+        {"degree -1", {&pol, -1, &knt}, 1},
+        {"no knot record", {&pol, 3, nullptr}, 1},
+    };
+    for (const Empty& c : empties) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isCurveRecordEmpty(&c.curve), c.empty);
+    }
+    struct Size {
+        const char* name;
+        int32_t n, m;
+        int16_t tooSmall;
+    };
+    const Size sizes[] = {
+        {"smaller", 4, 8, 0},
+        {"the same", 5, 9, 0},
+        {"one point more", 6, 9, 1},
+        {"one knot more", 5, 10, 1},
+    };
+    const CurveRecord curve = {&pol, 3, &knt};
+    for (const Size& c : sizes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isCurveRecordTooSmall(&curve, c.n, c.m), c.tooSmall);
+    }
+}
+
+TEST(ToolboxRecords, IntegerAndPointHelpers) {
+    int32_t a = 0, b = 9;
+    setInteger(&a, -4);
+    EXPECT_EQ(a, -4);
+    swapIntegers(&a, &b);
+    EXPECT_EQ(a, 9);
+    EXPECT_EQ(b, -4);
+
+    Point4 q = {1, 2, 3, 4};
+    clearPoint4(&q);
+    EXPECT_TRUE(q.x == 0 && q.y == 0 && q.z == 0 && q.w == 0);
+    setPoint4Weight1(&q, 5, 6, 7);
+    EXPECT_TRUE(q.x == 5 && q.y == 6 && q.z == 7 && q.w == 1);
+
+    // Small integers: every result below is exact.
+    const Point3 u = {1, 2, 3}, v = {4, -1, 2};
+    Point3 out = {10, 20, 30};
+    planarScaledAdd(&out, 2, &u);
+    EXPECT_TRUE(out.x == 12 && out.y == 24 && out.z == 30);  // z left alone
+    scaledAdd(&out, -1, &v);
+    EXPECT_TRUE(out.x == 8 && out.y == 25 && out.z == 28);
+    pointDifference(&out, &u, &v);
+    EXPECT_TRUE(out.x == -3 && out.y == 3 && out.z == 1);
+    linearCombination(&out, 2, &u, 3, &v);
+    EXPECT_TRUE(out.x == 14 && out.y == 1 && out.z == 12);
+    const Point3 far = {4, 6, 3};
+    EXPECT_EQ(pointDistance(&u, &far), 5.0);
+    const Point4 a4 = {0, 0, 100, 2}, b4 = {3, 4, -7, 9};
+    EXPECT_EQ(planarDistance4(&a4, &b4), 5.0);  // z and w play no part
+}
+
+TEST(ToolboxConventions, SetErrorStoresTheCodeAndTheRoutine) {
+    EXPECT_EQ(setToolboxError(7, kToolboxRoutineNames[4]), 7);
+    EXPECT_EQ(toolboxError.code, 7);
+    EXPECT_STREQ(toolboxError.routine, "M_LUDCMP");
+    setToolboxError(0, " ");  // as no routine of the system ever leaves it
+}
