@@ -91,6 +91,16 @@ constexpr double kLonePointTolerance = 0.00001;
 constexpr double kBoxStart = 1e10;
 // Grid parameter snap at the grid's border (`<`).
 constexpr double kParamSnap = 1e-6;
+// A picked curve's samples on the general grid: every kFollowedSamples-th is placed by the
+// host's closest-point search, those between are followed from the one before by at most
+// kFollowSteps Gauss-Newton steps, settled once a step moves the surface point by at most
+// kFollowStep (relative to the point's size, plus the same absolute) (`<=`). Followed
+// parameters agree with a search's when they differ by at most kFollowAgreement of the
+// parameter box (`<=`).
+constexpr size_t kFollowedSamples = 16;
+constexpr int kFollowSteps = 12;
+constexpr double kFollowStep = 1e-12;
+constexpr double kFollowAgreement = 1e-7;
 // Circle intersection: coincident centres (`<`), level centres and tangency (`<=`), two
 // solutions (`>`).
 constexpr double kCircleTolerance = 1e-6;

@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "curve_fitting.h"
 #include "flatten_constants.h"
 #include "gecurv3d.h"
 #include "genurb3d.h"
+#include "geintrvl.h"
 #include "gesurf.h"
 #include "surface_flattener.h"
 
@@ -171,12 +173,93 @@ AcGeCurve3d* SurfaceFlattener::mapParamCurve(const CurveHolder* holder) const {
   return fitCurve(points);
 }
 
+namespace {
+
+// Parameters of the point of the surface nearest to p, by Gauss-Newton steps from `uv`
+// (the parameters of a sample close by) kept within the box [iu] x [iv]. False when the
+// steps do not settle, or where the surface has no tangent plane (a pole).
+bool followNearest(const AcGeSurface& s, const AcGePoint3d& p, const AcGeInterval& iu,
+                   const AcGeInterval& iv, AcGePoint2d& uv) {
+  AcGeVector3dArray d;
+  double before = 0.0;  // the length of the step before
+  for (int step = 0; step < flat::kFollowSteps; ++step) {
+    const AcGePoint3d q = s.evalPoint(uv, 1, d);
+    if (d.length() < 2) return false;
+    const AcGeVector3d r = q - p, su = d[0], sv = d[1];
+    const double a = su.dotProduct(su), b = su.dotProduct(sv), c = sv.dotProduct(sv);
+    const double det = a * c - b * b;
+    // Tangents (nearly) parallel: the step is not determined.
+    if (!(det > 1e-12 * a * c)) return false;
+    const double gu = su.dotProduct(r), gv = sv.dotProduct(r);
+    const double u = std::clamp(uv.x - (c * gu - b * gv) / det, iu.lowerBound(), iu.upperBound());
+    const double v = std::clamp(uv.y - (a * gv - b * gu) / det, iv.lowerBound(), iv.upperBound());
+    const double du = u - uv.x, dv = v - uv.y;
+    const double moved = std::sqrt(std::max(0.0, a * du * du + 2 * b * du * dv + c * dv * dv));
+    uv.set(u, v);
+    const double size = std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z);
+    const double settled = flat::kFollowStep * (1.0 + size);
+    if (moved <= settled) return true;
+    // Off the surface the steps shrink by a steady ratio: once the steps still to come add
+    // up to no more than the tolerance, the point has settled.
+    if (step > 0 && moved < before && moved * moved <= settled * (before - moved)) return true;
+    before = moved;
+  }
+  return false;
+}
+
+// Surface parameters of the points of the surface nearest to a picked curve's samples, in
+// order. Successive samples lie close together: each kFollowedSamples-th (and the last)
+// is placed by the host's search, the samples between are followed from the one before,
+// and searched one by one after all when the following does not settle or arrives at the
+// next searched sample elsewhere than the search did.
+std::vector<AcGePoint2d> nearestParamsAlong(const AcGeSurface& s, const PointList& points) {
+  const size_t n = points.size();
+  std::vector<AcGePoint2d> uv(n);
+  if (n == 0) return uv;
+  AcGeInterval iu, iv;
+  s.getEnvelope(iu, iv);
+  auto search = [&](size_t i) { uv[i] = s.paramOf(points[i], AcGeContext::gTol); };
+  auto agree = [&](const AcGePoint2d& x, const AcGePoint2d& y) {
+    return std::fabs(x.x - y.x) <= flat::kFollowAgreement * iu.length() &&
+           std::fabs(x.y - y.y) <= flat::kFollowAgreement * iv.length();
+  };
+  search(0);
+  for (size_t a = 0; a + 1 < n;) {
+    const size_t b = std::min(a + flat::kFollowedSamples, n - 1);
+    search(b);
+    AcGePoint2d at = uv[a];
+    bool followed = true;
+    for (size_t i = a + 1; i <= b && followed; ++i) {
+      // Evenly spaced samples move smoothly: the next starts where the parabola through the
+      // last three leads.
+      AcGePoint2d start = at;
+      if (i > 2) {
+        const AcGePoint2d &p1 = uv[i - 2], &p2 = uv[i - 3];
+        start.x = std::clamp(3 * (at.x - p1.x) + p2.x, iu.lowerBound(), iu.upperBound());
+        start.y = std::clamp(3 * (at.y - p1.y) + p2.y, iv.lowerBound(), iv.upperBound());
+      }
+      followed = followNearest(s, points[i], iu, iv, start);
+      at = start;
+      if (i < b) uv[i] = at;
+    }
+    if (!followed || !agree(at, uv[b]))
+      for (size_t i = a + 1; i < b; ++i) search(i);
+    a = b;
+  }
+  return uv;
+}
+
+}  // namespace
+
 AcGeCurve3d* SurfaceFlattener::mapPointsOnGrid(const PointList& points) const {
-  if (errorCode != kErrorNone) return nullptr;
+  if (errorCode != kErrorNone || !acgeSurface) return nullptr;
+  // The nearest point's parameters come straight from the search: the same as those of
+  // the nearest point searched again, at half the cost.
   PointList mapped;
-  for (const AcGePoint3d& p : points) {
-    AcGePoint3d f;
-    if (!mapPointOnGrid(p, f)) return nullptr;
+  mapped.reserve(points.size());
+  for (const AcGePoint2d& uv : nearestParamsAlong(*acgeSurface, points)) {
+    ON_3dPoint f;
+    if (!flatPointAtParam(uv.x, uv.y, f)) return nullptr;
     mapped.emplace_back(f.x, f.y, 0.0);
   }
   return fitCurve(mapped);

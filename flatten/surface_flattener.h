@@ -227,8 +227,10 @@ class SurfaceFlattener {
   // curve, owned by the caller. Null when errorCode is set, the holder has no NURBS
   // curve, a sample falls outside the grid, or the fit fails.
   AcGeCurve3d* mapParamCurve(const CurveHolder* holder) const;
-  // Every 3D point mapped (mapPointOnGrid) and the flat points fitted into a new curve,
-  // owned by the caller. Null when errorCode is set, any point fails, or the fit fails.
+  // Every 3D point mapped as mapPointOnGrid maps it and the flat points fitted into a new
+  // curve, owned by the caller. The points are a curve's samples in order: most are
+  // followed on the surface from the one before instead of searched for. Null when
+  // errorCode is set, any point fails, or the fit fails.
   AcGeCurve3d* mapPointsOnGrid(const PointList& points) const;
   // mapPointsOnGrid of 101 points over the curve's interval; null for a null curve.
   AcGeCurve3d* mapAcGeCurveOnGrid(const AcGeCurve3d* curve) const;

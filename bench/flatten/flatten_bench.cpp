@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "acadhost.h"
+#include "dbspline.h"
 #include "flatten_command.h"
 #include "gecurv3d.h"
 #include "geintrvl.h"
@@ -306,6 +307,40 @@ BENCHMARK_CAPTURE(BM_WholeCommand, bowl, kBowl)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeCommand, quarter_cylinder, kQuarterCylinder)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeCommand, bilinear_patch, kBilinearPatch)->Unit(benchmark::kMillisecond);
+
+// One picked spline of state.range(0) control points mapped onto the example saddle's
+// pattern (four samples per control point, each developed through the general grid, one
+// curve fitted through them): a cubic weaving ten times across the face's box
+// [0, 100] x [0, 100], 5 above the plane z = 0, off the surface by up to 7.
+void BM_MapPickedSpline(benchmark::State& state) {
+  ReadFace read(face(kExampleSaddle));
+  std::unique_ptr<SurfaceFlattener> f = flattenRead(read);
+  if (!f) {
+    state.SkipWithError("the face did not flatten");
+    return;
+  }
+  const int n = static_cast<int>(state.range(0)), degree = 3;
+  const double pi = std::acos(-1.0);
+  AcGePoint3dArray points(n);
+  AcGeDoubleArray knots(n + degree + 1), weights;
+  for (int i = 0; i < n; ++i) {
+    const double s = static_cast<double>(i) / (n - 1);
+    points.append(AcGePoint3d(5 + 90 * s, 50 + 40 * std::sin(20 * pi * s), 5));
+  }
+  for (int k = 0; k < n + degree + 1; ++k)
+    knots.append(std::clamp(k - degree, 0, n - degree));
+  AcDbSpline spline(degree, false, false, false, points, knots, weights);
+  for (auto _ : state) {
+    std::vector<AcGeCurve3d*> pieces;
+    if (!f->mapCurvePieces(&spline, pieces)) {
+      state.SkipWithError("the spline was not mapped");
+      break;
+    }
+    for (AcGeCurve3d* c : pieces) delete c;
+  }
+  state.counters["control_points"] = n;
+}
+BENCHMARK(BM_MapPickedSpline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The engine once the process heap keeps its pages between runs, as a long-running host's
 // does: the arithmetic without the first touch of fresh pages. Runs last, since the heap

@@ -1,7 +1,9 @@
 // Picked drawing curves sampled for mapping, and picked curves mapped onto a pattern.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -97,6 +99,65 @@ TEST(Mapping, CurveOnFreeFormPatchKeepsItsLength) {
 }  // namespace
 
 namespace {
+
+TEST(Mapping, APickedSplineMapsAsItsSamplesDoOneByOne) {
+  // A trough along y, its bottom line x = 20, its walls rising steeply: control heights
+  // 40 at the sides and -10 inside. Picked splines of many control points: their samples
+  // are followed from one to the next on the surface, and each must land where the
+  // closest-point search puts it on its own, also off the surface and where, 30 above the
+  // plane z = 0, the nearest point jumps from one wall to the other while the wall it
+  // leaves still holds a nearest point of its own.
+  flatfix::Face face(flatfix::bezierPatch(
+      40.0, [](double x, double) { return x == 0.0 || x == 40.0 ? 40.0 : -10.0; }));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  ASSERT_EQ(f->getSurfaceKind(), kKindGeneral);
+  auto spline = [](const std::vector<AcGePoint3d>& at) {
+    AcGePoint3dArray points;
+    for (const AcGePoint3d& p : at) points.append(p);
+    AcGeDoubleArray knots, weights;
+    const int n = static_cast<int>(at.size());
+    for (int k = 0; k < n + 4; ++k) knots.append(std::clamp(k - 3, 0, n - 3));
+    return std::make_unique<AcDbSpline>(3, false, false, false, points, knots, weights);
+  };
+  std::vector<AcGePoint3d> on, above, across;
+  for (int k = 0; k < 60; ++k) {
+    const double t = k / 59.0;
+    const ON_3dPoint p = face.surface->PointAt(0.1 + 0.8 * t, 0.2 + 0.5 * t * t);
+    on.emplace_back(p.x, p.y, p.z);
+    above.emplace_back(p.x, p.y, p.z + 5);
+    across.emplace_back(10.3 + 20 * t, 20 + 5 * t, 30);
+  }
+  struct Case {
+    const char* name;
+    std::vector<AcGePoint3d> controlPoints;
+  };
+  const Case cases[] = {{"on the surface", on},
+                        {"5 above it", above},
+                        {"30 above the plane, across the bottom line", across}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto picked = spline(c.controlPoints);
+    std::vector<AcGeCurve3d*> pieces;
+    ASSERT_TRUE(f->mapCurvePieces(picked.get(), pieces));
+    ASSERT_EQ(pieces.size(), 1u);
+    std::unique_ptr<AcGeCurve3d> mapped(pieces.front());
+    PointList samples, one;
+    sampleDrawingCurve(picked.get(), samples);
+    ASSERT_EQ(samples.size(), 4 * c.controlPoints.size() + 1);
+    for (const AcGePoint3d& p : samples) {
+      AcGePoint3d flat;
+      ASSERT_TRUE(f->mapPointOnGrid(p, flat));
+      one.push_back(flat);
+    }
+    std::unique_ptr<AcGeCurve3d> alone(fitCurve(one));
+    ASSERT_TRUE(alone);
+    const auto a = flatfix::samples(mapped.get(), 400), b = flatfix::samples(alone.get(), 400);
+    double worst = 0.0;
+    for (size_t k = 0; k < a.size(); ++k) worst = std::max(worst, a[k].distanceTo(b[k]));
+    EXPECT_LT(worst, 1e-7);
+  }
+}
 
 TEST(Mapping, PicksCarriedBeyondTheNumbersMapToNothing) {
   // A point far enough below the cone that its distance from the apex overflows, points
