@@ -1026,18 +1026,19 @@ struct RoundFace {
                   : rectangle(start, 2 * kPi * R, H);
   }
   // The window's four edges, the way patchEdges stores a patch (mask: each edge reversed).
-  std::vector<EdgeRecord> windowEdges(const Window& h, int mask) const {
+  std::vector<EdgeRecord> windowEdges(const Window& h, int mask,
+                                      const Placement& place = Placement()) const {
     auto at = [](double r, double angle, double z) {
       return ON_3dPoint(r * std::cos(angle), r * std::sin(angle), z);
     };
     const double r1 = radius(h.z1), r2 = radius(h.z2), b = h.a + h.w;
     double l1 = 0, l2 = 0;
-    const std::string up = (mask & 2) ? line(at(r2, b, h.z2), at(r1, b, h.z1), l1)
-                                      : line(at(r1, b, h.z1), at(r2, b, h.z2), l1);
-    const std::string down = (mask & 8) ? line(at(r1, h.a, h.z1), at(r2, h.a, h.z2), l2)
-                                        : line(at(r2, h.a, h.z2), at(r1, h.a, h.z1), l2);
-    return {part(circleAbout(r1, h.z1), h.a, b, mask & 1), {up, 0, l1},
-            part(circleAbout(r2, h.z2), h.a, b, mask & 4), {down, 0, l2}};
+    const ON_3dPoint b1 = place.at(at(r1, b, h.z1)), b2 = place.at(at(r2, b, h.z2));
+    const ON_3dPoint a1 = place.at(at(r1, h.a, h.z1)), a2 = place.at(at(r2, h.a, h.z2));
+    const std::string up = (mask & 2) ? line(b2, b1, l1) : line(b1, b2, l1);
+    const std::string down = (mask & 8) ? line(a1, a2, l2) : line(a2, a1, l2);
+    return {part(circleAbout(r1, h.z1), h.a, b, mask & 1, place), {up, 0, l1},
+            part(circleAbout(r2, h.z2), h.a, b, mask & 4, place), {down, 0, l2}};
   }
 };
 
@@ -1550,5 +1551,62 @@ TEST(SeamPicks, PointsJustOutsideASeamRulingMapBesideIt) {
   }
 }
 
-}  // namespace
+TEST(SeamPicks, PointsBesideASeamRulingAtEverySizeAndPlace) {
+  // A cylinder patch and a frustum patch of every size and place: a point a millionth of a
+  // radian outside either ruling maps beside that ruling's flat image, one inside where
+  // its angle puts it.
+  const double a = 2.5, w = kPi / 2, eps = 1e-6, sine = 1 / std::sqrt(5.0);
+  auto polar = [](double r, double angle) {
+    return AcGePoint3d(r * std::cos(angle), r * std::sin(angle), 0);
+  };
+  for (double size : kSizes)
+    for (const Placement& place : placements())
+      for (int mask : {0, 2, 8, 10}) {
+        SCOPED_TRACE(number(size) + ", " + place.name + ", stored directions " + std::to_string(mask));
+        const RoundFace cyl{"cylinder", coneRecord(place, size, 0, 1, kSurfaceSeam),
+                            kKindConeDescription, size, 0, 2 * size};
+        const RoundFace cone{"frustum", coneRecord(place, size, -sine, 2 * sine, kSurfaceSeam),
+                             kKindConeDescription, size, 2 * size, size};
+        flatfix::SatRun cylRun(faceText(cyl.surface, cyl.windowEdges({a, w, 0, cyl.H}, mask, place),
+                                        {kPatchLoop}));
+        flatfix::SatRun coneRun(faceText(cone.surface,
+                                         cone.windowEdges({a, w, 0, cone.H}, mask, place), {kPatchLoop}));
+        ASSERT_TRUE(cylRun.ok);
+        ASSERT_TRUE(coneRun.ok);
+        const double x0 = leastX(curvesOf(cylRun.f->outline()));
+        const double a0 = leastAngle(curvesOf(coneRun.f->outline()));
+        // Half way up each patch.
+        const double zc = size, zf = size / 2, rf = cone.radius(zf), rho = cone.rho(zf);
+        auto onCylinder = [&](double angle) {
+          return toAcGePoint3d(place.at(ON_3dPoint(size * std::cos(angle), size * std::sin(angle), zc)));
+        };
+        auto onCone = [&](double angle) {
+          return toAcGePoint3d(place.at(ON_3dPoint(rf * std::cos(angle), rf * std::sin(angle), zf)));
+        };
+        struct Case {
+          const char* name;
+          SurfaceFlattener* f;
+          AcGePoint3d point, flat;
+        };
+        const Case cases[] = {
+            {"beyond the cylinder's first ruling", cylRun.f.get(), onCylinder(a - eps),
+             AcGePoint3d(x0 + size * (w + eps), zc, 0)},
+            {"beyond the cylinder's second ruling", cylRun.f.get(), onCylinder(a + w + eps),
+             AcGePoint3d(x0 - size * eps, zc, 0)},
+            {"inside the cylinder patch", cylRun.f.get(), onCylinder(a + 1),
+             AcGePoint3d(x0 + size * (w - 1), zc, 0)},
+            {"beyond the frustum's first ruling", coneRun.f.get(), onCone(a - eps),
+             polar(rho, a0 + (w + eps) * sine)},
+            {"beyond the frustum's second ruling", coneRun.f.get(), onCone(a + w + eps),
+             polar(rho, a0 - eps * sine)},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.name);
+          AcGePoint3d flat;
+          ASSERT_TRUE(c.f->mapPoint(c.point, flat));
+          EXPECT_LT(flat.distanceTo(c.flat), 1e-9 * size + placementSlack(place));
+        }
+      }
+}
 
+}  // namespace
