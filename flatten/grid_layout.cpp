@@ -132,6 +132,31 @@ bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& 
   return true;
 }
 
+namespace {
+
+// How many points the circles share, read in the coordinates in which their quadratic is
+// taken: (a, b) = (x, y), or (y, x) with y2 taken as y1 when the centres are level in y
+// within the tolerance. The discriminant L^2 - 4 K Q of the quadratic K a^2 + L a + Q that
+// the first circle gives along the line b = D a + J through the solutions equals
+// 4 (e / (b2 - b1))^2 (r1^2 - t^2), with e and t of the centres in those coordinates, and
+// is computed so: L^2 and 4 K Q grow as 1 / (b2 - b1)^2 and cancel, which left the
+// decision to rounding with centres near level. False, no discriminant, when the centres
+// are level in both roles: they then lie within the tolerance of each other in the plane,
+// which the caller's 3D distance has already refused, so this only guards a division by
+// zero.
+bool discriminantInRoles(double r1, double r2, double ex, double ey, double e, double& delta) {
+  const bool swapped = std::fabs(ey) <= flat::kCircleTolerance;
+  const double db = swapped ? ex : ey;  // b2 - b1
+  if (db == 0.0) return false;
+  const double eRoles = swapped ? std::fabs(ex) : e;
+  const double tRoles = 0.5 * (eRoles + (r1 - r2) * (r1 + r2) / eRoles);
+  const double stretch = eRoles / db;
+  delta = 4.0 * stretch * stretch * (r1 - tRoles) * (r1 + tRoles);
+  return true;
+}
+
+}  // namespace
+
 LayoutCode intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON_3dPoint& c2,
                             const ON_3dPoint& reference, int& count, ON_3dPoint& chosen,
                             ON_3dPoint& nearer) {
@@ -141,29 +166,13 @@ LayoutCode intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON
   // Centres at one height, as in a layout, are the plane's distance apart.
   const double d = c1.z == c2.z ? e : norm(diff(c1, c2));
   if (d < flat::kCircleTolerance) return kLayoutCoincidentCentres;
-
-  // The coordinates in which the circles' quadratic is taken below: (a, b) = (x, y),
-  // or (y, x) with y2 taken as y1 when the centres are level in y within the tolerance.
-  const bool swapped = std::fabs(ey) <= flat::kCircleTolerance;
-  const double db = swapped ? ex : ey;  // b2 - b1
-  // Centres level in both roles lie within the tolerance of each other in the plane; the
-  // 3D distance above already refused that, so this only guards a division by zero.
-  if (db == 0.0) return kLayoutCoincidentCentres;
+  double delta = 0.0;
+  if (!discriminantInRoles(r1, r2, ex, ey, e, delta)) return kLayoutCoincidentCentres;
 
   // Along the line of centres in the plane (length e > 0, unit u), the foot of the line
   // through the solutions lies t = (e^2 + r1^2 - r2^2) / (2 e) from C1, the solutions
   // h = sqrt(r1^2 - t^2) across it either way.
   const double t = 0.5 * (e + (r1 - r2) * (r1 + r2) / e);
-
-  // How many solutions: the discriminant L^2 - 4 K Q of the quadratic K a^2 + L a + Q
-  // that the first circle gives along the line b = D a + J through the solutions. It
-  // equals 4 (e / (b2 - b1))^2 (r1^2 - t^2), with e and t of the centres in those
-  // coordinates, and is computed so: L^2 and 4 K Q grow as 1 / (b2 - b1)^2 and cancel,
-  // which left the decision to rounding with centres near level.
-  const double eRoles = swapped ? std::fabs(ex) : e;
-  const double tRoles = swapped ? 0.5 * (eRoles + (r1 - r2) * (r1 + r2) / eRoles) : t;
-  const double stretch = eRoles / db;
-  const double delta = 4.0 * stretch * stretch * (r1 - tRoles) * (r1 + tRoles);
   const bool touchOutside = std::fabs(d - r1 - r2) <= flat::kCircleTolerance;
   const bool touchInside = std::fabs(d - std::fabs(r1 - r2)) <= flat::kCircleTolerance;
   const bool two = !touchOutside && !touchInside && delta > flat::kCircleTolerance;

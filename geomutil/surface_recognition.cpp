@@ -213,6 +213,94 @@ bool testSphere(AcGeNurbSurface* surface, AcGeSphere*& result) {
   return true;
 }
 
+namespace {
+
+// The torus of a surface closed in both directions; nothing when a sampled point leaves
+// its circle.
+void recogniseTorus(AcGeNurbSurface* nurb, AcGeSurface*& result) {
+  KnotRange u, v;
+  knotRanges(*nurb, u, v);
+  Sampler S(*nurb);
+  const double* fr = rt::kCircleFracs;
+  // The torus circles are taken at the parameter value 0 itself in the other direction;
+  // the rational circles of a closed torus still lie on the torus there.
+  const Circle c1 = circleThrough(S(u.at(fr[0]), 0.0), S(u.at(fr[1]), 0.0), S(u.at(fr[2]), 0.0));
+  const AcGeVector3d d1 = unit(S(u.at(fr[0]), 0.0) - c1.centre);
+  for (int i = 0; i < rt::kCircleSamples; ++i)
+    if (!onCircle(S(u.at(i / 10.0), 0.0), c1)) return;
+  const Circle c2 = circleThrough(S(0.0, v.at(fr[0])), S(0.0, v.at(fr[1])), S(0.0, v.at(fr[2])));
+  const AcGeVector3d d2 = unit(S(0.0, v.at(fr[0])) - c2.centre);
+  for (int j = 0; j < rt::kCircleSamples; ++j)
+    if (!onCircle(S(0.0, v.at(j / 10.0)), c2)) return;
+  // Which circle turns about the axis and which is the tube: the circles of the family
+  // that turns share one axis, the tube circles do not. The radii cannot tell: the inner
+  // circles of a torus whose tube is wider than half its major radius are smaller than
+  // the tube. A third circle of the first family, at a v well away from 0, decides.
+  const double v3 = awayFromZero(v);
+  const Circle c3 = circleThrough(S(u.at(fr[0]), v3), S(u.at(fr[1]), v3), S(u.at(fr[2]), v3));
+  const bool firstTurns = shareAxis(c1, c3);
+  // The torus centre is the tube centre's foot on that axis, which is the turning
+  // circle's own centre only when the parameter 0 falls on the equator.
+  const Circle& turning = firstTurns ? c1 : c2;
+  const Circle& tube = firstTurns ? c2 : c1;
+  const AcGeVector3d axis = unit(turning.normal);
+  const AcGePoint3d origin = turning.centre + axis * (tube.centre - turning.centre).dotProduct(axis);
+  const double major = tube.centre.distanceTo(origin);
+  result = make<AcGeTorus>(major, tube.radius, origin, turning.normal, firstTurns ? d1 : d2, 0.0, kFullTurn, 0.0,
+                           kFullTurn);
+}
+
+// A surface whose circles run one way (turnsInV: the iso-curves at constant u): a cylinder
+// when the circles keep their radius, else the axis record of a surface of revolution.
+// Nothing when a sampled point leaves its circle, the circles are not parallel or the end
+// circles share a centre.
+void recogniseRevolution(AcGeNurbSurface* nurb, bool turnsInV, AcGeSurface*& result,
+                         SurfaceAxisRecord*& axisRecord) {
+  KnotRange u, v;
+  knotRanges(*nurb, u, v);
+  Sampler S(*nurb);
+  const double* fr = rt::kCircleFracs;
+  // P(t, s): t the fraction along a circle, s the fraction across the circles.
+  auto P = [&](double t, double s) { return turnsInV ? S(u.at(s), v.at(t)) : S(u.at(t), v.at(s)); };
+  const double* near = turnsInV ? rt::kCircleFracs : rt::kCloseFracs;
+  auto circleAt = [&](double s, const double* f) { return circleThrough(P(f[0], s), P(f[1], s), P(f[2], s)); };
+  auto passes = [&](const Circle& c, double s) {
+    for (int i = 0; i < rt::kCircleSamples; ++i)
+      if (!onCircle(P(i / 10.0, s), c)) return false;
+    return true;
+  };
+
+  const Circle a = circleAt(0.33, near);
+  if (!passes(a, 0.33)) return;
+  const Circle b = circleAt(0.0, near);
+  const Circle c = circleAt(0.77, fr);
+  if (!passes(c, 0.77)) return;
+  const Circle d = circleAt(1.0, fr);
+  const double radiusLimit = turnsInV ? rt::kCylinderRadiusV : rt::kCylinderRadiusU;
+
+  if (std::fabs(a.normal.dotProduct(c.normal)) < rt::kParallelNormals) return;
+  // End circles about one centre give no direction from one end to the other: no axis.
+  if (b.centre.distanceTo(d.centre) <= rt::kOnCircle) return;
+  if (std::fabs(c.radius - a.radius) < radiusLimit) {
+    result = make<AcGeCylinder>(a.radius, b.centre, unit(d.centre - b.centre));
+    return;
+  }
+  SurfaceAxisRecord* rec = make<SurfaceAxisRecord>(nurb);
+  if (rec) {
+    if (d.radius >= b.radius) {
+      rec->point = d.centre;
+      rec->axis = unit(b.centre - d.centre);
+    } else {
+      rec->point = b.centre;
+      rec->axis = unit(d.centre - b.centre);
+    }
+    rec->axisAlongU = turnsInV;
+  }
+  axisRecord = rec;
+}
+
+}  // namespace
+
 bool recogniseAnalyticSurface(AcGeSurface* surface, AcGeSurface*& result, SurfaceAxisRecord*& axisRecord) {
   if (!surface || !surface->isKindOf(AcGe::kNurbSurface)) return true;
   AcGeNurbSurface* nurb = static_cast<AcGeNurbSurface*>(surface);
@@ -234,82 +322,12 @@ bool recogniseAnalyticSurface(AcGeSurface* surface, AcGeSurface*& result, Surfac
     result = sphere;
     return true;
   }
-
-  KnotRange u, v;
-  knotRanges(*nurb, u, v);
-  Sampler S(*nurb);
-  const double* fr = rt::kCircleFracs;
-
-  if (closedU && closedV) {
-    // The torus circles are taken at the parameter value 0 itself in the other direction;
-    // the rational circles of a closed torus still lie on the torus there.
-    const Circle c1 = circleThrough(S(u.at(fr[0]), 0.0), S(u.at(fr[1]), 0.0), S(u.at(fr[2]), 0.0));
-    const AcGeVector3d d1 = unit(S(u.at(fr[0]), 0.0) - c1.centre);
-    for (int i = 0; i < rt::kCircleSamples; ++i)
-      if (!onCircle(S(u.at(i / 10.0), 0.0), c1)) return true;
-    const Circle c2 = circleThrough(S(0.0, v.at(fr[0])), S(0.0, v.at(fr[1])), S(0.0, v.at(fr[2])));
-    const AcGeVector3d d2 = unit(S(0.0, v.at(fr[0])) - c2.centre);
-    for (int j = 0; j < rt::kCircleSamples; ++j)
-      if (!onCircle(S(0.0, v.at(j / 10.0)), c2)) return true;
-    // Which circle turns about the axis and which is the tube: the circles of the family
-    // that turns share one axis, the tube circles do not. The radii cannot tell: the inner
-    // circles of a torus whose tube is wider than half its major radius are smaller than
-    // the tube. A third circle of the first family, at a v well away from 0, decides.
-    const double v3 = awayFromZero(v);
-    const Circle c3 = circleThrough(S(u.at(fr[0]), v3), S(u.at(fr[1]), v3), S(u.at(fr[2]), v3));
-    const bool firstTurns = shareAxis(c1, c3);
-    // The torus centre is the tube centre's foot on that axis, which is the turning
-    // circle's own centre only when the parameter 0 falls on the equator.
-    const Circle& turning = firstTurns ? c1 : c2;
-    const Circle& tube = firstTurns ? c2 : c1;
-    const AcGeVector3d axis = unit(turning.normal);
-    const AcGePoint3d origin = turning.centre + axis * (tube.centre - turning.centre).dotProduct(axis);
-    const double major = tube.centre.distanceTo(origin);
-    result = make<AcGeTorus>(major, tube.radius, origin, turning.normal, firstTurns ? d1 : d2, 0.0, kFullTurn, 0.0,
-                             kFullTurn);
-    return true;
-  }
-
-  // Which iso-curves are the circles: those at constant u when there is a pole row or the
-  // surface closes in v, else those at constant v.
-  const bool turnsInV = poleV != kNoPole || closedV;
-  // P(t, s): t the fraction along a circle, s the fraction across the circles.
-  auto P = [&](double t, double s) { return turnsInV ? S(u.at(s), v.at(t)) : S(u.at(t), v.at(s)); };
-  const double* near = turnsInV ? rt::kCircleFracs : rt::kCloseFracs;
-  auto circleAt = [&](double s, const double* f) { return circleThrough(P(f[0], s), P(f[1], s), P(f[2], s)); };
-  auto passes = [&](const Circle& c, double s) {
-    for (int i = 0; i < rt::kCircleSamples; ++i)
-      if (!onCircle(P(i / 10.0, s), c)) return false;
-    return true;
-  };
-
-  const Circle a = circleAt(0.33, near);
-  if (!passes(a, 0.33)) return true;
-  const Circle b = circleAt(0.0, near);
-  const Circle c = circleAt(0.77, fr);
-  if (!passes(c, 0.77)) return true;
-  const Circle d = circleAt(1.0, fr);
-  const double radiusLimit = turnsInV ? rt::kCylinderRadiusV : rt::kCylinderRadiusU;
-
-  if (std::fabs(a.normal.dotProduct(c.normal)) < rt::kParallelNormals) return true;
-  // End circles about one centre give no direction from one end to the other: no axis.
-  if (b.centre.distanceTo(d.centre) <= rt::kOnCircle) return true;
-  if (std::fabs(c.radius - a.radius) < radiusLimit) {
-    result = make<AcGeCylinder>(a.radius, b.centre, unit(d.centre - b.centre));
-    return true;
-  }
-  SurfaceAxisRecord* rec = make<SurfaceAxisRecord>(nurb);
-  if (rec) {
-    if (d.radius >= b.radius) {
-      rec->point = d.centre;
-      rec->axis = unit(b.centre - d.centre);
-    } else {
-      rec->point = b.centre;
-      rec->axis = unit(d.centre - b.centre);
-    }
-    rec->axisAlongU = turnsInV;
-  }
-  axisRecord = rec;
+  if (closedU && closedV)
+    recogniseTorus(nurb, result);
+  else
+    // The circles are the iso-curves at constant u when there is a pole row or the surface
+    // closes in v, else those at constant v.
+    recogniseRevolution(nurb, poleV != kNoPole || closedV, result, axisRecord);
   return true;
 }
 
