@@ -101,11 +101,14 @@ constexpr size_t kFollowedSamples = 16;
 constexpr int kFollowSteps = 12;
 constexpr double kFollowStep = 1e-12;
 constexpr double kFollowAgreement = 1e-7;
-// Circle intersection: coincident centres (`<`), level centres and tangency (`<=`), two
-// solutions (`>`).
-constexpr double kCircleTolerance = 1e-6;
-// Circle intersection: near miss still taken as tangent (discriminant `>=`).
-constexpr double kNearMiss = -0.05;
+// Circle intersection, as shares of the sum of the two radii: coincident centres (`<`),
+// level centres and tangency (`<=`); 1e-6 for two circles of radius 1.
+constexpr double kCircleShare = 5e-7;
+// Circle intersection, as shares of the square of the sum of the radii: two solutions when
+// the discriminant is above kTwoMeetsShare, a near miss still taken as tangent down to
+// kNearMissShare (`>=`); 1e-6 and -0.05 for two circles of radius 1.
+constexpr double kTwoMeetsShare = 2.5e-7;
+constexpr double kNearMissShare = -0.0125;
 // Extrusion: straight pieces, matching lengths and degenerate frame edges.
 constexpr double kSectionTolerance = 0.0001;
 // Extrusion: piece lengths are measured to this fractional tolerance.

@@ -110,12 +110,14 @@ bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& 
   const double ab = norm(diff(b, a));
   const double bc = norm(diff(c, b));
   length = ab;
-  if (ab < tolerance || bc < tolerance) return true;
+  // The tolerance is a share of the two edges: a grid of any size measures alike.
+  const double near = tolerance * (ab + bc);
+  if (ab < near || bc < near) return true;
   // Distance of b from the straight line through a and c.
   const ON_3dVector ac = diff(c, a);
   const double acLength = norm(ac);
   const double off = acLength > 0.0 ? norm(cross(diff(b, a), ac)) / acLength : ab;
-  if (off < tolerance) return true;
+  if (off < near) return true;
   // The circle through the three points (the arc from a through b to c), in closed form:
   // with p = a - c and q = b - c the centre is c + ((|p|^2 q - |q|^2 p) x (p x q)) / (2 |p x q|^2).
   const ON_3dVector p = diff(a, c), q = diff(b, c);
@@ -136,16 +138,17 @@ namespace {
 
 // How many points the circles share, read in the coordinates in which their quadratic is
 // taken: (a, b) = (x, y), or (y, x) with y2 taken as y1 when the centres are level in y
-// within the tolerance. The discriminant L^2 - 4 K Q of the quadratic K a^2 + L a + Q that
+// within `near`. The discriminant L^2 - 4 K Q of the quadratic K a^2 + L a + Q that
 // the first circle gives along the line b = D a + J through the solutions equals
 // 4 (e / (b2 - b1))^2 (r1^2 - t^2), with e and t of the centres in those coordinates, and
 // is computed so: L^2 and 4 K Q grow as 1 / (b2 - b1)^2 and cancel, which left the
 // decision to rounding with centres near level. False, no discriminant, when the centres
-// are level in both roles: they then lie within the tolerance of each other in the plane,
+// are level in both roles: they then lie within `near` of each other in the plane,
 // which the caller's 3D distance has already refused, so this only guards a division by
 // zero.
-bool discriminantInRoles(double r1, double r2, double ex, double ey, double e, double& delta) {
-  const bool swapped = std::fabs(ey) <= flat::kCircleTolerance;
+bool discriminantInRoles(double r1, double r2, double ex, double ey, double e, double near,
+                         double& delta) {
+  const bool swapped = std::fabs(ey) <= near;
   const double db = swapped ? ex : ey;  // b2 - b1
   if (db == 0.0) return false;
   const double eRoles = swapped ? std::fabs(ex) : e;
@@ -165,18 +168,21 @@ LayoutCode intersectCircles(double r1, const ON_3dPoint& c1, double r2, const ON
   const double e = std::sqrt(ex * ex + ey * ey);  // the centres' distance in the plane
   // Centres at one height, as in a layout, are the plane's distance apart.
   const double d = c1.z == c2.z ? e : norm(diff(c1, c2));
-  if (d < flat::kCircleTolerance) return kLayoutCoincidentCentres;
+  // Tolerances are shares of the circles' size: a layout of any size decides alike.
+  const double size = std::fabs(r1) + std::fabs(r2);
+  const double near = flat::kCircleShare * size;
+  if (d < near) return kLayoutCoincidentCentres;
   double delta = 0.0;
-  if (!discriminantInRoles(r1, r2, ex, ey, e, delta)) return kLayoutCoincidentCentres;
+  if (!discriminantInRoles(r1, r2, ex, ey, e, near, delta)) return kLayoutCoincidentCentres;
 
   // Along the line of centres in the plane (length e > 0, unit u), the foot of the line
   // through the solutions lies t = (e^2 + r1^2 - r2^2) / (2 e) from C1, the solutions
   // h = sqrt(r1^2 - t^2) across it either way.
   const double t = 0.5 * (e + (r1 - r2) * (r1 + r2) / e);
-  const bool touchOutside = std::fabs(d - r1 - r2) <= flat::kCircleTolerance;
-  const bool touchInside = std::fabs(d - std::fabs(r1 - r2)) <= flat::kCircleTolerance;
-  const bool two = !touchOutside && !touchInside && delta > flat::kCircleTolerance;
-  if (!two && !touchOutside && !touchInside && delta < flat::kNearMiss) {
+  const bool touchOutside = std::fabs(d - r1 - r2) <= near;
+  const bool touchInside = std::fabs(d - std::fabs(r1 - r2)) <= near;
+  const bool two = !touchOutside && !touchInside && delta > flat::kTwoMeetsShare * size * size;
+  if (!two && !touchOutside && !touchInside && delta < flat::kNearMissShare * size * size) {
     // The circles miss each other: the middle of the gap on the line of centres.
     ON_3dVector dir = c1 - c2;
     dir.Unitize();

@@ -13,7 +13,7 @@
 enum LayoutCode {
   kLayoutOk = 0,                 // the attempt laid out every node
   kLayoutEdgeLength = 2,         // no arc could be made through the three nodes of an edge
-  kLayoutCoincidentCentres = 3,  // two circles to intersect have centres closer than 1e-6
+  kLayoutCoincidentCentres = 3,  // two circles to intersect have centres too close together
   kLayoutTie = 4,                // two intersections lie exactly as far from the reference
   kLayoutEvaluation = 5,         // the surface could not be evaluated, or no grid was sampled
   kLayoutStartType = 8,          // a start type outside 0..8, or fewer than 4 intervals
@@ -76,8 +76,8 @@ LayoutCode layoutGrid(int uIntervals, int vIntervals, double tolerance,
 
 // Length of the grid edge from a to b measured on the circle through a, b and c (c the
 // next node beyond b on the same grid line): the arc R acos(unit(a - O) . unit(b - O)).
-// The chord |ab| when |ab| or |bc| is below the tolerance, or b lies within it (`<`) of
-// the line through a and c. False, with the chord in `length`, when no circle can be made
+// The chord |ab| when |ab| or |bc| is below `tolerance` times |ab| + |bc|, or b lies within
+// as much (`<`) of the line through a and c. False, with the chord in `length`, when no circle can be made
 // (the points in line to rounding, or not finite numbers). For edges that turn by 3e-3 to
 // 0.5 radians on their circle the arc is within 1e-11 of the radius.
 bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& c,
@@ -88,7 +88,8 @@ bool gridEdgeLength(const ON_3dPoint& a, const ON_3dPoint& b, const ON_3dPoint& 
 double angleBetween(const ON_3dVector& u, const ON_3dVector& v);
 
 // Where the circle of radius r1 about c1 meets the circle of radius r2 about c2, both in a
-// plane parallel to xy; every point found takes the z of c1.
+// plane parallel to xy; every point found takes the z of c1. The tolerances below are for
+// radii r1 + r2 = 2 and scale with that sum (lengths) or its square (discriminants).
 //   kLayoutCoincidentCentres: the centres lie less than 1e-6 apart (in 3D); no point.
 //   kLayoutOk, count 2: `chosen` is the meeting point farther from `reference`, `nearer`
 //     the other; kLayoutTie, no point chosen, when both are exactly as far.

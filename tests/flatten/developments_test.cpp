@@ -2,6 +2,7 @@
 // picked points land.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "acadhost.h"
@@ -309,6 +310,41 @@ TEST(Developments, DoublyCurvedPatchKeepsGridEdgeLengths) {
   const ON_3dPoint p = face.surface->PointAt(f->uParams[30], f->vParams[60]);
   ASSERT_TRUE(f->mapPoint(AcGePoint3d(p.x, p.y, p.z), flat));
   EXPECT_LT(flat.distanceTo(AcGePoint3d(f->flatGrid[30][60].x, f->flatGrid[30][60].y, 0)), 1e-6);
+}
+
+TEST(Developments, DoublyCurvedPatchIsTheScaledPatternAtEverySizeAndPlace) {
+  // The dome patch made 1e-3, 1 and 1e6 across, at the origin and 1e7 from it: its flat
+  // grid is the grid of the patch 10 across, scaled, node for node (the grid is centred on
+  // its middle node and starts along +x, whatever the place). Coordinates that far out are
+  // written to their last place, and the layout carries that over 88 steps from node to
+  // node: some tens of such places are allowed besides (about 32 seen).
+  flatfix::Face unit(flatfix::bezierPatch(10.0, dome));
+  auto reference = unit.flattener();
+  ASSERT_TRUE(reference->flatten());
+  for (double side : {1e-3, 1.0, 1e6})
+    for (double distance : {0.0, 1e7}) {
+      SCOPED_TRACE(std::to_string(side) + " across, " + std::to_string(distance) + " away");
+      const double k = side / 10.0;
+      ON_NurbsSurface* s =
+          flatfix::bezierPatch(side, [k](double x, double y) { return k * dome(x / k, y / k); });
+      const ON_3dVector away = ON_3dVector(0.6, 0.8, 0.3) * (distance / std::sqrt(1.09));
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+          ON_3dPoint p;
+          s->GetCV(i, j, p);
+          s->SetCV(i, j, p + away);
+        }
+      flatfix::Face face(s);
+      auto f = face.flattener();
+      ASSERT_TRUE(f->flatten());
+      ASSERT_EQ(f->getSurfaceKind(), kKindGeneral);
+      ASSERT_EQ(f->flatGrid.size(), reference->flatGrid.size());
+      double worst = 0.0;
+      for (size_t i = 0; i < f->flatGrid.size(); ++i)
+        for (size_t j = 0; j < f->flatGrid[i].size(); ++j)
+          worst = std::max(worst, (f->flatGrid[i][j] - reference->flatGrid[i][j] * k).Length());
+      EXPECT_LT(worst, 1e-9 * side + 64 * DBL_EPSILON * distance);
+    }
 }
 
 TEST(Developments, FlatPointAtParameterEdges) {
