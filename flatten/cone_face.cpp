@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "chain_fit.h"
 #include "flatten_constants.h"
 #include "gekvec.h"
 #include "geline3d.h"
@@ -63,6 +64,7 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
     if (!ok) return false;
     const ON_NurbsCurve* curve = holder->nurbs;
     line.at = [curve](double t) { return toAcGePoint3d(curve->PointAt(t)); };
+    line.follow = true;
   } else if (holder->ellipse) {
     line.points.reserve(flat::kRangeSteps + 1);
     line.params.reserve(flat::kRangeSteps + 1);
@@ -149,20 +151,26 @@ bool SurfaceFlattener::developPieceAroundAxis(const seam::Piece& piece, seam::Fl
   return true;
 }
 
-void SurfaceFlattener::developAroundAxis(std::vector<seam::Polyline> lines,
-                                         std::vector<std::vector<seam::Flat>>& chains) const {
-  seam::developLoop(
-      seam::transformed(std::move(lines), localFrame), axisSeam(),
-      [this](const seam::Piece& piece, seam::Flat& out) { return developPieceAroundAxis(piece, out); },
-      faceScale.length(flat::kJointShare), chains);
+seam::DevelopFn SurfaceFlattener::aroundAxis() const {
+  return [this](const seam::Piece& piece, seam::Flat& out) { return developPieceAroundAxis(piece, out); };
 }
 
-void SurfaceFlattener::mapPointsAroundAxis(const PointList& points,
+void SurfaceFlattener::developAroundAxis(std::vector<seam::Polyline> lines,
+                                         const seam::ChainsFn& take) const {
+  seam::developLoop(seam::transformed(std::move(lines), localFrame), axisSeam(), aroundAxis(),
+                    faceScale.length(flat::kJointShare), take);
+}
+
+AcGeNurbCurve3d* SurfaceFlattener::fitAroundAxis(seam::Flat& chain) const {
+  return fitChain(chain, axisSeam(), aroundAxis(), fitTolerance);
+}
+
+void SurfaceFlattener::mapPointsAroundAxis(const seam::Polyline& line,
                                            std::vector<AcGeCurve3d*>& pieces) const {
-  std::vector<std::vector<seam::Flat>> chains;
-  developAroundAxis({seam::Polyline{points, {}, nullptr}}, chains);
-  for (const seam::Flat& chain : chains.front())
-    if (AcGeCurve3d* c = fitCurve(chain.points)) pieces.push_back(c);
+  developAroundAxis({line}, [&](size_t, std::vector<seam::Flat>& chains) {
+    for (seam::Flat& chain : chains)
+      if (AcGeCurve3d* c = fitAroundAxis(chain)) pieces.push_back(c);
+  });
 }
 
 AcGeEntity3d* SurfaceFlattener::developPolyline(const PointList& points, AngleList& angles) {
@@ -178,15 +186,16 @@ AcGeEntity3d* SurfaceFlattener::developPolyline(const PointList& points, AngleLi
 
 bool SurfaceFlattener::developPointsCone(const PointList& points, double, PointList& developed,
                                          AngleList& angles) {
-  std::vector<std::vector<seam::Flat>> chains;
-  developAroundAxis({seam::Polyline{points, {}, nullptr}}, chains);
-  if (chains.front().empty()) return true;
-  const seam::Flat& first = chains.front().front();
+  std::vector<seam::Flat> chains;
+  developAroundAxis({seam::Polyline{points, {}, nullptr, false}},
+                    [&](size_t, std::vector<seam::Flat>& made) { chains.swap(made); });
+  if (chains.empty()) return true;
+  const seam::Flat& first = chains.front();
   developed.insert(developed.end(), first.points.begin(), first.points.end());
   angles.insert(angles.end(), first.coords.begin(), first.coords.end());
   // What the seam cut off lies at the other end of the turn: every further chain is kept.
-  for (size_t k = 1; k < chains.front().size(); ++k)
-    if (AcGeEntity3d* c = fitCurve(chains.front()[k].points)) strayCurves.push_back(c);
+  for (size_t k = 1; k < chains.size(); ++k)
+    if (AcGeEntity3d* c = fitCurve(chains[k].points)) strayCurves.push_back(c);
   return true;
 }
 
@@ -362,6 +371,7 @@ bool SurfaceFlattener::developCone() {
     loopLines.push_back(std::move(lines));
   }
   faceScale = flat::measureFace(edgePolylines);
+  fitTolerance = faceScale.length(flat::kFitShare);
   const double joint = faceScale.length(flat::kJointShare);
   const bool cylinder = developsAsCylinder();
   // Without a seam that meets nothing but corners, the frame keeps the surface's own seam
@@ -378,18 +388,18 @@ bool SurfaceFlattener::developCone() {
   for (size_t i = 0; i < loops; ++i) {
     std::vector<seam::Polyline> lines = std::move(loopLines[i]);
     for (seam::Polyline& line : lines) line.points = edgePolylines[polyline++];
-    std::vector<std::vector<seam::Flat>> chains;
-    developAroundAxis(std::move(lines), chains);
     std::vector<AcGeEntity3d*> row;
     std::vector<AngleList> angleRow;
-    for (auto& edge : chains)
-      for (seam::Flat& chain : edge) {
-        if (AcGeEntity3d* curve = fitCurve(chain.points)) {
+    // Each edge's chains are fitted as soon as they are made, and let go.
+    developAroundAxis(std::move(lines), [&](size_t, std::vector<seam::Flat>& chains) {
+      for (seam::Flat& chain : chains) {
+        if (AcGeEntity3d* curve = fitAroundAxis(chain)) {
           row.push_back(curve);
           angleRow.push_back(std::move(chain.coords));
         }
         chain = seam::Flat();
       }
+    });
     outlineLoops.push_back(std::move(row));
     edgeAngles.push_back(std::move(angleRow));
   }

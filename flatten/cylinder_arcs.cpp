@@ -69,35 +69,52 @@ bool SurfaceFlattener::developCylinder() {
   if (rulingClearOfInnerLoops(samples, loopSizes, angle))
     localFrame.preMultBy(AcGeMatrix3d::rotation(-angle, AcGeVector3d::kZAxis));
   std::vector<PointList>().swap(samples);
+  fitTolerance = faceScale.length(flat::kFitShare);
   const size_t firstRow = outlineLoops.size();
   std::vector<seam::End> ends;
   for (size_t l = 0; l < loopLines.size(); ++l) {
     const int loopIndex = static_cast<int>(l);
-    std::vector<std::vector<seam::Flat>> chains;
-    developAroundAxis(std::move(loopLines[l]), chains);
-    std::vector<PointList> pieces;
-    std::vector<const std::vector<double>*> angles;
-    for (const auto& edge : chains)
-      for (const seam::Flat& chain : edge) {
-        pieces.push_back(chain.points);
-        angles.push_back(&chain.coords);
+    // A curved piece is fitted as soon as it is made; a straight one (a ruling) waits for
+    // its neighbours, to line up with them.
+    struct Piece {
+      AcGeEntity3d* curve;
+      seam::Flat straight;
+      double from, to;  // its coordinates round the turn at its ends
+    };
+    std::vector<Piece> pieces;
+    // Each piece's two ends, which the rulings line up with.
+    std::vector<PointList> pieceEnds;
+    developAroundAxis(std::move(loopLines[l]), [&](size_t, std::vector<seam::Flat>& chains) {
+      for (seam::Flat& chain : chains) {
+        pieceEnds.push_back({chain.points.front(), chain.points.back()});
+        const double from = chain.coords.front(), to = chain.coords.back();
+        if (chain.points.size() == 2)
+          pieces.push_back({nullptr, std::move(chain), from, to});
+        else
+          pieces.push_back({fitAroundAxis(chain), seam::Flat(), from, to});
       }
+    });
     // A straight ruling lines up with its neighbour; one on the seam already stands on the
     // side of the face that it bounds. A lone piece has no neighbour to line up with.
     auto onSeam = [](double a) { return a == 0.0 || a == flat::kFullTurnExact; };
     if (pieces.size() >= 2)
-      for (size_t i = 0; i < pieces.size(); ++i)
-        if (pieces[i].size() == 2 && !(onSeam(angles[i]->front()) && onSeam(angles[i]->back()))) {
-          const double x = alignRulings(static_cast<int>(i), pieces);
-          for (AcGePoint3d& p : pieces[i]) p.x = x;
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& p = pieces[i];
+        if (p.straight.points.size() == 2 && !(onSeam(p.from) && onSeam(p.to))) {
+          const double x = alignRulings(static_cast<int>(i), pieceEnds);
+          for (AcGePoint3d& q : p.straight.points) q.x = x;
+          for (AcGePoint3d& q : pieceEnds[i]) q.x = x;
         }
-    std::vector<AcGeEntity3d*> row;
-    for (size_t i = 0; i < pieces.size(); ++i)
-      if (AcGeEntity3d* c = fitCurve(pieces[i])) {
-        row.push_back(c);
-        ends.push_back({pieces[i].front(), angles[i]->front(), loopIndex});
-        ends.push_back({pieces[i].back(), angles[i]->back(), loopIndex});
       }
+    std::vector<AcGeEntity3d*> row;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      Piece& p = pieces[i];
+      if (!p.curve && p.straight.points.size() == 2) p.curve = fitAroundAxis(p.straight);
+      if (!p.curve) continue;
+      row.push_back(p.curve);
+      ends.push_back({pieceEnds[i].front(), p.from, loopIndex});
+      ends.push_back({pieceEnds[i].back(), p.to, loopIndex});
+    }
     outlineLoops.push_back(std::move(row));
   }
   closeOutlineAlongSeam(firstRow, ends, flat::kFullTurnExact, false, false);
@@ -142,7 +159,7 @@ void SurfaceFlattener::developPointsInFrame(const PointList& points, double tole
 AcGeEntity3d* SurfaceFlattener::mapPointsCylinder(const PointList& points) {
   // The pieces beyond a seam the curve crosses are kept with the stray curves.
   std::vector<AcGeCurve3d*> pieces;
-  mapPointsAroundAxis(points, pieces);
+  mapPointsAroundAxis(seam::Polyline{points, {}, nullptr, false}, pieces);
   if (pieces.empty()) return nullptr;
   strayCurves.insert(strayCurves.end(), pieces.begin() + 1, pieces.end());
   return pieces.front();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "chain_fit.h"
 #include "flatten_constants.h"
 #include "gearc2d.h"
 #include "gelnsg2d.h"
@@ -49,7 +50,8 @@ bool SurfaceFlattener::prepareExtrusion() {
   const bool splitA = splitAtFullKnots(boundaryA, segmentsA);
   const bool splitB = splitAtFullKnots(boundaryB, segmentsB);
   if (!splitA || !splitB) return false;
-  if (segmentsA.size() != segmentsB.size() || segmentsB.size() < 2) return false;
+  // A closed smooth profile is one piece.
+  if (segmentsA.size() != segmentsB.size() || segmentsB.empty()) return false;
 
   bool match = true;
   int curved = -1;
@@ -67,14 +69,17 @@ bool SurfaceFlattener::prepareExtrusion() {
     SectionSegment seg;
     seg.start = b->PointAtStart();
     seg.end = b->PointAtEnd();
+    ON_Arc arc;
     if (b->IsLinear(flat::kSectionTolerance)) {
-      seg.isArc = 0;
+      seg.isArc = kStraightPiece;
     } else {
-      ON_Arc arc;
-      if (!b->IsArc(&ON_Plane::World_xy, &arc, flat::kExactArcTolerance)) return false;
-      seg.isArc = 1;
-      seg.radius = arc.Radius();
-      seg.centre = arc.Center();
+      if (b->IsArc(&ON_Plane::World_xy, &arc, flat::kExactArcTolerance)) {
+        seg.isArc = kArcPiece;
+        seg.radius = arc.Radius();
+        seg.centre = arc.Center();
+      } else {
+        seg.isArc = kCurvedPiece;  // measured on the curve itself
+      }
       if (curved < 0) curved = static_cast<int>(j);
     }
     sectionSegments.push_back(seg);
@@ -85,7 +90,11 @@ bool SurfaceFlattener::prepareExtrusion() {
   if (match) {
     bool built = false;
     ON_3dVector x, y, z;
-    const ON_3dPoint P0 = segmentsB[curved]->PointAtStart(), P1 = segmentsB[curved]->PointAtEnd();
+    const ON_Curve* first = segmentsB[curved];
+    const ON_3dPoint P0 = first->PointAtStart();
+    // A piece that closes on itself gives its direction across the rulings by its middle.
+    ON_3dPoint P1 = first->PointAtEnd();
+    if (P0.DistanceTo(P1) <= flat::kSectionTolerance) P1 = first->PointAt(first->Domain().Mid());
     const ON_3dPoint Q0 = segmentsA[curved]->PointAtStart();
     if (P0.DistanceTo(P1) > flat::kSectionTolerance && P0.DistanceTo(Q0) > flat::kSectionTolerance) {
       z = Q0 - P0;
@@ -135,16 +144,34 @@ bool SurfaceFlattener::prepareExtrusion() {
     for (SectionSegment& s : sectionSegments) {
       toLocal(s.start);
       toLocal(s.end);
-      if (s.isArc) toLocal(s.centre);
+      if (s.isArc == kArcPiece) toLocal(s.centre);
     }
   }
   return match;
 }
 
+namespace {
+
+// The parameter of the piece's point nearest to P (z = 0), within the piece; false when
+// there is none (a point or a piece beyond the numbers).
+bool nearestOnPiece(const AcGeCurve3d& piece, const AcGePoint3d& P, double t0, double t1, double& t) {
+  t = piece.paramOf(P);
+  return t >= t0 && t <= t1;
+}
+
+double distanceInPlane(const AcGeCurve3d& piece, double t, const AcGePoint3d& P) {
+  AcGePoint3d q = piece.evalPoint(t);
+  q.z = 0.0;
+  return q.distanceTo(P);
+}
+
+}  // namespace
+
 bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& length) const {
   length = 0.0;
   const AcGePoint3d P(point.x, point.y, 0.0);
-  for (size_t i = 0; i < localSegmentsB.size() && i < sectionSegments.size(); ++i) {
+  const size_t count = std::min(localSegmentsB.size(), sectionSegments.size());
+  for (size_t i = 0; i < count; ++i) {
     const AcGeCurve3d* piece = localSegmentsB[i];
     const SectionSegment& r = sectionSegments[i];
     AcGePoint3d S, E;
@@ -155,7 +182,9 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
     piece->getInterval(interval);
     const double t0 = interval.lowerBound(), t1 = interval.upperBound();
     bool on = false;
-    if (r.isArc) {
+    double t = t0;
+    bool haveT = false;
+    if (r.isArc == kArcPiece) {
       const AcGePoint3d centre(r.centre.x, r.centre.y, 0.0);
       const double near = flat::kOnArcShare * r.radius;
       if (std::fabs(P.distanceTo(centre) - r.radius) < near) {
@@ -168,11 +197,20 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
           const AcGeLineSeg2d ray(AcGePoint2d(centre.x, centre.y),
                                   AcGePoint2d(centre.x + 2.0 * (P.x - centre.x),
                                               centre.y + 2.0 * (P.y - centre.y)));
-          int count = 0;
+          int count2 = 0;
           AcGePoint2d p1, p2;
-          on = arc.intersectWith(ray, count, p1, p2) && count > 0;
+          on = arc.intersectWith(ray, count2, p1, p2) && count2 > 0;
         }
       }
+    } else if (r.isArc == kCurvedPiece) {
+      // Any other curve takes the point when its nearest point lies as near as an arc's
+      // would, measured against the piece's length.
+      AcGePoint3d M = piece->evalPoint(0.5 * (t0 + t1));
+      M.z = 0.0;
+      const double size = S.distanceTo(M) + M.distanceTo(E);
+      if (!nearestOnPiece(*piece, P, t0, t1, t)) return false;
+      haveT = true;
+      on = distanceInPlane(*piece, t, P) < flat::kOnArcShare * size;
     } else {
       if (E.distanceTo(P) < flat::kSectionTolerance || S.distanceTo(P) < flat::kSectionTolerance) {
         on = true;
@@ -185,14 +223,22 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
       }
     }
     if (on) {
-      if (P.distanceTo(S) < flat::kSectionTolerance) return true;
-      if (P.distanceTo(E) < flat::kSectionTolerance) {
-        length += piece->length(t0, t1);
-        return true;
+      if (!haveT && !nearestOnPiece(*piece, P, t0, t1, t)) return false;
+      // A point whose nearest point is the piece's end may lie just past it, on the next
+      // piece: the nearer of the two measures it, so that a point beside a joint keeps its
+      // own length.
+      if (i + 1 < count && t1 - t <= flat::kPieceEndShare * (t1 - t0)) {
+        const AcGeCurve3d* next = localSegmentsB[i + 1];
+        AcGeInterval nextInterval;
+        next->getInterval(nextInterval);
+        double u = 0.0;
+        if (nearestOnPiece(*next, P, nextInterval.lowerBound(), nextInterval.upperBound(), u) &&
+            distanceInPlane(*next, u, P) < distanceInPlane(*piece, t, P)) {
+          length += piece->length(t0, t1) + next->length(nextInterval.lowerBound(), u);
+          return true;
+        }
       }
-      const double t = piece->paramOf(P);
-      if (!(t >= t0 && t <= t1)) return false;  // also no closest point at all (NaN)
-      length += piece->length(t0, t);
+      if (t > t0) length += piece->length(t0, t);
       return true;
     }
     length += piece->length(t0, t1);
@@ -305,72 +351,81 @@ seam::Model SurfaceFlattener::sectionSeam(double length, const AcGePoint3d& star
   return model;
 }
 
-void SurfaceFlattener::developAlongSection(const std::vector<seam::Polyline>& lines, double length,
-                                          const AcGePoint3d& start,
-                                          std::vector<std::vector<seam::Flat>>& chains) const {
-  auto develop = [length](const seam::Piece& piece, seam::Flat& out) {
+seam::Model SurfaceFlattener::sectionModel() const {
+  double length = 0.0;
+  AcGePoint3d start;
+  if (closedSection(length, start)) return sectionSeam(length, start);
+  // An open section has no seam: every point lies at its own length along it.
+  seam::Model model;
+  model.onSeam = [](const AcGePoint3d&) { return false; };
+  model.coordinate = [this](const AcGePoint3d& p, double& s) { return lengthAlongSection(p, s); };
+  model.crossing = [](const AcGePoint3d&, double, const AcGePoint3d&, double, AcGePoint3d&) {
+    return false;
+  };
+  return model;
+}
+
+seam::DevelopFn SurfaceFlattener::alongSection(double period) {
+  return [period](const seam::Piece& piece, seam::Flat& out) {
     for (size_t i = 0; i < piece.points.size(); ++i) {
       double s = piece.coords[i];
-      if (piece.sides[i] != seam::kOff) s = piece.sides[i] == seam::kEnd ? length : 0.0;
+      if (piece.sides[i] != seam::kOff) s = piece.sides[i] == seam::kEnd ? period : 0.0;
       out.points.emplace_back(s, piece.points[i].z, 0.0);
       out.coords.push_back(s);
     }
     return true;
   };
-  seam::developLoop(seam::transformed(lines, localFrame), sectionSeam(length, start), develop,
-                    flat::kJointTolerance, chains);
+}
+
+void SurfaceFlattener::developAlongSection(std::vector<seam::Polyline> lines,
+                                          const seam::Model& model,
+                                          const seam::ChainsFn& take) const {
+  seam::developLoop(seam::transformed(std::move(lines), localFrame), model,
+                    alongSection(model.period), flat::kJointTolerance, take);
+}
+
+AcGeNurbCurve3d* SurfaceFlattener::fitAlongSection(seam::Flat& chain, const seam::Model& model) const {
+  return fitChain(chain, model, alongSection(model.period), fitTolerance);
 }
 
 bool SurfaceFlattener::developExtrusion() {
   // A boundary edge whose curve was not read leaves the face to the general method.
   if (errorCode != kErrorNone || !everyEdgeHasCurve(edgeLoops) || !prepareExtrusion())
     return false;
-  double length = 0.0;
-  AcGePoint3d start;
-  const bool closed = closedSection(length, start);
-  const size_t firstRow = outlineLoops.size();
-  std::vector<seam::End> ends;
-  for (size_t l = 0; l < edgeLoops.size(); ++l) {
-    const auto& loop = edgeLoops[l];
-    const int loopIndex = static_cast<int>(l);
-    std::vector<AcGeEntity3d*> row;
-    if (!closed) {
-      // Every edge of the boundary, whatever its curve: arcs and ellipses come as ellipses.
-      for (const CurveHolder* holder : loop) {
-        PointList samples;
-        // An edge whose points are no numbers leaves the face to the general method.
-        if (!sampleEdge(holder, samples)) {
-          for (AcGeEntity3d* c : row) delete c;
-          dropOutlineFrom(firstRow);
-          return false;
-        }
-        if (AcGeCurve3d* c = mapPointsExtrusion(samples)) row.push_back(c);
-      }
-      outlineLoops.push_back(std::move(row));
-      continue;
-    }
-    // A closed section: the seam where it starts is cut open, the edge used on both sides
-    // of it becomes the pattern's two ends.
+  // Each edge runs the way the loop does; an edge whose points are no numbers leaves the
+  // face to the general method.
+  std::vector<std::vector<seam::Polyline>> loopLines;
+  flat::FaceScale scale;
+  for (const auto& loop : edgeLoops) {
     std::vector<seam::Polyline> lines;
     for (const CurveHolder* holder : loop) {
       seam::Polyline line;
-      if (!sampleEdgeLine(holder, line)) {
-        dropOutlineFrom(firstRow);
-        return false;
-      }
+      if (!sampleEdgeLine(holder, line)) return false;
+      for (const AcGePoint3d& p : line.points) scale.add(p);
       lines.push_back(std::move(line));
     }
-    std::vector<std::vector<seam::Flat>> chains;
-    developAlongSection(lines, length, start, chains);
-    for (const auto& edge : chains)
-      for (const seam::Flat& chain : edge)
-        if (AcGeCurve3d* c = fitCurve(chain.points)) {
+    loopLines.push_back(std::move(lines));
+  }
+  fitTolerance = scale.length(flat::kFitShare);
+  const seam::Model model = sectionModel();
+  // A closed section is cut open where it starts; the edge used on both sides of the cut
+  // becomes the pattern's two ends, and seam lines close what the cut leaves open.
+  const bool closed = model.period > 0.0;
+  const size_t firstRow = outlineLoops.size();
+  std::vector<seam::End> ends;
+  for (size_t l = 0; l < loopLines.size(); ++l) {
+    const int loopIndex = static_cast<int>(l);
+    std::vector<AcGeEntity3d*> row;
+    developAlongSection(std::move(loopLines[l]), model, [&](size_t, std::vector<seam::Flat>& chains) {
+      for (seam::Flat& chain : chains)
+        if (AcGeCurve3d* c = fitAlongSection(chain, model)) {
           row.push_back(c);
           ends.push_back({chain.points.front(), chain.coords.front(), loopIndex});
           ends.push_back({chain.points.back(), chain.coords.back(), loopIndex});
         }
+    });
     outlineLoops.push_back(std::move(row));
   }
-  if (closed) closeOutlineAlongSeam(firstRow, ends, length, false, false);
+  if (closed) closeOutlineAlongSeam(firstRow, ends, model.period, false, false);
   return true;
 }

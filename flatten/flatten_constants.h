@@ -28,6 +28,10 @@ constexpr int kSpanSamples = 4;
 // Samples of a picked drawing curve: steps over its range, or per control point of a spline.
 constexpr int kDrawingCurveSteps = 50;
 constexpr int kSamplesPerControlPoint = 4;
+// A curve fitted through developed samples of a B-spline edge or of a smooth pick follows
+// the exact development of its curve to this share of the face's size (`<=`): far below
+// what a drawing shows, and small enough that a pattern's area is kept to about 1e-9.
+constexpr double kFitShare = 1e-9;
 // Tolerance of the host parameter intervals read from curves.
 constexpr double kIntervalTolerance = 1e-12;
 // The angle between opposite directions as the angle clamp and the grid score take it: pi
@@ -119,6 +123,9 @@ constexpr double kExactArcTolerance = 1e-12;
 // Extrusion: a point lies on an arc piece when its distance from the circle, or from an end
 // of the piece, is below this share of the radius (`<`).
 constexpr double kOnArcShare = 0.001;
+// Extrusion: a point whose nearest parameter on a piece lies within this share of the
+// piece's range of its end (`<=`) is also measured on the next piece.
+constexpr double kPieceEndShare = 1e-9;
 // Extrusion: straight pieces on the line through a point (cosine, `>`).
 constexpr double kSectionCosine = 0.99984;
 // Extrusion boundary planes parallel within about 10.7 degrees (`>`).

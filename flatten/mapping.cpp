@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dbcurve.h"
+#include "dbelipse.h"
 #include "dbents.h"
 #include "dbspline.h"
 #include "flatten_constants.h"
@@ -11,7 +12,7 @@
 #include "genurb3d.h"
 #include "surface_flattener.h"
 
-void sampleDrawingCurve(const AcDbCurve* curve, PointList& out) {
+void sampleDrawingCurve(const AcDbCurve* curve, PointList& out, std::vector<double>* params) {
   if (!curve) return;
   double t0 = 0.0, t1 = 0.0;
   if (curve->getStartParam(t0) != Acad::eOk || curve->getEndParam(t1) != Acad::eOk) return;
@@ -20,6 +21,7 @@ void sampleDrawingCurve(const AcDbCurve* curve, PointList& out) {
     if (curve->getStartPoint(s) == Acad::eOk && curve->getEndPoint(e) == Acad::eOk) {
       out.push_back(s);
       out.push_back(e);
+      if (params) params->insert(params->end(), {t0, t1});
     }
     return;
   }
@@ -30,7 +32,9 @@ void sampleDrawingCurve(const AcDbCurve* curve, PointList& out) {
   for (int k = 0; k <= n; ++k) {
     AcGePoint3d p;
     const double t = n > 0 ? t0 + k * (t1 - t0) / n : t0;
-    if (curve->getPointAtParam(t, p) == Acad::eOk) out.push_back(p);
+    if (curve->getPointAtParam(t, p) != Acad::eOk) continue;
+    out.push_back(p);
+    if (params) params->push_back(t);
   }
 }
 
@@ -53,6 +57,31 @@ bool finiteCurve(const AcGeCurve3d* curve) {
   AcGePoint3d s, e;
   return curve && (!curve->hasStartPoint(s) || finitePoint(s)) &&
          (!curve->hasEndPoint(e) || finitePoint(e));
+}
+
+// A picked curve that is smooth by its kind: its development can be followed between its
+// samples. A polyline's corners cannot, and a line develops from its ends.
+bool smoothDrawingCurve(const AcDbCurve* curve) {
+  return curve->isKindOf(AcDbSpline::desc()) || curve->isKindOf(AcDbArc::desc()) ||
+         curve->isKindOf(AcDbCircle::desc()) || curve->isKindOf(AcDbEllipse::desc());
+}
+
+// The picked curve's samples (world), with their parameters and the curve itself when it is
+// smooth.
+seam::Polyline pickedLine(const AcDbCurve* curve) {
+  seam::Polyline line;
+  std::vector<double> params;
+  sampleDrawingCurve(curve, line.points, &params);
+  if (curve && smoothDrawingCurve(curve) && params.size() == line.points.size()) {
+    line.params = std::move(params);
+    line.at = [curve](double t) {
+      AcGePoint3d p;
+      curve->getPointAtParam(t, p);
+      return p;
+    };
+    line.follow = true;
+  }
+  return line;
 }
 
 }  // namespace
@@ -132,30 +161,24 @@ AcGeCurve3d* SurfaceFlattener::mapCurve(const AcDbCurve* curve) {
 }
 
 bool SurfaceFlattener::mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCurve3d*>& pieces) {
-  PointList samples;
-  sampleDrawingCurve(curve, samples);
+  seam::Polyline line = pickedLine(curve);
   const size_t before = pieces.size();
   AcGeCurve3d* one = nullptr;
   switch (surfaceKind) {
     case kKindGeneral:
-      one = mapPointsOnGrid(samples);
+      one = mapPointsOnGrid(line.points);
       break;
     case kKindConeFromBoundaries:
     case kKindConeDescription:
     case kKindCylinderFromArcs:
-      mapPointsAroundAxis(samples, pieces);
+      mapPointsAroundAxis(line, pieces);
       break;
     case kKindExtrusion: {
-      double length = 0.0;
-      AcGePoint3d start;
-      if (!closedSection(length, start)) {
-        one = mapPointsExtrusion(samples);
-        break;
-      }
-      std::vector<std::vector<seam::Flat>> chains;
-      developAlongSection({seam::Polyline{samples, {}, nullptr}}, length, start, chains);
-      for (const seam::Flat& chain : chains.front())
-        if (AcGeCurve3d* c = fitCurve(chain.points)) pieces.push_back(c);
+      const seam::Model model = sectionModel();
+      developAlongSection({std::move(line)}, model, [&](size_t, std::vector<seam::Flat>& chains) {
+        for (seam::Flat& chain : chains)
+          if (AcGeCurve3d* c = fitAlongSection(chain, model)) pieces.push_back(c);
+      });
       break;
     }
     default:
@@ -228,7 +251,7 @@ void SurfaceFlattener::keepBesideOutline(AcGePoint3d& flatPoint) const {
     if (!closedSection(turn, start)) return;
   } else if (surfaceKind == kKindConeFromBoundaries || surfaceKind == kKindConeDescription ||
              surfaceKind == kKindCylinderFromArcs) {
-    seam::Piece seamPoint{{AcGePoint3d(baseRadius, 0.0, 0.0)}, {seam::kEnd}, {0.0}};
+    seam::Piece seamPoint{{AcGePoint3d(baseRadius, 0.0, 0.0)}, {seam::kEnd}, {0.0}, {}};
     seam::Flat image;
     developPieceAroundAxis(seamPoint, image);
     rotation = !developsAsCylinder();

@@ -63,19 +63,29 @@ struct Sample {
   bool on;
 };
 
-// The piece's points, sides and coordinates from its samples; the seam's sides are decided
-// later.
-Piece toPiece(const std::vector<Sample>& samples) {
+// The piece's points, sides and coordinates (and, of a curve to be followed, parameters)
+// from its samples; the seam's sides are decided later.
+Piece toPiece(const std::vector<Sample>& samples, bool known) {
   Piece piece;
   piece.points.reserve(samples.size());
   piece.sides.reserve(samples.size());
   piece.coords.reserve(samples.size());
+  if (known) piece.params.reserve(samples.size());
   for (const Sample& s : samples) {
     piece.points.push_back(s.point);
     piece.sides.push_back(s.on ? kUndecided : kOff);
     piece.coords.push_back(s.on ? 0.0 : s.coord);
+    if (known) piece.params.push_back(s.param);
   }
   return piece;
+}
+
+// The piece put in front of or behind a chain keeps its spans in the order of its points.
+void turnAround(Flat& piece) {
+  std::reverse(piece.points.begin(), piece.points.end());
+  std::reverse(piece.coords.begin(), piece.coords.end());
+  std::reverse(piece.spans.begin(), piece.spans.end());
+  for (Span& s : piece.spans) std::swap(s.from, s.to);
 }
 
 // A short piece of a known curve gets points at the quarters of its parameter range,
@@ -172,7 +182,7 @@ bool cut(const Polyline& line, const Model& model, std::vector<Piece>& pieces) {
     for (std::vector<Sample>& part : parts)
       if (!fillIn(line, model, part)) return false;
   for (const std::vector<Sample>& part : parts) {
-    pieces.push_back(toPiece(part));
+    pieces.push_back(toPiece(part, known && line.follow));
     decideWithinPiece(model, pieces.back());
   }
   return true;
@@ -245,24 +255,22 @@ void joinMeeting(std::vector<Flat> pieces, double tolerance, std::vector<Flat>& 
         const AcGePoint3d S = chain.points.front(), E = chain.points.back();
         Flat& piece = pieces[k];
         const AcGePoint3d PS = piece.points.front(), PE = piece.points.back();
-        // The joint keeps the chain's own point.
+        // The joint keeps the chain's own point; the piece's segments keep their spans.
+        const bool spans = !chain.spans.empty() && !piece.spans.empty();
         if (near(S, PE, tolerance) || near(S, PS, tolerance)) {
-          if (!near(S, PE, tolerance)) {
-            std::reverse(piece.points.begin(), piece.points.end());
-            std::reverse(piece.coords.begin(), piece.coords.end());
-          }
+          if (!near(S, PE, tolerance)) turnAround(piece);
           chain.points.insert(chain.points.begin(), piece.points.begin(), piece.points.end() - 1);
           chain.coords.insert(chain.coords.begin(), piece.coords.begin(), piece.coords.end() - 1);
+          if (spans) chain.spans.insert(chain.spans.begin(), piece.spans.begin(), piece.spans.end());
         } else if (near(E, PS, tolerance) || near(E, PE, tolerance)) {
-          if (!near(E, PS, tolerance)) {
-            std::reverse(piece.points.begin(), piece.points.end());
-            std::reverse(piece.coords.begin(), piece.coords.end());
-          }
+          if (!near(E, PS, tolerance)) turnAround(piece);
           chain.points.insert(chain.points.end(), piece.points.begin() + 1, piece.points.end());
           chain.coords.insert(chain.coords.end(), piece.coords.begin() + 1, piece.coords.end());
+          if (spans) chain.spans.insert(chain.spans.end(), piece.spans.begin(), piece.spans.end());
         } else {
           continue;
         }
+        if (!spans) chain.spans.clear();
         piece = Flat();
         used[k] = true;
         attached = true;
@@ -272,19 +280,21 @@ void joinMeeting(std::vector<Flat> pieces, double tolerance, std::vector<Flat>& 
   }
 }
 
-void developLoop(std::vector<Polyline> lines, const Model& model,
-                 const DevelopFn& develop, double tolerance,
-                 std::vector<std::vector<Flat>>& chains) {
+void developLoop(std::vector<Polyline> lines, const Model& model, const DevelopFn& develop,
+                 double tolerance, const ChainsFn& take) {
   std::vector<std::vector<Piece>> pieces(lines.size());
+  // A curve to be followed stays with its chains, for a fit that asks for more of it.
+  std::vector<std::function<AcGePoint3d(double)>> curves(lines.size());
   for (size_t k = 0; k < lines.size(); ++k) {
     if (!cut(lines[k], model, pieces[k])) pieces[k].clear();
+    if (lines[k].follow && lines[k].at && lines[k].params.size() == lines[k].points.size())
+      curves[k] = std::move(lines[k].at);
     lines[k] = Polyline();
   }
   std::vector<Piece*> all;
   for (auto& list : pieces)
     for (Piece& p : list) all.push_back(&p);
   decideAlongLoop(all, tolerance);
-  chains.assign(lines.size(), {});
   for (size_t k = 0; k < lines.size(); ++k) {
     std::vector<Flat> flats;
     flats.reserve(pieces[k].size());
@@ -294,11 +304,67 @@ void developLoop(std::vector<Polyline> lines, const Model& model,
       f.points.reserve(p.points.size());
       f.coords.reserve(p.points.size());
       if (!(ok = develop(p, f))) break;
+      if (curves[k] && p.params.size() == p.points.size() && f.points.size() == p.points.size()) {
+        f.spans.reserve(p.params.size());
+        for (size_t i = 0; i + 1 < p.params.size(); ++i) f.spans.push_back({p.params[i], p.params[i + 1]});
+        f.at = curves[k];
+      }
       flats.push_back(std::move(f));
     }
     std::vector<Piece>().swap(pieces[k]);
-    if (ok) joinMeeting(std::move(flats), tolerance, chains[k]);
+    curves[k] = nullptr;
+    std::vector<Flat> chains;
+    if (ok) joinMeeting(std::move(flats), tolerance, chains);
+    take(k, chains);
   }
+}
+
+void developWithin(const Flat& chain, const std::vector<size_t>& segments,
+                   const std::vector<double>& params, const Model& model, const DevelopFn& develop,
+                   std::vector<Developed>& out) {
+  out.assign(segments.size(), Developed());
+  if (!chain.at || params.size() != segments.size()) return;
+  // One piece of every point that can be placed: the development goes point by point.
+  Piece piece;
+  std::vector<size_t> which;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const size_t k = segments[i];
+    if (k >= chain.spans.size() || k + 1 >= chain.coords.size()) continue;
+    const AcGePoint3d p = chain.at(params[i]);
+    const double middle = 0.5 * (chain.coords[k] + chain.coords[k + 1]);
+    double c = 0.0;
+    int side = kOff;
+    if (model.onSeam && model.onSeam(p)) {
+      side = middle > 0.5 * model.period ? kEnd : kStart;
+    } else {
+      if (!model.coordinate(p, c)) continue;
+      // Inside a segment the turn runs on from its ends: a point a hair across the seam
+      // keeps their side of it.
+      if (model.period > 0.0) {
+        if (c - middle > 0.5 * model.period) c -= model.period;
+        if (middle - c > 0.5 * model.period) c += model.period;
+      }
+    }
+    piece.points.push_back(p);
+    piece.sides.push_back(side);
+    piece.coords.push_back(c);
+    piece.params.push_back(params[i]);
+    which.push_back(i);
+  }
+  if (which.empty()) return;
+  Flat flat;
+  if (!develop(piece, flat) || flat.points.size() != which.size() || flat.coords.size() != which.size())
+    return;
+  for (size_t j = 0; j < which.size(); ++j) out[which[j]] = {true, flat.points[j], flat.coords[j]};
+}
+
+void splitSegment(Flat& chain, size_t k, double t, const AcGePoint3d& flat, double coord) {
+  if (k >= chain.spans.size() || k + 1 >= chain.points.size()) return;
+  const double to = chain.spans[k].to;
+  chain.spans[k].to = t;
+  chain.spans.insert(chain.spans.begin() + static_cast<std::ptrdiff_t>(k) + 1, Span{t, to});
+  chain.points.insert(chain.points.begin() + static_cast<std::ptrdiff_t>(k) + 1, flat);
+  chain.coords.insert(chain.coords.begin() + static_cast<std::ptrdiff_t>(k) + 1, coord);
 }
 
 void closeAlongSeam(const std::vector<End>& ends, double period, bool radial, bool apex,

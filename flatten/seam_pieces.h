@@ -46,6 +46,9 @@ struct Polyline {
   Points points;
   std::vector<double> params;
   std::function<AcGePoint3d(double)> at;
+  // The known curve's chains are to follow it between the samples too: they keep the curve
+  // and their spans, for a fit that refines them (fitChain).
+  bool follow = false;
 };
 
 // The polylines moved by a transform; a curve given with one is evaluated and then moved.
@@ -53,18 +56,29 @@ struct Polyline {
 std::vector<Polyline> transformed(std::vector<Polyline> lines, const AcGeMatrix3d& m);
 
 // A stretch of a polyline between two meetings with the seam: every point with its side
-// and, off the seam, its coordinate.
+// and, off the seam, its coordinate; for a known curve also each point's parameter.
 struct Piece {
   Points points;
   std::vector<int> sides;
   std::vector<double> coords;
+  std::vector<double> params;  // empty unless the polyline is a curve to be followed
+};
+
+// The curve's parameters at the two ends of one segment of a developed chain.
+struct Span {
+  double from;
+  double to;
 };
 
 // A developed piece: flat points and the coordinate round the turn of each (0 or `period`
-// exactly for a point on the seam).
+// exactly for a point on the seam). A chain of a known curve also keeps the curve (model
+// frame) and the parameters at the ends of every segment, so that more of it can be
+// developed where a fit needs it; `spans` is empty otherwise.
 struct Flat {
   Points points;
   std::vector<double> coords;
+  std::vector<Span> spans;
+  std::function<AcGePoint3d(double)> at;
 };
 
 // Develops one piece whose seam points all have a side; false when it cannot be developed.
@@ -91,13 +105,36 @@ void decideAlongLoop(const std::vector<Piece*>& pieces, double tolerance);
 // starts from the first piece not yet used, in order.
 void joinMeeting(std::vector<Flat> pieces, double tolerance, std::vector<Flat>& chains);
 
-// Every polyline of one loop cut, decided, developed and joined: one list of chains per
-// polyline, empty for a polyline that could not be developed. A polyline's samples and
-// pieces are let go as soon as its pieces and its chains are made, so that a loop of many
-// edges holds little more than one copy of its samples at a time.
-void developLoop(std::vector<Polyline> lines, const Model& model,
-                 const DevelopFn& develop, double tolerance,
-                 std::vector<std::vector<Flat>>& chains);
+// A point of a chain's curve developed: its flat point and its coordinate round the turn.
+struct Developed {
+  bool ok = false;
+  AcGePoint3d point;
+  double coord = 0.0;
+};
+
+// The chain's curve developed at params[i] within segments[i], for every i, into out[i]: a
+// point on the seam goes to the side the segment's ends lie on, a point off it to the turn
+// their coordinates lie on. A point that cannot be placed or developed, or whose segment
+// is none of the chain's, is not ok; so is every point of a chain that keeps no curve.
+void developWithin(const Flat& chain, const std::vector<size_t>& segments,
+                   const std::vector<double>& params, const Model& model, const DevelopFn& develop,
+                   std::vector<Developed>& out);
+
+// Segment k of a chain of a known curve split at the parameter t, its developed point and
+// coordinate put in between.
+void splitSegment(Flat& chain, size_t k, double t, const AcGePoint3d& flat, double coord);
+
+// Receives the chains of one polyline as soon as they are made: the polyline's index and
+// its chains (none when it could not be developed), which it may take.
+typedef std::function<void(size_t, std::vector<Flat>&)> ChainsFn;
+
+// Every polyline of one loop cut, decided, developed and joined, its chains handed to
+// `take` polyline by polyline, in order. A polyline's samples and pieces are let go as soon
+// as its pieces and its chains are made, so that a loop of many edges holds little more
+// than one copy of its samples at a time. The chains of a polyline that is to be followed
+// keep its curve and their spans.
+void developLoop(std::vector<Polyline> lines, const Model& model, const DevelopFn& develop,
+                 double tolerance, const ChainsFn& take);
 
 // One end of a developed outline curve: its flat point, its coordinate round the turn and
 // the loop it belongs to.

@@ -30,7 +30,7 @@ enum SurfaceKind {
   kKindConeFromBoundaries = 2,  // cone or cylinder built from two boundary curves
   kKindConeDescription = 3,     // the reader's cone or cylinder
   kKindCylinderFromArcs = 4,    // two boundary arcs of equal radius
-  kKindExtrusion = 5,           // a profile of lines and arcs along straight rulings
+  kKindExtrusion = 5,           // a planar profile along straight rulings across it
   kKindPlanar = 7,              // a plane: nothing developed, picks map to nothing
 };
 
@@ -51,13 +51,20 @@ enum EngineError {
   kErrorNoLayout = 9,  // no grid layout attempt succeeded
 };
 
+// What a piece of an extrusion's cross-section is (SectionSegment::isArc).
+enum SectionPieceKind {
+  kStraightPiece = 0,  // a straight line
+  kArcPiece = 1,       // an exact circular arc
+  kCurvedPiece = 2,    // any other curve, measured on the curve itself
+};
+
 // One piece of an extrusion's cross-section, in the extrusion's local frame.
 struct SectionSegment {
   ON_3dPoint start;
   ON_3dPoint end;
   ON_3dPoint centre;  // arcs only
   double radius = 0.0;  // arcs only
-  int isArc = 0;        // 0 straight, 1 circular arc
+  int isArc = kStraightPiece;  // a SectionPieceKind
 };
 
 // A polyline of host points; the routine that takes one says in which frame.
@@ -112,9 +119,11 @@ class SurfaceFlattener {
   // the engine's stray curves. Null when nothing could be mapped.
   AcGeCurve3d* mapCurve(const AcDbCurve* curve);
   // A picked curve sampled (sampleDrawingCurve), developed and fitted: every piece that a
-  // seam cuts it into, in order, appended to `pieces`, owned by the caller. False when
-  // nothing was appended: no samples, a kind that maps nothing, a sample the development
-  // cannot place, fits that fail, or a piece with a value that is no finite number.
+  // seam cuts it into, in order, appended to `pieces`, owned by the caller. On an exact
+  // development a smooth curve (spline, arc, circle, ellipse) is followed between its
+  // samples as a B-spline edge is (fitChain). False when nothing was appended: no samples,
+  // a kind that maps nothing, a sample the development cannot place, fits that fail, or a
+  // piece with a value that is no finite number.
   bool mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCurve3d*>& pieces);
 
   // The pattern: one row per boundary loop, in loop order, of developed curves; the seam
@@ -146,25 +155,29 @@ class SurfaceFlattener {
 
   // ---- Extrusion ----
   // Splits boundaryB and boundaryA at their knots of full multiplicity, records every
-  // piece of boundaryB as a SectionSegment, and builds localFrame (origin at the start of
-  // boundaryB, z along the rulings) with the pieces and sectionCurve moved into it. False,
-  // leaving what it made for the destructor, when a split fails, the piece counts differ
-  // or are below 2, a piece is neither straight within 1e-4 nor an exact arc, no piece is
+  // piece of boundaryB as a SectionSegment (straight within 1e-4, an exact arc, or any
+  // other curve), and builds localFrame (origin at the start of boundaryB, z along the
+  // rulings) with the pieces and sectionCurve moved into it. False, leaving what it made
+  // for the destructor, when a split fails, the piece counts differ or are 0, no piece is
   // curved, two matching pieces differ in length by more than 1e-4, a host copy cannot be
-  // made, or the edges that would set the frame are 1e-4 long or shorter.
+  // made, or the edges that would set the frame are 1e-4 long or shorter (a curved piece
+  // that closes on itself sets it by its middle).
   bool prepareExtrusion();
-  // prepareExtrusion, then every boundary loop into one outline row of developed edges
-  // (edges that cannot be developed left out). A closed section is cut open where it
-  // starts and closed by seam lines. False when errorCode is set, an edge's curve was not
-  // read (everyEdgeHasCurve) or the set-up fails.
+  // prepareExtrusion, then every boundary loop into one outline row of developed edges,
+  // each run the way its loop runs, a B-spline edge fitted to follow its exact development
+  // (edges that cannot be developed left out). A closed section is cut open where it starts and closed
+  // by seam lines. False when errorCode is set, an edge's curve was not read
+  // (everyEdgeHasCurve) or the set-up fails.
   bool developExtrusion();
   // The length s along the section, from its start, of a point given in localFrame (only
-  // its x and y count), from 0 to the section's length. The piece that takes the point
-  // (arcs: within 1e-3 of the radius; lines: within 1e-4 of an end or in line within the
-  // cosine 0.99984) gives it; a point no piece takes is measured on the whole section
-  // curve. False when a piece has no end points, no piece takes the point and there is no
-  // section curve, or the point's parameter lies outside the piece or curve that measures
-  // it. Host lengths, default tolerance.
+  // its x and y count), from 0 to the section's length. The first piece that takes the
+  // point (arcs: within 1e-3 of the radius; lines: within 1e-4 of an end or in line within
+  // the cosine 0.99984; other curves: within 1e-3 of their length) measures it up to the
+  // point's nearest point on it, or the next piece when the point lies past the end
+  // nearer to that; a point no piece takes is measured on the whole section curve. False
+  // when a piece has no end points, no piece takes the point and there is no section
+  // curve, or the point's parameter lies outside that curve. Lengths integrated on the
+  // curves (host lengths, default tolerance).
   bool lengthAlongSection(const AcGePoint3d& point, double& length) const;
   // A world point to (s, height along the rulings, 0); false as lengthAlongSection.
   bool mapPointExtrusion(const AcGePoint3d& point, AcGePoint3d& flat) const;
@@ -190,12 +203,20 @@ class SurfaceFlattener {
   // the seam's ruling, where it passes the plane through the ruling that halves the
   // section's directions at its end and at its start.
   seam::Model sectionSeam(double length, const AcGePoint3d& start) const;
-  // Polylines in world coordinates round a closed section, one loop: chains[k] holds the
-  // developed chains of lines[k] (flat points (s, height, 0), a seam point at 0 or at
-  // `length` by the side of the face), empty when it could not be developed.
-  void developAlongSection(const std::vector<seam::Polyline>& lines, double length,
-                           const AcGePoint3d& start,
-                           std::vector<std::vector<seam::Flat>>& chains) const;
+  // How curves on the face run along the section: a closed section's seam (sectionSeam,
+  // its period the section's length), or a model without seam (period 0) whose coordinate
+  // is the length along an open section.
+  seam::Model sectionModel() const;
+  // A piece developed to (s, height, 0), a seam point at 0 or at `period` by its side.
+  static seam::DevelopFn alongSection(double period);
+  // Polylines in world coordinates, one loop, developed along the section by the model:
+  // the chains of each line (flat points (s, height, 0)) handed to `take` as soon as they
+  // are made, in order (none for a line that could not be developed).
+  void developAlongSection(std::vector<seam::Polyline> lines, const seam::Model& model,
+                           const seam::ChainsFn& take) const;
+  // A chain developed along the section by the model fitted (fitChain) within
+  // fitTolerance. Owned by the caller; null when the fit fails.
+  AcGeNurbCurve3d* fitAlongSection(seam::Flat& chain, const seam::Model& model) const;
 
   // ---- General method ----
   // buildFlatGrid, then every parameter-space curve of every loop mapped through the grid
@@ -300,15 +321,21 @@ class SurfaceFlattener {
   // A piece (local frame) developed by the point rule, each point against its own angle,
   // a seam point at 0 or at the full turn by its side. Always true.
   bool developPieceAroundAxis(const seam::Piece& piece, seam::Flat& out) const;
+  // developPieceAroundAxis, as the development of a piece.
+  seam::DevelopFn aroundAxis() const;
   // Polylines in world coordinates, one loop, moved into localFrame, cut at the seam,
   // their seam points given the side of the face, developed and joined where the pieces
-  // meet (within 1e-5 of the face's size): chains[k] holds the chains of lines[k], empty
-  // when it could not be developed.
-  void developAroundAxis(std::vector<seam::Polyline> lines,
-                         std::vector<std::vector<seam::Flat>>& chains) const;
-  // Picked sample points (world) developed as one polyline; each chain fitted and
-  // appended, owned by the caller (a chain whose fit fails is left out).
-  void mapPointsAroundAxis(const PointList& points, std::vector<AcGeCurve3d*>& pieces) const;
+  // meet (within 1e-5 of the face's size): the chains of each line handed to `take` as soon
+  // as they are made, in order (none for a line that could not be developed).
+  void developAroundAxis(std::vector<seam::Polyline> lines, const seam::ChainsFn& take) const;
+  // A chain developed round the axis fitted (fitChain) within fitTolerance: a chain of a
+  // curve to be followed follows its exact development. Owned by the caller; null when the
+  // fit fails.
+  AcGeNurbCurve3d* fitAroundAxis(seam::Flat& chain) const;
+  // A picked polyline (world; a known curve when it comes with its parameters and curve)
+  // developed round the axis; each chain fitted and appended, owned by the caller (a chain
+  // whose fit fails is left out).
+  void mapPointsAroundAxis(const seam::Polyline& line, std::vector<AcGeCurve3d*>& pieces) const;
   // Seam lines (seam::closeAlongSeam, ends meeting within 1e-5 of the face's size)
   // appended to outline row `firstRow`; nothing when there is no such row.
   void closeOutlineAlongSeam(size_t firstRow, const std::vector<seam::End>& ends, double period,
@@ -384,6 +411,10 @@ class SurfaceFlattener {
   int uIntervals;
   int vIntervals;
   double tolerance = 1e-6;
+  // How far a curve fitted through developed samples of a known curve may stray from the
+  // curve's exact development: kFitShare of the face's size, set by the exact developments;
+  // 0 (plain fits through the samples) until one has run.
+  double fitTolerance = 0.0;
   ON_3dPoint flatOrigin{0.0, 0.0, 0.0};
   double uMin = 0.0, uMax = 0.0, vMin = 0.0, vMax = 0.0;
   std::vector<double> uParams;
@@ -524,8 +555,8 @@ bool sampleEdge(const CurveHolder* holder, PointList& out);
 // entry, which stands for a curve the reader could not read.
 bool everyEdgeHasCurve(const LoopList& loops);
 // The same samples with their curve parameters and the curve to evaluate (borrowed from
-// the holder), in world coordinates, run from the edge's end when the holder is reversed.
-// False as sampleEdge.
+// the holder), in world coordinates, run from the edge's end when the holder is reversed;
+// a NURBS edge is to be followed between its samples (fitChain). False as sampleEdge.
 bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line);
 // The samples of sampleEdge for a host spline, appended; false for a null spline.
 bool sampleSpline(const AcGeSplineEnt3d* spline, PointList& out);
@@ -574,6 +605,7 @@ bool isCollapsedCurve(const ON_Curve& curve, double tolerance);
 // Appends the sample points of a drawing curve: a line's two ends; a spline's points at
 // 4 x (its control points) equal steps of its parameter range, both ends included; 51
 // points at 50 steps of any other curve. Nothing for a null curve or one whose start or
-// end parameter cannot be read; a point the curve cannot give is left out.
-void sampleDrawingCurve(const AcDbCurve* curve, PointList& out);
+// end parameter cannot be read; a point the curve cannot give is left out. `params`, when
+// given, gets the parameter of every point appended.
+void sampleDrawingCurve(const AcDbCurve* curve, PointList& out, std::vector<double>* params = nullptr);
 

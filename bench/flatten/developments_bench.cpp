@@ -18,6 +18,17 @@ satfix::Edge arc(double r, double z, double a, double w) {
   return satfix::Edge(satfix::ellipse(0, 0, z, 0, 0, 1, r * std::cos(a), r * std::sin(a), 0, 1), 0, w);
 }
 
+// The same arc as a rational NURBS intcurve, as modellers write a B-spline edge.
+satfix::Edge nurbsArc(double r, double z, double a, double w) {
+  const ON_Arc arc(ON_Circle(ON_Plane(ON_3dPoint(0, 0, z), ON_3dVector(0, 0, 1)), r),
+                   ON_Interval(a, a + w));
+  ON_NurbsCurve c;
+  arc.GetNurbForm(c);
+  return satfix::Edge(satfix::intcurve(c), c.Domain()[0], c.Domain()[1]);
+}
+
+typedef satfix::Edge (*ArcFn)(double r, double z, double a, double w);
+
 satfix::Edge ruling(double r0, double r1, double h, double a) {
   const double c = std::cos(a), s = std::sin(a);
   const double dx = (r1 - r0) * c, dy = (r1 - r0) * s, len = std::sqrt(dx * dx + dy * dy + h * h);
@@ -25,7 +36,7 @@ satfix::Edge ruling(double r0, double r1, double h, double a) {
 }
 
 // A patch of eight edges: the base and the top arcs each in three pieces, two rulings.
-std::string patchText(const std::string& surface, double r0, double r1, double h) {
+std::string patchText(const std::string& surface, double r0, double r1, double h, ArcFn arc = ::arc) {
   const double a = 2.0, w = 2.4, p = w / 3;
   return satfix::faceText(surface, {{arc(r0, 0, a, p), arc(r0, 0, a + p, p), arc(r0, 0, a + 2 * p, p),
                                      ruling(r0, r1, h, a + w), arc(r1, h, a + 2 * p, p),
@@ -34,7 +45,7 @@ std::string patchText(const std::string& surface, double r0, double r1, double h
 
 // A full face of eight edges: two circles of four arcs each, starting at different angles,
 // so that the seam has to cut one of them.
-std::string fullText(const std::string& surface, double r0, double r1, double h) {
+std::string fullText(const std::string& surface, double r0, double r1, double h, ArcFn arc = ::arc) {
   const double q = 2 * 3.141592653589793 / 4;
   std::vector<satfix::Edge> bottom, top;
   for (int k = 0; k < 4; ++k) {
@@ -83,5 +94,22 @@ void BM_DevelopFullCylinderOfEightEdges(benchmark::State& state) {
   developFace(state, fullText(satfix::coneSurface(10, 0, 1), 10, 10, 20));
 }
 BENCHMARK(BM_DevelopFullCylinderOfEightEdges)->Unit(benchmark::kMillisecond);
+
+// The same faces with their arcs as NURBS edges, whose development is followed between
+// the samples.
+void BM_DevelopConePatchOfEightSplineEdges(benchmark::State& state) {
+  developFace(state, patchText(satfix::coneSurface(10, kSine, kCosine), 10, 5, 10, nurbsArc));
+}
+BENCHMARK(BM_DevelopConePatchOfEightSplineEdges)->Unit(benchmark::kMillisecond);
+
+void BM_DevelopFullConeOfEightSplineEdges(benchmark::State& state) {
+  developFace(state, fullText(satfix::coneSurface(10, kSine, kCosine), 10, 5, 10, nurbsArc));
+}
+BENCHMARK(BM_DevelopFullConeOfEightSplineEdges)->Unit(benchmark::kMillisecond);
+
+void BM_DevelopFullCylinderOfEightSplineEdges(benchmark::State& state) {
+  developFace(state, fullText(satfix::coneSurface(10, 0, 1), 10, 10, 20, nurbsArc));
+}
+BENCHMARK(BM_DevelopFullCylinderOfEightSplineEdges)->Unit(benchmark::kMillisecond);
 
 }  // namespace

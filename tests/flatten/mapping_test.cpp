@@ -101,14 +101,16 @@ TEST(Mapping, CurveOnFreeFormPatchKeepsItsLength) {
 namespace {
 
 TEST(Mapping, APickedSplineMapsAsItsSamplesDoOneByOne) {
-  // A trough along y, its bottom line x = 20, its walls rising steeply: control heights
-  // 40 at the sides and -10 inside. Picked splines of many control points: their samples
+  // A trough along y, its bottom line near x = 20, its walls rising steeply: control
+  // heights 40 at the sides and -10 inside, the far end raised by 2 so that the trough is
+  // no extrusion and the grid maps it. Picked splines of many control points: their samples
   // are followed from one to the next on the surface, and each must land where the
   // closest-point search puts it on its own, also off the surface and where, 30 above the
   // plane z = 0, the nearest point jumps from one wall to the other while the wall it
   // leaves still holds a nearest point of its own.
-  flatfix::Face face(flatfix::bezierPatch(
-      40.0, [](double x, double) { return x == 0.0 || x == 40.0 ? 40.0 : -10.0; }));
+  flatfix::Face face(flatfix::bezierPatch(40.0, [](double x, double y) {
+    return (x == 0.0 || x == 40.0 ? 40.0 : -10.0) + (y == 40.0 ? 2.0 : 0.0);
+  }));
   auto f = face.flattener();
   ASSERT_TRUE(f->flatten());
   ASSERT_EQ(f->getSurfaceKind(), kKindGeneral);

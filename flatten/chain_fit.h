@@ -1,0 +1,29 @@
+// Developed chains fitted so that the drawn curve follows the exact development of the
+// curve they were sampled from, not only its samples.
+#pragma once
+
+#include "seam_pieces.h"
+
+class AcGeNurbCurve3d;
+
+// A new curve through the chain's points, owned by the caller; the chain gains the points
+// it was refined with. A chain of a curve to be followed (its spans and curve kept) is
+// fitted through every point, at degree 5 (lower for fewer than six points), and refined
+// until the fit follows the curve's development: the curve is developed at the middle of
+// every segment, and where the fit misses that point by more than `tolerance` the segment
+// is cut into as many pieces as the fit's order of accuracy asks for (at most 8), a
+// segment over three times as long as a neighbour into pieces twice as long as that one
+// (a global fit overshoots between points spaced so unevenly), and the fit is made again.
+// A segment shorter than `tolerance` is not cut further, and refinement stops after a
+// bounded number of rounds or points, so that a curve the fit follows only slowly (a
+// corner) still ends. A chain of two points, of a curve not to be followed, or a tolerance
+// of 0 gets the plain fit (makeCurveFromPoints). Null when the fit fails.
+AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
+                          const seam::DevelopFn& develop, double tolerance);
+
+// Distance from the point to the curve near its parameters a to b (a < b): the nearest
+// point found by Newton steps from `start`, kept within one bracket width either side of
+// [a, b] and inside the curve's interval. The search stops at the first point found within
+// `enough` (0: the nearest it can find), whose distance it then returns.
+double distanceNear(const AcGeNurbCurve3d& curve, const AcGePoint3d& point, double a, double b,
+                    double start, double enough = 0.0);
