@@ -40,17 +40,8 @@ namespace {
 
 // ---- SAT text of one face whose coedges may share edges ----------------------------------
 
-struct EdgeRecord {
-  std::string curve;
-  double t0;
-  double t1;
-};
-
-// One coedge: the edge it uses and its sense along the loop.
-struct Use {
-  int edge;
-  bool reversed;
-};
+typedef satfix::SharedEdge EdgeRecord;
+using satfix::Use;
 
 std::string number(double v) {
   std::ostringstream s;
@@ -61,41 +52,7 @@ std::string number(double v) {
 
 std::string faceText(const std::string& surface, const std::vector<EdgeRecord>& edges,
                      const std::vector<std::vector<Use>>& loops) {
-  auto ref = [](int i) { return "$" + std::to_string(i); };
-  std::vector<std::string> rec = {"body $-1 -1 $-1 $1 $-1 $-1", "lump $-1 -1 $-1 $-1 $2 $0",
-                                  "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1", "", surface};
-  std::vector<int> loopAt;
-  int next = 5;
-  for (const auto& loop : loops) {
-    loopAt.push_back(next);
-    next += 1 + static_cast<int>(loop.size());
-  }
-  const int edgeAt = next, curveAt = next + static_cast<int>(edges.size());
-  rec[3] = "face $-1 -1 $-1 $-1 " + ref(loopAt[0]) + " $2 $-1 $4 forward single";
-  std::vector<int> firstUse(edges.size(), -1);
-  for (size_t l = 0; l < loops.size(); ++l) {
-    const int at = loopAt[l], n = static_cast<int>(loops[l].size());
-    rec.push_back("loop $-1 -1 $-1 " + ref(l + 1 < loops.size() ? loopAt[l + 1] : -1) + " " +
-                  ref(at + 1) + " $3");
-    for (int k = 0; k < n; ++k) {
-      const Use& u = loops[l][static_cast<size_t>(k)];
-      rec.push_back("coedge $-1 -1 $-1 " + ref(at + 1 + (k + 1) % n) + " " +
-                    ref(at + 1 + (k + n - 1) % n) + " $-1 " + ref(edgeAt + u.edge) +
-                    (u.reversed ? " reversed " : " forward ") + ref(at) + " $-1");
-      if (firstUse[static_cast<size_t>(u.edge)] < 0) firstUse[static_cast<size_t>(u.edge)] = at + 1 + k;
-    }
-  }
-  // An edge without curve (a cone's apex) refers to none; its place holds an attribute.
-  for (size_t e = 0; e < edges.size(); ++e)
-    rec.push_back("edge $-1 -1 $-1 $-1 " + number(edges[e].t0) + " $-1 " + number(edges[e].t1) +
-                  " " + ref(firstUse[e]) + " " +
-                  (edges[e].curve.empty() ? std::string("$-1")
-                                          : ref(curveAt + static_cast<int>(e))) +
-                  " forward @7 unknown");
-  for (const EdgeRecord& e : edges) rec.push_back(e.curve.empty() ? "attrib $-1 -1" : e.curve);
-  std::string text = satfix::header(7);
-  for (const std::string& r : rec) text += r + " #\n";
-  return text + "End-of-ACIS-data\n";
+  return satfix::sharedFaceText(surface, edges, loops);
 }
 
 // Distinct knots with their multiplicities: "count value multiplicity ...".

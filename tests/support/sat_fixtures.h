@@ -211,6 +211,65 @@ inline std::string faceText(const std::string& surface, const std::vector<std::v
   return text + "End-of-ACIS-data\n";
 }
 
+// One edge record of a face whose coedges may share edges: its curve record (empty: no
+// curve, a cone's apex) and its parameter range.
+struct SharedEdge {
+  std::string curve;
+  double t0;
+  double t1;
+};
+
+// One coedge: the edge it uses and its sense along the loop.
+struct Use {
+  int edge;
+  bool reversed;
+};
+
+// A version 7 text of one body with one face on `surface`, bounded by the loops given as
+// coedges on the edges, as modellers write a seam edge that two coedges of one loop use.
+// Records: 0 body, 1 lump, 2 shell, 3 face, 4 surface, then the loops with their coedges,
+// then the edges, then their curves.
+inline std::string sharedFaceText(const std::string& surface, const std::vector<SharedEdge>& edges,
+                                  const std::vector<std::vector<Use>>& loops) {
+  auto ref = [](int i) { return "$" + std::to_string(i); };
+  std::vector<std::string> rec = {"body $-1 -1 $-1 $1 $-1 $-1", "lump $-1 -1 $-1 $-1 $2 $0",
+                                  "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1", "", surface};
+  std::vector<int> loopAt;
+  int next = 5;
+  for (const auto& loop : loops) {
+    loopAt.push_back(next);
+    next += 1 + static_cast<int>(loop.size());
+  }
+  const int edgeAt = next, curveAt = next + static_cast<int>(edges.size());
+  rec[3] = "face $-1 -1 $-1 $-1 " + ref(loopAt.empty() ? -1 : loopAt[0]) + " $2 $-1 $4 forward single";
+  std::vector<int> firstUse(edges.size(), -1);
+  for (size_t l = 0; l < loops.size(); ++l) {
+    const int at = loopAt[l], n = static_cast<int>(loops[l].size());
+    rec.push_back("loop $-1 -1 $-1 " + ref(l + 1 < loops.size() ? loopAt[l + 1] : -1) + " " +
+                  ref(at + 1) + " $3");
+    for (int k = 0; k < n; ++k) {
+      const Use& u = loops[l][static_cast<size_t>(k)];
+      rec.push_back("coedge $-1 -1 $-1 " + ref(at + 1 + (k + 1) % n) + " " +
+                    ref(at + 1 + (k + n - 1) % n) + " $-1 " + ref(edgeAt + u.edge) +
+                    (u.reversed ? " reversed " : " forward ") + ref(at) + " $-1");
+      int& first = firstUse[static_cast<size_t>(u.edge)];
+      if (first < 0) first = at + 1 + k;
+    }
+  }
+  for (size_t e = 0; e < edges.size(); ++e) {
+    std::ostringstream s;
+    s.precision(17);
+    s << "edge $-1 -1 $-1 $-1 " << edges[e].t0 << " $-1 " << edges[e].t1 << " " << ref(firstUse[e])
+      << " " << (edges[e].curve.empty() ? std::string("$-1") : ref(curveAt + static_cast<int>(e)))
+      << " forward @7 unknown";
+    rec.push_back(s.str());
+  }
+  for (const SharedEdge& e : edges) rec.push_back(e.curve.empty() ? "attrib $-1 -1" : e.curve);
+  std::string text = header(7);
+  for (const std::string& r : rec) text += r + " #\n";
+  return text + "End-of-ACIS-data\n";
+}
+
 // Straight edges of the closed polygon through the points, each as root + t direction.
 inline std::vector<Edge> polygon(const std::vector<ON_3dPoint>& pts) {
   std::vector<Edge> out;
