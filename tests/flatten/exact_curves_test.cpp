@@ -852,4 +852,75 @@ TEST(ExactCurves, CylinderCutByTwoPlanesInOneEdgeWithACorner) {
       });
 }
 
+TEST(ExactCurves, ClosedExtrusionsCutObliquely) {
+  // Each closed profile extruded from z = -4 to z = kHeight, the face between the profile at
+  // z = kHeight and the cut by the plane z = 0.3 x + 0.2 y, the profile's NURBS moved onto
+  // the plane (which keeps it exact), starting elsewhere than the surface's seam, which it
+  // crosses. A point of the cut at the length s along the profile develops to (s, its
+  // height above the surface's own boundary at z = -4).
+  for (const Profile& p : profiles()) {
+    SCOPED_TRACE(p.name);
+    auto onPlane = [](ON_NurbsCurve c) {
+      for (int i = 0; i < c.CVCount(); ++i) {
+        ON_4dPoint q;
+        c.GetCV(i, q);
+        q.z = 0.3 * q.x + 0.2 * q.y;  // homogeneous: w z = 0.3 w x + 0.2 w y
+        c.SetCV(i, q);
+      }
+      return c;
+    };
+    const ON_NurbsCurve top = movedUp(p.curve, kHeight);
+    std::unique_ptr<ON_NurbsSurface> surface(
+        flatfix::ruledSurface(movedUp(p.curve, -4.0), top));
+    const ON_Interval d = p.curve.Domain();
+    // The profile's length up to each parameter, by quadrature over every span.
+    std::vector<double> spans(static_cast<size_t>(p.curve.SpanCount()) + 1);
+    p.curve.GetSpanVector(spans.data());
+    auto speed = [&](double t) {
+      double v[6];
+      p.curve.Evaluate(t, 1, 3, v);
+      return std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]);
+    };
+    std::vector<double> before(spans.size(), 0.0);  // the length up to each span
+    for (size_t k = 0; k + 1 < spans.size(); ++k)
+      before[k + 1] = before[k] + gauss(speed, spans[k], spans[k + 1], 4);
+    auto lengthTo = [&](double t) {
+      size_t k = 0;
+      while (k + 2 < spans.size() && spans[k + 1] <= t) ++k;
+      return before[k] + gauss(speed, spans[k], t, 2);
+    };
+    double area = 0.0;
+    for (size_t k = 0; k + 1 < spans.size(); ++k)
+      area += gauss(
+          [&](double t) {
+            const ON_3dPoint q = p.curve.PointAt(t);
+            return (kHeight - (0.3 * q.x + 0.2 * q.y)) * speed(t);
+          },
+          spans[k], spans[k + 1], 16);
+    for (double start : p.starts)
+      for (int mask = 0; mask < 4; ++mask) {
+        SCOPED_TRACE("cut from " + number(start) + ", stored " + std::to_string(mask));
+        const std::vector<SharedEdge> edges = {nurbsEdge(onPlane(startingAt(p.curve, start)), mask & 1),
+                                               nurbsEdge(top, mask & 2)};
+        flatfix::SatRun run(
+            satfix::sharedFaceText(satfix::splineSurface(*surface), edges, {{{0, false}}, {{1, false}}}));
+        ASSERT_TRUE(run.ok);
+        ASSERT_EQ(run.f->getSurfaceKind(), kKindExtrusion);
+        const double x0 = leastX(curvesOf(run.f->outline()));
+        auto cut = [&](double t) {
+          const ON_3dPoint q = p.curve.PointAt(t);
+          return AcGePoint3d(x0 + lengthTo(t), 0.3 * q.x + 0.2 * q.y + 4.0, 0.0);
+        };
+        const double y0 = cut(d[0]).y, y1 = kHeight + 4.0;
+        const std::vector<Track> sides = {
+            Track(cut, d[0], d[1], 600),
+            Track([&](double u) { return AcGePoint3d(x0 + u * p.length, y1, 0.0); }, 0, 1, 400),
+            Track([&](double u) { return AcGePoint3d(x0, y0 + u * (y1 - y0), 0.0); }, 0, 1, 400),
+            Track([&](double u) { return AcGePoint3d(x0 + p.length, y0 + u * (y1 - y0), 0.0); },
+                  0, 1, 400)};
+        expectDevelopment(run.f->outline(), sides, area, p.length);
+      }
+  }
+}
+
 }  // namespace
