@@ -21,8 +21,8 @@ constexpr int kMostPieces = 8;
 // Degree of the fit through a refined chain: its error falls with the sixth power of the
 // spacing, so that a few dozen points follow a quarter circle to 1e-9 of its radius.
 constexpr int kDegree = 5;
-// Newton steps towards the nearest point of a fitted curve; from the middle of the
-// bracket a few suffice.
+// Newton steps towards the nearest point of a fitted curve; from a start near it a few
+// suffice.
 constexpr int kNewtonSteps = 4;
 
 // The curve's development at the middle of one segment, once it has been looked for.
@@ -47,10 +47,6 @@ std::vector<double> chordParams(const seam::Points& points) {
     for (double& v : u) v /= total;
   return u;
 }
-
-}  // namespace
-
-namespace {
 
 // Newton steps from u towards the point of the curve nearest to `point`, within [lo, hi];
 // the least distance met, or the first within `enough`.
