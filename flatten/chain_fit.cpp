@@ -7,6 +7,7 @@
 
 #include "curve_fitting.h"
 #include "genurb3d.h"
+#include "surface_flattener.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
                           const seam::DevelopFn& develop, double tolerance) {
   size_t n = chain.points.size();
   if (!(tolerance > 0.0) || n <= 2 || !chain.at || chain.spans.size() + 1 != n)
-    return makeCurveFromPoints(toArray(chain.points));
+    return fitCurve(chain.points);
   std::vector<Middle> middles(n - 1);
   for (int round = 1;; ++round) {
     // The middles not yet looked at, developed together.

@@ -66,10 +66,12 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
     line.at = [curve](double t) { return toAcGePoint3d(curve->PointAt(t)); };
     line.follow = true;
   } else if (holder->ellipse) {
-    line.points.reserve(flat::kRangeSteps + 1);
-    line.params.reserve(flat::kRangeSteps + 1);
-    for (int i = 0; i <= flat::kRangeSteps; ++i) {
-      const double t = holder->t0 + i * (holder->t1 - holder->t0) * flat::kRangeStep;
+    const int steps = rangeStepsFor(std::fabs(holder->t1 - holder->t0) / flat::kFullTurnExact);
+    const double step = 1.0 / steps;
+    line.points.reserve(static_cast<size_t>(steps) + 1);
+    line.params.reserve(static_cast<size_t>(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+      const double t = holder->t0 + i * (holder->t1 - holder->t0) * step;
       line.points.push_back(toAcGePoint3d(holder->ellipse->PointAt(t)));
       line.params.push_back(t);
     }
@@ -89,6 +91,12 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
     std::reverse(line.params.begin(), line.params.end());
   }
   return true;
+}
+
+int rangeStepsFor(double share) {
+  if (!(share < 1.0)) return flat::kRangeSteps;  // a whole range or more, or no number
+  return std::max(flat::kLeastRangeSteps,
+                  static_cast<int>(std::ceil(share * flat::kRangeSteps)));
 }
 
 bool everyEdgeHasCurve(const LoopList& loops) {
@@ -355,12 +363,16 @@ void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vecto
 
 bool SurfaceFlattener::developCone() {
   if (errorCode != kErrorNone || !setFrameFromCone()) return false;
-  // The samples are kept once, in edgePolylines; a loop's lines take their copy of them
-  // only when the loop is developed.
+  // The samples are kept once, in edgePolylines, until the seam is chosen; a loop's lines
+  // take them over when the loop is developed.
   std::vector<std::vector<seam::Polyline>> loopLines;
-  size_t polyline = edgePolylines.size();
+  loopLines.reserve(edgeLoops.size());
+  size_t polyline = edgePolylines.size(), edges = 0;
+  for (const auto& loop : edgeLoops) edges += loop.size();
+  edgePolylines.reserve(polyline + edges);
   for (const auto& loop : edgeLoops) {
     std::vector<seam::Polyline> lines;
+    lines.reserve(loop.size());
     for (const CurveHolder* holder : loop) {
       seam::Polyline line;
       if (!sampleEdgeLine(holder, line)) return false;
@@ -387,7 +399,7 @@ bool SurfaceFlattener::developCone() {
   std::vector<seam::End> ends;
   for (size_t i = 0; i < loops; ++i) {
     std::vector<seam::Polyline> lines = std::move(loopLines[i]);
-    for (seam::Polyline& line : lines) line.points = edgePolylines[polyline++];
+    for (seam::Polyline& line : lines) line.points = std::move(edgePolylines[polyline++]);
     std::vector<AcGeEntity3d*> row;
     std::vector<AngleList> angleRow;
     // Each edge's chains are fitted as soon as they are made, and let go.

@@ -22,6 +22,13 @@ constexpr int kRulingSamplesPerSpan = 8;
 // of the range (ellipse edges, parameter-space curves and the parameter box).
 constexpr int kRangeSteps = 100;
 constexpr double kRangeStep = 0.01;
+// A range that is only a share of a whole one (an arc of an ellipse edge, a parameter-space
+// curve across part of the box) takes that share of kRangeSteps, at least kLeastRangeSteps
+// (four samples, for a cubic through them).
+constexpr int kLeastRangeSteps = 3;
+// Developed points within this share of their chord's length of it (`<=`), in order along
+// it, are a straight curve and are fitted through their two ends.
+constexpr double kStraightShare = 1e-10;
 // Samples of a spline edge per span between distinct knots (its quarters), the last knot
 // after them.
 constexpr int kSpanSamples = 4;

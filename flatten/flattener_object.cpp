@@ -1,4 +1,5 @@
 // The engine object: construction, teardown and the small shared helpers.
+#include <algorithm>
 #include <cmath>
 
 #include "curve_fitting.h"
@@ -59,7 +60,39 @@ double developmentAngle(double x, double y) {
   return v.angleTo(AcGeVector3d::kXAxis, AcGeVector3d::kZAxis);
 }
 
+namespace {
+
+// Developed points that keep to the segment from the first to the last, in order along
+// it, within a ten-billionth of its length: a straight development, such as a circle about
+// a cylinder's axis.
+bool alongOneSegment(const PointList& points) {
+  const AcGePoint3d& a = points.front();
+  const AcGeVector3d ab = points.back() - a;
+  const double length = ab.length();
+  if (!(length > 0.0)) return false;
+  const AcGeVector3d dir = ab / length;
+  const double off = flat::kStraightShare * length;
+  double along = 0.0;
+  for (const AcGePoint3d& p : points) {
+    const AcGeVector3d ap = p - a;
+    const double s = ap.dotProduct(dir);
+    if (!((ap - dir * s).length() <= off) || s < along - off || s > length + off) return false;
+    along = std::max(along, s);
+  }
+  return true;
+}
+
+}  // namespace
+
 AcGeNurbCurve3d* fitCurve(const PointList& points) {
+  // A straight development is drawn through its two ends: a curve through a hundred
+  // points on one line is that line, only larger in the drawing.
+  if (points.size() > 2 && alongOneSegment(points)) {
+    AcGePoint3dArray ends(2);
+    ends.append(points.front());
+    ends.append(points.back());
+    return makeCurveFromPoints(ends);
+  }
   AcGePoint3dArray array(static_cast<int>(points.size()));
   for (const AcGePoint3d& p : points) array.append(p);
   return makeCurveFromPoints(array);

@@ -161,9 +161,22 @@ bool SurfaceFlattener::mapPointOnGrid(const ON_3dPoint& point, ON_3dPoint& flatP
 AcGeCurve3d* SurfaceFlattener::mapParamCurve(const CurveHolder* holder) const {
   if (errorCode != kErrorNone || !holder || !holder->nurbs) return nullptr;
   const ON_Interval d = holder->nurbs->Domain();
-  const double step = (d[1] - d[0]) * flat::kRangeStep;
+  // The curve's share of the box: its control polygon (no shorter than the curve) with u
+  // and v measured in the box's sides.
+  const ON_NurbsCurve& c = *holder->nurbs;
+  double share = 0.0;
+  ON_3dPoint previous;
+  for (int i = 0; i < c.CVCount(); ++i) {
+    ON_3dPoint q;
+    c.GetCV(i, q);
+    if (i > 0) share += std::hypot((q.x - previous.x) / (uMax - uMin), (q.y - previous.y) / (vMax - vMin));
+    previous = q;
+  }
+  const int steps = rangeStepsFor(share);
+  const double step = (d[1] - d[0]) * (1.0 / steps);
   PointList points;
-  for (int k = 0; k <= flat::kRangeSteps; ++k) {
+  points.reserve(static_cast<size_t>(steps) + 1);
+  for (int k = 0; k <= steps; ++k) {
     double p[3] = {0.0, 0.0, 0.0};
     holder->nurbs->Evaluate(d[0] + k * step, 0, 3, p);
     ON_3dPoint f;

@@ -509,7 +509,9 @@ class SurfaceFlattener {
 // ---- Shared by the developments ----
 
 // A new host curve fitted through the points (makeCurveFromPoints), owned by the caller;
-// null for an empty list, points that thin to one, or a fit that fails.
+// through their two ends only when they keep to the segment between them (within
+// kStraightShare of its length, in order along it); null for an empty list, points that
+// thin to one, or a fit that fails.
 AcGeNurbCurve3d* fitCurve(const PointList& points);
 
 // ---- Extrusion ----
@@ -543,6 +545,12 @@ bool isSeamFree(const std::vector<PointList>& polylines, double tolerance,
                 const AcGePoint3d& candidate);
 
 // ---- Cone or cylinder face ----
+
+// Steps over a range that is `share` of a whole one (an ellipse edge's share of a full
+// turn, a parameter-space curve's of the parameter box): kRangeSteps for a whole one or
+// more (and for a share that is no number), that share of them for less, never fewer than
+// kLeastRangeSteps. A boundary of many short edges then costs what its length does.
+int rangeStepsFor(double share);
 
 // Appends the samples of a boundary edge (world), in its curve's own direction (the
 // reversed flag is the caller's): a NURBS curve through its host copy, its two ends when

@@ -7,7 +7,9 @@
 #include "acadhost.h"
 #include "flatten_fixtures.h"
 #include "gelnsg3d.h"
+#include "genurb3d.h"
 #include "geometry_converters.h"
+#include "hostile_fixtures.h"
 #include "sat_run.h"
 
 using flatfix::kPi;
@@ -352,12 +354,32 @@ TEST(ConeFace, BoundaryEdgeSamples) {
   for (int k = 0; k <= 8; ++k)
     EXPECT_LT(pts[k].distanceTo(toAcGePoint3d(spline.nurbs->PointAt(k * 0.125))), 1e-12) << k;
 
-  pts.clear();
-  ASSERT_TRUE(sampleEdge(&ellipse, pts));
-  ASSERT_EQ(pts.size(), 101u);
-  EXPECT_LT(pts.front().distanceTo(toAcGePoint3d(ellipse.ellipse->PointAt(0.5))), 1e-12);
-  EXPECT_LT(pts[50].distanceTo(toAcGePoint3d(ellipse.ellipse->PointAt(1.25))), 1e-12);
-  EXPECT_LT(pts.back().distanceTo(toAcGePoint3d(ellipse.ellipse->PointAt(2.0))), 1e-12);
+  // An ellipse's range at 100 steps a turn, at least three: a boundary of many short arcs
+  // costs what its length does, not a whole turn's samples each.
+  struct Range {
+    const char* name;
+    double t0, t1;
+    size_t count;
+  };
+  const Range ranges[] = {{"a whole turn", -1.0, 2 * kPi - 1.0, 101},
+                          {"more than a turn", 0.0, 7.0, 101},
+                          {"1.5 of a turn's 2 pi: 24 steps", 0.5, 2.0, 25},
+                          {"a thousandth of a radian: the least, three steps", 2.0, 2.001, 4},
+                          {"run backwards", 2.0, 0.5, 25}};
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(r.name);
+    ellipse.t0 = r.t0;
+    ellipse.t1 = r.t1;
+    pts.clear();
+    ASSERT_TRUE(sampleEdge(&ellipse, pts));
+    ASSERT_EQ(pts.size(), r.count);
+    const size_t n = r.count - 1;
+    for (size_t i = 0; i <= n; i += n / 2)
+      EXPECT_LT(pts[i].distanceTo(
+                    toAcGePoint3d(ellipse.ellipse->PointAt(r.t0 + (r.t1 - r.t0) * i / n))),
+                1e-12)
+          << i;
+  }
 }
 
 TEST(ConeFace, ReversedEdgeIsSampledAndDevelopedFromItsEnd) {
@@ -381,10 +403,12 @@ TEST(ConeFace, ReversedEdgeIsSampledAndDevelopedFromItsEnd) {
   SurfaceFlattener f(88, 88, nullptr, loops, none);
   f.setConeDescription(&cone);
   ASSERT_TRUE(f.flatten());
-  ASSERT_EQ(f.edgePolylines.size(), 2u);
-  ASSERT_EQ(f.edgePolylines[1].size(), 101u);
+  // The samples the development takes of the reversed edge run from its end.
+  seam::Polyline line;
+  ASSERT_TRUE(sampleEdgeLine(&top, line));
+  ASSERT_EQ(line.points.size(), 101u);
   for (int i : {0, 1, 100})
-    EXPECT_LT(f.edgePolylines[1][static_cast<size_t>(i)].distanceTo(
+    EXPECT_LT(line.points[static_cast<size_t>(i)].distanceTo(
                   toAcGePoint3d(top.ellipse->PointAt(2 * kPi * (100 - i) / 100))),
               1e-9)
         << i;
@@ -432,6 +456,49 @@ TEST(ConeFace, FrustumFromDescription) {
     auto* seg = dynamic_cast<AcGeLineSeg3d*>(out[0][s]);
     ASSERT_NE(seg, nullptr);
     EXPECT_NEAR(seg->length(), slant[0] - slant[1], 1e-3);
+  }
+}
+
+TEST(ConeFace, ManyShortArcsCostWhatTheirLengthDoes) {
+  // A frustum and a cylinder band whose circles are each split into 400 arcs: each arc is
+  // drawn as its share of a circle, by a handful of control points (on the cylinder, where
+  // it develops straight, by two), not by a whole circle's hundred each; and still exact.
+  const int n = 400;
+  struct Case {
+    const char* name;
+    std::string text;
+    double slant[2];  // the flat radius of each circle's image about the apex's; 0: a cylinder
+    int mostPoints;   // control points of one arc's curve
+  };
+  const Case cases[] = {
+      {"frustum of radii 10 and 5", hostile::arcRing(hostile::frustumRecord(), 10, 10, 5, n),
+       {std::sqrt(500.0), std::sqrt(125.0)}, 4},
+      {"cylinder of radius 10", hostile::arcRing(satfix::coneSurface(10, 0, 1), 10, 9, 10, n),
+       {0, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SatRun run(c.text);
+    ASSERT_TRUE(run.ok);
+    const auto& out = run.f->outline();
+    ASSERT_EQ(out.size(), 2u);
+    for (int loop = 0; loop < 2; ++loop) {
+      SCOPED_TRACE(loop);
+      size_t curves = 0;
+      for (const AcGeEntity3d* e : out[static_cast<size_t>(loop)]) {
+        const auto* curve = dynamic_cast<const AcGeNurbCurve3d*>(e);
+        if (!curve) continue;  // the seam lines
+        ++curves;
+        EXPECT_LE(curve->numControlPoints(), c.mostPoints);
+        for (const AcGePoint3d& p : flatfix::samples(curve, 8)) {
+          if (c.slant[loop] > 0)
+            EXPECT_NEAR(std::hypot(p.x, p.y), c.slant[loop], 1e-6 * c.slant[0]);
+          else
+            EXPECT_NEAR(p.y, loop == 0 ? 0.0 : 9.0, 1e-9);
+        }
+      }
+      EXPECT_EQ(curves, static_cast<size_t>(n));
+    }
   }
 }
 

@@ -120,7 +120,8 @@ typedef std::function<double(double, double)> FlatChord;
 // One boundary edge as the engine gets it, its length on the surface, and how far the
 // polygon through the exact developments of the edge's samples falls short of that length
 // (0 where the developed edge is straight). The samples are the engine's by its rule:
-// the ends and span quarters of a NURBS curve, 101 points of an ellipse's range.
+// the ends and span quarters of a NURBS curve, up to 101 points of an ellipse's range, as
+// many of them as its share of a turn (rangeStepsFor).
 struct Edge {
   std::unique_ptr<CurveHolder> holder;
   double length;
@@ -174,8 +175,10 @@ Edge ellipseArc(const Placement& P, double z, double ra, double rb, double from,
     const double shift = 2 * kPi * turns;
     e.holder->t0 = (clockwise ? -s : s) + shift;
     e.holder->t1 = (clockwise ? -t : t) + shift;
-    if (chord)
-      for (int i = 0; i <= 100; ++i) samples.push_back(from + i * (to - from) / 100);
+    if (chord) {
+      const int n = rangeStepsFor(std::fabs(to - from) / (2 * kPi));
+      for (int i = 0; i <= n; ++i) samples.push_back(from + i * (to - from) / n);
+    }
   }
   double polygon = 0.0;
   for (size_t k = 1; k < samples.size(); ++k) polygon += chord(samples[k - 1], samples[k]);

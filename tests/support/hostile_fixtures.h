@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,29 @@ inline std::vector<std::vector<satfix::Edge>> twoCircles() {
   const double pi = std::acos(-1.0);
   return {{satfix::Edge(satfix::ellipse(0, 0, 0, 0, 0, 1, 10, 0, 0, 1), 0, 2 * pi)},
           {satfix::Edge(satfix::ellipse(0, 0, 9, 0, 0, 1, 10, 0, 0, 1), 0, 2 * pi)}};
+}
+
+// A face on `surface` between the circle of radius r0 at height 0 and the circle of radius
+// r1 at height z1 about z, each split into n arcs: a boundary of many short edges.
+inline std::string arcRing(const std::string& surface, double r0, double z1, double r1, int n) {
+  const double pi = std::acos(-1.0);
+  auto arcs = [&](double z, double r) {
+    std::vector<satfix::Edge> loop;
+    for (int k = 0; k < n; ++k)
+      loop.push_back(satfix::Edge(satfix::ellipse(0, 0, z, 0, 0, 1, r, 0, 0, 1), 2 * pi * k / n,
+                                  2 * pi * (k + 1) / n));
+    return loop;
+  };
+  return satfix::faceText(surface, {arcs(0, r0), arcs(z1, r1)});
+}
+
+// The frustum of radii 10 at height 0 and 5 at height 10 (its apex at height 20), its
+// sine written to the last digit.
+inline std::string frustumRecord() {
+  std::ostringstream sine;
+  sine.precision(17);
+  sine << -5.0 / std::sqrt(125.0);
+  return coneRecord("0 0 1", "10 0 0", "1", sine.str());
 }
 
 // A cone whose axis and radius are finite but whose apex height, R / |sine| squared,

@@ -433,6 +433,28 @@ TEST_F(CadhostTest, FacesBeyondTheNumbersDrawNothingAndLeaveNothing) {
   }
 }
 
+TEST_F(CadhostTest, ADrawingIsNoMoreThanTwentyTimesItsText) {
+  // Boundaries of thousands of short arcs: each arc is drawn as what it is, a short piece
+  // of a curve, and the drawing stays a few times its text.
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"frustum of 2 x 2000 arcs", hostile::arcRing(hostile::frustumRecord(), 10, 10, 5, 2000)},
+      {"cylinder of 2 x 2000 arcs", hostile::arcRing(satfix::coneSurface(10, 0, 1), 10, 9, 10, 2000)},
+  };
+  const fs::path out = dir / "pattern.dxf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path face = dir / "face.sat";
+    std::ofstream(face) << c.text;
+    Result r = run({face.string(), "-o", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_LE(fs::file_size(out), 20 * c.text.size());
+  }
+}
+
 TEST_F(CadhostTest, ASignalMidwayLeavesNoTemporaryFileNorDriveFolder) {
   fs::path out = dir / "stopped.dxf";
   const std::string before = "an earlier drawing\n";
