@@ -4,7 +4,8 @@
 // rings that never close, curves with outlying control points, edges over huge ranges or
 // angles, one hard curve shared by every edge, cone records with extreme ratios among
 // many records, and faces with thousands of boundary curves. Reports the wall time of a
-// run and the host program's peak memory (peak_MB).
+// run, the host program's peak memory (peak_MB) and the size of the drawing it wrote over
+// the text's (out_ratio; 0 when nothing was written).
 //
 // KV_BENCH_DUMP=folder also writes every generated text there, to be replayed by hand.
 #include <fcntl.h>
@@ -208,6 +209,13 @@ std::vector<WorstCase> worstCases() {
                    k % 2 ? 1e300 : -1e300});
     return e;
   };
+  // n arcs of one circle, each its share of the turn: a boundary of many short edges.
+  auto arcs = [](size_t n) {
+    std::vector<Edge> e;
+    for (size_t k = 0; k < n; ++k) e.push_back({"", 2 * kPi * k / n, 2 * kPi * (k + 1) / n});
+    e[0].curve = "ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 " + num(kRadius) + " 0 0 1 I I";
+    return e;
+  };
   auto circles = [](double ratio) {
     return [=](size_t n) {
       std::vector<Edge> e(n, Edge{"", 0, 2 * kPi});
@@ -237,6 +245,8 @@ std::vector<WorstCase> worstCases() {
       {"many_curves/circles_on_cone", loopOf(Surface::kCone, 1, false, false, circles(1)), kMaxRing},
       {"many_curves/ellipses_on_cone_ratio_1e6", loopOf(Surface::kCone, 1e6, false, false, circles(1e6)), kMaxRing},
       {"many_curves/polygon_on_cone_ratio_1e-6", loopOf(Surface::kCone, 1e-6, false, false, poly), kMaxRing},
+      {"short_arcs/circle_on_cone", loopOf(Surface::kCone, 1, false, false, arcs), 4 * kMaxRing},
+      {"short_arcs/circle_on_cylinder", loopOf(Surface::kCylinder, 1, false, false, arcs), 4 * kMaxRing},
   };
 }
 
@@ -287,6 +297,9 @@ void BM_WorstCaseThroughTheHost(benchmark::State& state, WorstCase c) {
     }
     worstKb = std::max(worstKb, peakKb);
   }
+  std::error_code ec;
+  const auto written = fs::file_size(dir / "out.dxf", ec);
+  state.counters["out_ratio"] = ec ? 0.0 : static_cast<double>(written) / text.size();
   fs::remove_all(dir);
   state.counters["n"] = static_cast<double>(n);
   state.counters["MB"] = static_cast<double>(text.size()) / kMegabyte;
