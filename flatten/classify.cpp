@@ -36,6 +36,10 @@ bool isCollapsedCurve(const ON_Curve& curve, double tolerance) {
 }
 
 double SurfaceFlattener::shapeTolerance() const {
+  return surfaceScale().length(flat::kShapeShare);
+}
+
+flat::FaceScale SurfaceFlattener::surfaceScale() const {
   flat::FaceScale scale;
   if (surfaceHolder && surfaceHolder->surface) {
     const ON_NurbsSurface& s = *surfaceHolder->surface;
@@ -45,7 +49,7 @@ double SurfaceFlattener::shapeTolerance() const {
         if (s.GetCV(i, j, p)) scale.add(AcGePoint3d(p.x, p.y, p.z));
       }
   }
-  return scale.length(flat::kShapeShare);
+  return scale;
 }
 
 bool SurfaceFlattener::classifyRuling() {

@@ -541,54 +541,19 @@ bool SurfaceFlattener::rulingClearOfInnerLoops(const std::vector<PointList>& pol
                                                double& angle) const {
   const FramedLines local{polylines, localFrame};
   const double axis = faceScale.length(flat::kSeamPlaneShare);
-  const double turn = 2.0 * ON_PI;
-  // The angles about the axis (from local +x towards +y) that each loop sweeps, unwound
-  // along the loop, as [lo, hi]; a loop that comes back a turn further goes round the axis.
-  std::vector<std::pair<double, double>> sweeps;
+  // Each loop's points by their angle about the axis, from local +x towards +y.
+  std::vector<std::vector<double>> loops;
   size_t first = 0;
   for (size_t count : loopSizes) {
-    bool any = false;
-    double start = 0.0, previous = 0.0, unwound = 0.0, lo = 0.0, hi = 0.0;
+    loops.emplace_back();
     for (size_t k = first; k < first + count && k < local.count(); ++k)
       for (size_t i = 0; i < local.size(k); ++i) {
         const AcGePoint3d p = local.at(k, i);
-        if (std::hypot(p.x, p.y) < axis) continue;  // on the axis: no direction
-        const double a = std::atan2(p.y, p.x);
-        if (!any) {
-          any = true;
-          start = unwound = lo = hi = a;
-        } else {
-          unwound += std::remainder(a - previous, turn);
-          lo = std::min(lo, unwound);
-          hi = std::max(hi, unwound);
-        }
-        previous = a;
+        if (std::hypot(p.x, p.y) >= axis) loops.back().push_back(std::atan2(p.y, p.x));
       }
     first += count;
-    if (!any) continue;
-    const double back = unwound + std::remainder(start - previous, turn);
-    if (std::fabs(back - start) > ON_PI) continue;  // round the axis
-    if (hi - lo >= turn) return false;              // a hole that hides every ruling
-    const double from = lo - turn * std::floor(lo / turn);
-    sweeps.push_back({from, from + (hi - lo)});
   }
-  if (sweeps.empty()) return false;
-  // The frame's own seam, at the angle 0, already keeps clear of them: it stays.
-  bool seamMeets = false;
-  for (const auto& s : sweeps) seamMeets = seamMeets || s.second >= turn || s.first <= 0.0;
-  if (!seamMeets) return false;
-  std::sort(sweeps.begin(), sweeps.end());
-  // The widest gap between the sweeps, round the turn.
-  double reach = sweeps.front().second, widest = 0.0;
-  for (size_t k = 1; k <= sweeps.size(); ++k) {
-    const double next = k < sweeps.size() ? sweeps[k].first : sweeps.front().first + turn;
-    if (next - reach > widest) {
-      widest = next - reach;
-      angle = reach + 0.5 * widest;
-    }
-    if (k < sweeps.size()) reach = std::max(reach, sweeps[k].second);
-  }
-  return widest > 0.0;
+  return seam::clearOfInnerLoops(loops, 2.0 * ON_PI, angle);
 }
 
 void SurfaceFlattener::cutAtSeam(const PointList& points, double,

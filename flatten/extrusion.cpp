@@ -53,6 +53,9 @@ bool SurfaceFlattener::prepareExtrusion() {
   // A closed smooth profile is one piece.
   if (segmentsA.size() != segmentsB.size() || segmentsB.empty()) return false;
 
+  // Lengths compare against shares of the surface's size.
+  const double tol = shapeTolerance();
+  const double exactArc = flat::kExactArcShare * surfaceScale().size();
   bool match = true;
   int curved = -1;
   for (size_t j = 0; j < segmentsB.size() && match; ++j) {
@@ -65,15 +68,15 @@ bool SurfaceFlattener::prepareExtrusion() {
     if (ha) la = ha->length(ha->startParam(), ha->endParam(), flat::kPieceLengthTolerance);
     delete hb;
     delete ha;
-    if (std::fabs(lb - la) > flat::kSectionTolerance) match = false;
+    if (std::fabs(lb - la) > tol) match = false;
     SectionSegment seg;
     seg.start = b->PointAtStart();
     seg.end = b->PointAtEnd();
     ON_Arc arc;
-    if (b->IsLinear(flat::kSectionTolerance)) {
+    if (b->IsLinear(tol)) {
       seg.isArc = kStraightPiece;
     } else {
-      if (b->IsArc(&ON_Plane::World_xy, &arc, flat::kExactArcTolerance)) {
+      if (b->IsArc(&ON_Plane::World_xy, &arc, exactArc)) {
         seg.isArc = kArcPiece;
         seg.radius = arc.Radius();
         seg.centre = arc.Center();
@@ -94,9 +97,9 @@ bool SurfaceFlattener::prepareExtrusion() {
     const ON_3dPoint P0 = first->PointAtStart();
     // A piece that closes on itself gives its direction across the rulings by its middle.
     ON_3dPoint P1 = first->PointAtEnd();
-    if (P0.DistanceTo(P1) <= flat::kSectionTolerance) P1 = first->PointAt(first->Domain().Mid());
+    if (P0.DistanceTo(P1) <= tol) P1 = first->PointAt(first->Domain().Mid());
     const ON_3dPoint Q0 = segmentsA[curved]->PointAtStart();
-    if (P0.DistanceTo(P1) > flat::kSectionTolerance && P0.DistanceTo(Q0) > flat::kSectionTolerance) {
+    if (P0.DistanceTo(P1) > tol && P0.DistanceTo(Q0) > tol) {
       z = Q0 - P0;
       z.Unitize();
       ON_3dVector c = P1 - P0;
@@ -109,7 +112,7 @@ bool SurfaceFlattener::prepareExtrusion() {
     } else if (segmentsB.size() > 2) {
       const ON_3dPoint p0 = segmentsB[0]->PointAtStart(), p1 = segmentsB[0]->PointAtEnd();
       const ON_3dPoint q0 = segmentsA[0]->PointAtStart();
-      if (p0.DistanceTo(p1) > flat::kSectionTolerance && p0.DistanceTo(q0) > flat::kSectionTolerance) {
+      if (p0.DistanceTo(p1) > tol && p0.DistanceTo(q0) > tol) {
         z = q0 - p0;
         z.Unitize();
         x = p1 - p0;
@@ -212,7 +215,8 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
       haveT = true;
       on = distanceInPlane(*piece, t, P) < flat::kOnArcShare * size;
     } else {
-      if (E.distanceTo(P) < flat::kSectionTolerance || S.distanceTo(P) < flat::kSectionTolerance) {
+      const double near = faceScale.length(flat::kSectionShare);
+      if (E.distanceTo(P) < near || S.distanceTo(P) < near) {
         on = true;
       } else {
         const AcGeVector3d a = P - AcGePoint3d(r.start.x, r.start.y, 0.0);
@@ -257,6 +261,13 @@ bool SurfaceFlattener::mapPointExtrusion(const AcGePoint3d& point, AcGePoint3d& 
   q.transformBy(localFrame);
   double s = 0.0;
   if (!lengthAlongSection(q, s)) return false;
+  // Lengths are taken from where the section was cut open.
+  double length = 0.0;
+  AcGePoint3d start;
+  if (sectionShift > 0.0 && closedSection(length, start)) {
+    s -= sectionShift;
+    if (s < 0.0) s += length;
+  }
   flatPoint.set(s, q.z, 0.0);
   return true;
 }
@@ -297,7 +308,7 @@ bool SurfaceFlattener::closedSection(double& length, AcGePoint3d& start) const {
     return false;
   s.z = 0.0;
   e.z = 0.0;
-  if (s.distanceTo(e) >= flat::kSectionTolerance) return false;
+  if (s.distanceTo(e) >= faceScale.length(flat::kSectionShare)) return false;
   length = 0.0;
   for (const AcGeCurve3d* piece : localSegmentsB) {
     AcGeInterval interval;
@@ -312,8 +323,9 @@ seam::Model SurfaceFlattener::sectionSeam(double length, const AcGePoint3d& star
   seam::Model model;
   model.period = length;
   // Where the section starts, a point stands at 0 and at the full length alike.
-  model.onSeam = [start](const AcGePoint3d& p) {
-    return AcGePoint3d(p.x, p.y, 0.0).distanceTo(start) < flat::kSectionTolerance;
+  const double near = faceScale.length(flat::kSectionShare);
+  model.onSeam = [start, near](const AcGePoint3d& p) {
+    return AcGePoint3d(p.x, p.y, 0.0).distanceTo(start) < near;
   };
   model.coordinate = [this](const AcGePoint3d& p, double& s) { return lengthAlongSection(p, s); };
   model.crossing = [length, start](const AcGePoint3d& a, double sa, const AcGePoint3d& b,
@@ -351,10 +363,77 @@ seam::Model SurfaceFlattener::sectionSeam(double length, const AcGePoint3d& star
   return model;
 }
 
+bool SurfaceFlattener::sectionPointAt(double s, AcGePoint3d& point, AcGeVector3d& direction) const {
+  double before = 0.0;
+  for (const AcGeCurve3d* piece : localSegmentsB) {
+    AcGeInterval interval;
+    piece->getInterval(interval);
+    const double t0 = interval.lowerBound(), t1 = interval.upperBound();
+    const double length = piece->length(t0, t1);
+    if (s > before + length) {
+      before += length;
+      continue;
+    }
+    // The parameter at that length along the piece, halving its range.
+    double a = t0, b = t1;
+    for (int k = 0; k < flat::kLengthBisections && a < b; ++k) {
+      const double m = 0.5 * (a + b);
+      (piece->length(t0, m) < s - before ? a : b) = m;
+    }
+    AcGeVector3dArray derivatives;
+    point = piece->evalPoint(0.5 * (a + b), 1, derivatives);
+    point.z = 0.0;
+    direction = derivatives.length() > 0 ? derivatives[0] : AcGeVector3d::kXAxis;
+    direction.z = 0.0;
+    return direction.length() > 0.0;
+  }
+  return false;
+}
+
+void SurfaceFlattener::cutClearOfHoles(const std::vector<std::vector<seam::Polyline>>& loopLines) {
+  double length = 0.0;
+  AcGePoint3d start;
+  if (!closedSection(length, start)) return;
+  std::vector<std::vector<double>> loops;
+  for (const auto& lines : loopLines) {
+    loops.emplace_back();
+    for (const seam::Polyline& line : lines)
+      for (AcGePoint3d p : line.points) {
+        double s = 0.0;
+        if (lengthAlongSection(p.transformBy(localFrame), s)) loops.back().push_back(s);
+      }
+  }
+  double at = 0.0;
+  if (seam::clearOfInnerLoops(loops, length, at)) sectionShift = at - length * std::floor(at / length);
+}
+
+seam::Model SurfaceFlattener::sectionSeamAt(double length, double shift) const {
+  AcGePoint3d at;
+  AcGeVector3d along;
+  if (!sectionPointAt(shift, at, along)) {
+    AcGePoint3d start;
+    closedSection(length, start);
+    return sectionSeam(length, start);
+  }
+  seam::Model model = sectionSeam(length, at);
+  model.coordinate = [this, length, shift](const AcGePoint3d& p, double& s) {
+    if (!lengthAlongSection(p, s)) return false;
+    s -= shift;
+    if (s < 0.0) s += length;
+    return true;
+  };
+  along.normalize();
+  model.across = [at, along](const AcGePoint3d& p) {
+    return (AcGePoint3d(p.x, p.y, 0.0) - at).dotProduct(along);
+  };
+  return model;
+}
+
 seam::Model SurfaceFlattener::sectionModel() const {
   double length = 0.0;
   AcGePoint3d start;
-  if (closedSection(length, start)) return sectionSeam(length, start);
+  if (closedSection(length, start))
+    return sectionShift > 0.0 ? sectionSeamAt(length, sectionShift) : sectionSeam(length, start);
   // An open section has no seam: every point lies at its own length along it.
   seam::Model model;
   model.onSeam = [](const AcGePoint3d&) { return false; };
@@ -381,7 +460,7 @@ void SurfaceFlattener::developAlongSection(std::vector<seam::Polyline> lines,
                                           const seam::Model& model,
                                           const seam::ChainsFn& take) const {
   seam::developLoop(seam::transformed(std::move(lines), localFrame), model,
-                    alongSection(model.period), flat::kJointTolerance, take);
+                    alongSection(model.period), faceScale.length(flat::kJointShare), take);
 }
 
 AcGeNurbCurve3d* SurfaceFlattener::fitAlongSection(seam::Flat& chain, const seam::Model& model) const {
@@ -395,18 +474,19 @@ bool SurfaceFlattener::developExtrusion() {
   // Each edge runs the way the loop does; an edge whose points are no numbers leaves the
   // face to the general method.
   std::vector<std::vector<seam::Polyline>> loopLines;
-  flat::FaceScale scale;
+  faceScale = flat::FaceScale();
   for (const auto& loop : edgeLoops) {
     std::vector<seam::Polyline> lines;
     for (const CurveHolder* holder : loop) {
       seam::Polyline line;
       if (!sampleEdgeLine(holder, line)) return false;
-      for (const AcGePoint3d& p : line.points) scale.add(p);
+      for (const AcGePoint3d& p : line.points) faceScale.add(p);
       lines.push_back(std::move(line));
     }
     loopLines.push_back(std::move(lines));
   }
-  fitTolerance = scale.length(flat::kFitShare);
+  fitTolerance = faceScale.length(flat::kFitShare);
+  cutClearOfHoles(loopLines);
   const seam::Model model = sectionModel();
   // A closed section is cut open where it starts; the edge used on both sides of the cut
   // becomes the pattern's two ends, and seam lines close what the cut leaves open.

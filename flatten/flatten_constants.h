@@ -120,13 +120,19 @@ constexpr double kCircleShare = 5e-7;
 // kNearMissShare (`>=`); 1e-6 and -0.05 for two circles of radius 1.
 constexpr double kTwoMeetsShare = 2.5e-7;
 constexpr double kNearMissShare = -0.0125;
-// Extrusion: straight pieces, matching lengths and degenerate frame edges.
+// Extrusion: a point at an end of a straight piece or at the section's start, and the ends
+// of a closed section, as a share of the face's size (`<`).
+constexpr double kSectionShare = 1e-5;
+// Extrusion: the ends of the halving directions at the section's start (a unit vector's
+// length, `>`).
 constexpr double kSectionTolerance = 0.0001;
 // Extrusion: piece lengths are measured to this fractional tolerance.
 constexpr double kPieceLengthTolerance = 1e-8;
-// Extrusion: a piece that is not straight must be a circular arc within this (`<=`): exact
-// NURBS arcs only.
-constexpr double kExactArcTolerance = 1e-12;
+// Extrusion: halvings of a piece's range to find the parameter at a length along it.
+constexpr int kLengthBisections = 60;
+// Extrusion: a piece that is not straight is measured as a circular arc when it is one
+// within this share of the surface's size (`<=`): exact NURBS arcs only.
+constexpr double kExactArcShare = 1e-13;
 // Extrusion: a point lies on an arc piece when its distance from the circle, or from an end
 // of the piece, is below this share of the radius (`<`).
 constexpr double kOnArcShare = 0.001;

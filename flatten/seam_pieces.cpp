@@ -367,6 +367,44 @@ void splitSegment(Flat& chain, size_t k, double t, const AcGePoint3d& flat, doub
   chain.coords.insert(chain.coords.begin() + static_cast<std::ptrdiff_t>(k) + 1, coord);
 }
 
+bool clearOfInnerLoops(const std::vector<std::vector<double>>& loops, double period, double& at) {
+  // The stretch each hole covers, [from, to) with `from` in [0, period); one that runs past
+  // the period also covers the start of the turn.
+  std::vector<std::pair<double, double>> stretches;
+  for (const std::vector<double>& loop : loops) {
+    if (loop.empty()) continue;
+    double unwound = loop.front(), lo = unwound, hi = unwound;
+    for (size_t k = 1; k < loop.size(); ++k) {
+      unwound += std::remainder(loop[k] - loop[k - 1], period);
+      lo = std::min(lo, unwound);
+      hi = std::max(hi, unwound);
+    }
+    const double back = unwound + std::remainder(loop.front() - loop.back(), period);
+    if (std::fabs(back - loop.front()) > 0.5 * period) continue;  // round the turn
+    if (hi - lo >= period) return false;  // a hole that meets every cut
+    const double from = lo - period * std::floor(lo / period);
+    stretches.push_back({from, from + (hi - lo)});
+    if (from + (hi - lo) >= period) stretches.push_back({from - period, from + (hi - lo) - period});
+  }
+  if (stretches.empty()) return false;
+  // The seam, at 0 and at the period, already keeps clear of them: it stays.
+  bool seamMeets = false;
+  for (const auto& s : stretches) seamMeets = seamMeets || (s.first <= 0.0 && s.second >= 0.0);
+  if (!seamMeets) return false;
+  std::sort(stretches.begin(), stretches.end());
+  // The widest gap between them, the last round to the first a turn on.
+  double reach = stretches.front().second, widest = 0.0;
+  for (size_t k = 1; k <= stretches.size(); ++k) {
+    const double next = k < stretches.size() ? stretches[k].first : stretches.front().first + period;
+    if (next - reach > widest) {
+      widest = next - reach;
+      at = reach + 0.5 * widest;
+    }
+    if (k < stretches.size()) reach = std::max(reach, stretches[k].second);
+  }
+  return widest > 0.0;
+}
+
 void closeAlongSeam(const std::vector<End>& ends, double period, bool radial, bool apex,
                     double tolerance, std::vector<AcGeEntity3d*>& lines) {
   struct Open {

@@ -155,4 +155,12 @@ struct End {
 void closeAlongSeam(const std::vector<End>& ends, double period, bool radial, bool apex,
                     double tolerance, std::vector<AcGeEntity3d*>& lines);
 
+// Where a development that goes once round may be cut clear of its loops that do not go
+// round (holes): each loop is given by the coordinates of its points in order, in any turn;
+// a loop that comes back a whole turn further goes round and is passed over. `at` gets the
+// middle of the widest gap between the stretches the other loops cover. False, `at`
+// unchanged, when there is no such loop, when the seam (coordinate 0) already meets none
+// of them, or when they cover the whole turn.
+bool clearOfInnerLoops(const std::vector<std::vector<double>>& loops, double period, double& at);
+
 }  // namespace seam

@@ -155,23 +155,25 @@ class SurfaceFlattener {
 
   // ---- Extrusion ----
   // Splits boundaryB and boundaryA at their knots of full multiplicity, records every
-  // piece of boundaryB as a SectionSegment (straight within 1e-4, an exact arc, or any
-  // other curve), and builds localFrame (origin at the start of boundaryB, z along the
-  // rulings) with the pieces and sectionCurve moved into it. False, leaving what it made
-  // for the destructor, when a split fails, the piece counts differ or are 0, no piece is
-  // curved, two matching pieces differ in length by more than 1e-4, a host copy cannot be
-  // made, or the edges that would set the frame are 1e-4 long or shorter (a curved piece
-  // that closes on itself sets it by its middle).
+  // piece of boundaryB as a SectionSegment (straight within the shape tolerance, an exact
+  // arc to 1e-13 of the surface's size, or any other curve), and builds localFrame (origin
+  // at the start of boundaryB, z along the rulings) with the pieces and sectionCurve moved
+  // into it. False, leaving what it made for the destructor, when a split fails, the piece
+  // counts differ or are 0, no piece is curved, two matching pieces differ in length by
+  // more than the shape tolerance, a host copy cannot be made, or the edges that would set
+  // the frame are no longer than it (a curved piece that closes on itself sets it by its
+  // middle).
   bool prepareExtrusion();
   // prepareExtrusion, then every boundary loop into one outline row of developed edges,
   // each run the way its loop runs, a B-spline edge fitted to follow its exact development
-  // (edges that cannot be developed left out). A closed section is cut open where it starts and closed
-  // by seam lines. False when errorCode is set, an edge's curve was not read
-  // (everyEdgeHasCurve) or the set-up fails.
+  // (edges that cannot be developed left out). A closed section is cut open where it
+  // starts, or clear of the holes (cutClearOfHoles), and closed by seam lines. False when
+  // errorCode is set, an edge's curve was not read (everyEdgeHasCurve) or the set-up fails.
   bool developExtrusion();
   // The length s along the section, from its start, of a point given in localFrame (only
   // its x and y count), from 0 to the section's length. The first piece that takes the
-  // point (arcs: within 1e-3 of the radius; lines: within 1e-4 of an end or in line within
+  // point (arcs: within 1e-3 of the radius; lines: within 1e-5 of the face's size of an
+  // end or in line within
   // the cosine 0.99984; other curves: within 1e-3 of their length) measures it up to the
   // point's nearest point on it, or the next piece when the point lies past the end
   // nearer to that; a point no piece takes is measured on the whole section curve. False
@@ -179,7 +181,8 @@ class SurfaceFlattener {
   // curve, or the point's parameter lies outside that curve. Lengths integrated on the
   // curves (host lengths, default tolerance).
   bool lengthAlongSection(const AcGePoint3d& point, double& length) const;
-  // A world point to (s, height along the rulings, 0); false as lengthAlongSection.
+  // A world point to (s, height along the rulings, 0), s taken from where a closed section
+  // was cut open; false as lengthAlongSection.
   bool mapPointExtrusion(const AcGePoint3d& point, AcGePoint3d& flat) const;
   // mapPointExtrusion of every point, appended in order; false at the first point that
   // fails, with the points before it appended.
@@ -193,19 +196,19 @@ class SurfaceFlattener {
   // developCurveExtrusion of the host copy of an openNURBS curve; null without a copy.
   AcGeCurve3d* developEdgeExtrusion(const ON_Curve* curve) const;
   // The section closes on itself: its length and its start (local frame, z = 0). False
-  // without pieces, when its ends lie 1e-4 or more apart in the section's plane, or when it
-  // has no length.
+  // without pieces, when its ends lie 1e-5 of the face's size or more apart in the
+  // section's plane, or when it has no length.
   bool closedSection(double& length, AcGePoint3d& start) const;
   // The seam of a closed section (local frame): a point's coordinate is its length along
-  // the section, a point within 1e-4 of the section's start is on the seam, and a segment
-  // whose ends lie more than half the section apart crosses it at the start, at the height
+  // the section, a point within 1e-5 of the face's size of `start` is on the seam, and a
+  // segment whose ends lie more than half the section apart crosses it there, at the height
   // shared out by the lengths either way round; a known curve is cut at its own point on
   // the seam's ruling, where it passes the plane through the ruling that halves the
   // section's directions at its end and at its start.
   seam::Model sectionSeam(double length, const AcGePoint3d& start) const;
-  // How curves on the face run along the section: a closed section's seam (sectionSeam,
-  // its period the section's length), or a model without seam (period 0) whose coordinate
-  // is the length along an open section.
+  // How curves on the face run along the section: a closed section's seam (sectionSeam, or
+  // sectionSeamAt where it was cut clear of holes; its period the section's length), or a
+  // model without seam (period 0) whose coordinate is the length along an open section.
   seam::Model sectionModel() const;
   // A piece developed to (s, height, 0), a seam point at 0 or at `period` by its side.
   static seam::DevelopFn alongSection(double period);
@@ -502,6 +505,22 @@ class SurfaceFlattener {
   // The length the classification's shape tests allow: 1e-5 of the surface's size (the
   // box of its control points), never below the rounding of coordinates as far out.
   double shapeTolerance() const;
+  // The box of the surface's control points; an empty box without a surface.
+  flat::FaceScale surfaceScale() const;
+  // Where a closed section is cut open: its length from the section's start (0 there).
+  double sectionShift = 0.0;
+  // The seam of a closed section cut open at the length `shift` from its start, as
+  // sectionSeam with every coordinate taken from there round; the seam's side of a curve
+  // is that of the plane through the seam's ruling across the section there.
+  seam::Model sectionSeamAt(double length, double shift) const;
+  // A closed section is cut where sectionShift says: 0, its start, unless a hole (a loop
+  // that does not go round the section) lies across the start, when it is the middle of
+  // the widest stretch of the section between the holes (seam::clearOfInnerLoops).
+  // `loopLines` are the boundary's samples (world), loop by loop.
+  void cutClearOfHoles(const std::vector<std::vector<seam::Polyline>>& loopLines);
+  // The section's point (local frame, z = 0) at the length s from its start, and its
+  // direction there; false when no piece reaches so far.
+  bool sectionPointAt(double s, AcGePoint3d& point, AcGeVector3d& direction) const;
   // Kind 3: the reader's cone or cylinder, with the line that says why it failed.
   bool flattenCone();
 };

@@ -1327,21 +1327,41 @@ ON_NurbsCurve* profileCurve(const std::vector<ProfilePiece>& pieces, double z) {
   return c;
 }
 
-TEST(SeamSection, ClosedExtrusionCutBetweenSamplesOfACurvedEdge) {
-  // The extrusion along z of a rounded slot: lines from (0, -2) to (5, -2) and from (5, 2)
-  // to (0, 2), half circles of radius 2 about (5, 0) and (0, 0). Its profile starts at the
-  // angle 140 degrees on the left half circle, where the pattern is cut open. The face lies
-  // between the cut z = 2 + 0.3 x, made of two lines and two half ellipses, and the profile
-  // at z = 8, one closed curve starting at (0, -2). The seam falls between two samples of
-  // the left half ellipse: the pattern's corners there take the cut's height on the seam.
-  const double a = 5.0, r = 2.0, h0 = 2.0, slope = 0.3, top = 8.0, d = kPi / 180;
-  const double start = 140 * d, L = 2 * a + 2 * kPi * r;
+// The curve moved to the placement, control point by control point.
+ON_NurbsCurve* placed(ON_NurbsCurve* c, const Placement& place) {
+  for (int j = 0; j < c->CVCount(); ++j) {
+    ON_4dPoint h;
+    c->GetCV(j, h);
+    const ON_3dPoint p = place.at(ON_3dPoint(h.x / h.w, h.y / h.w, h.z / h.w));
+    c->SetCV(j, ON_4dPoint(p.x * h.w, p.y * h.w, p.z * h.w, h.w));
+  }
+  return c;
+}
+
+// The extrusion along z of a rounded slot: lines from (0, -2) to (5, -2) and from (5, 2) to
+// (0, 2), half circles of radius 2 about (5, 0) and (0, 0), all `size` times as large and
+// put at `place`. Its profile starts at the angle 140 degrees on the left half circle,
+// where the pattern is cut open. The face lies between the cut z = 2 + 0.3 x, made of two
+// lines and two half ellipses, and the profile at z = 8, one closed curve starting at
+// (0, -2). The seam falls between two samples of the left half ellipse: the pattern's
+// corners there take the cut's height on the seam. Each storage: the cut's loop from that
+// coedge, its edges stored either way (mask), and (other) the top profile reversed and the
+// loops swapped.
+struct SlotStorage {
+  size_t rotation;
+  int mask, other;
+};
+
+void expectObliqueSlot(double size, const Placement& place, const std::vector<SlotStorage>& storages) {
+  const double a = 5.0 * size, r = 2.0 * size, h0 = 2.0 * size, slope = 0.3, top = 8.0 * size;
+  const double d = kPi / 180, start = 140 * d, L = 2 * a + 2 * kPi * r;
   const std::vector<ProfilePiece> section = {
       arcPiece(0, 0, r, start, 205 * d), arcPiece(0, 0, r, 205 * d, 270 * d),
       linePiece(0, -r, a, -r),           arcPiece(a, 0, r, -90 * d, 0),
       arcPiece(a, 0, r, 0, 90 * d),      linePiece(a, r, 0, r),
       arcPiece(0, 0, r, 90 * d, start)};
-  std::unique_ptr<ON_NurbsCurve> foot(profileCurve(section, 0)), head(profileCurve(section, 10));
+  std::unique_ptr<ON_NurbsCurve> foot(placed(profileCurve(section, 0), place)),
+      head(placed(profileCurve(section, 10 * size), place));
   std::unique_ptr<ON_NurbsSurface> surface(flatfix::ruledSurface(*foot, *head));
   // The x of the profile at the length s from its start.
   auto xAt = [&](double s) {
@@ -1359,29 +1379,164 @@ TEST(SeamSection, ClosedExtrusionCutBetweenSamplesOfACurvedEdge) {
       segmentSide("seam at the start", cutAt(0), AcGePoint3d(0, top, 0)),
       segmentSide("seam at the end", cutAt(L), AcGePoint3d(L, top, 0))};
 
-  auto at = [&](double x, double y) { return ON_3dPoint(x, y, h0 + slope * x); };
-  const Conic right{at(a, 0), ON_3dVector(r, 0, r * slope), ON_3dVector(0, r, 0)};
-  const Conic left{at(0, 0), ON_3dVector(r, 0, r * slope), ON_3dVector(0, r, 0)};
+  auto at = [&](double x, double y) { return place.at(ON_3dPoint(x, y, h0 + slope * x)); };
+  const Conic right{ON_3dPoint(a, 0, h0 + slope * a), ON_3dVector(r, 0, r * slope), ON_3dVector(0, r, 0)};
+  const Conic left{ON_3dPoint(0, 0, h0), ON_3dVector(r, 0, r * slope), ON_3dVector(0, r, 0)};
+  for (const SlotStorage& st : storages) {
+    SCOPED_TRACE(number(size) + ", " + place.name + ", " + variantName(st.rotation, st.mask) +
+                 (st.other ? ", top reversed, loops swapped" : ""));
+    double l0 = 0, l1 = 0;
+    std::unique_ptr<ON_NurbsCurve> profile(placed(stadium(a, r, top), place));
+    if (st.other & 1) profile->Reverse();
+    const std::vector<EdgeRecord> edges = {
+        {(st.mask & 1) ? line(at(a, -r), at(0, -r), l0) : line(at(0, -r), at(a, -r), l0), 0, l0},
+        part(right, -kPi / 2, kPi / 2, st.mask & 2, place),
+        {(st.mask & 4) ? line(at(0, r), at(a, r), l1) : line(at(a, r), at(0, r), l1), 0, l1},
+        part(left, kPi / 2, 3 * kPi / 2, st.mask & 8, place),
+        {intcurveText(*profile), profile->Domain()[0], profile->Domain()[1]}};
+    std::vector<std::vector<Use>> loops = {
+        rotate({{0, false}, {1, false}, {2, false}, {3, false}}, st.rotation), {{4, false}}};
+    if (st.other & 2) std::swap(loops[0], loops[1]);
+    flatfix::SatRun run(faceText(splineSurfaceText(*surface), edges, loops));
+    ASSERT_TRUE(run.ok);
+    ASSERT_EQ(run.f->getSurfaceKind(), kKindExtrusion);
+    expectOutline(curvesOf(run.f->outline()), sides, L, placementSlack(place));
+  }
+}
+
+TEST(SeamSection, ClosedExtrusionCutBetweenSamplesOfACurvedEdge) {
+  std::vector<SlotStorage> storages;
   for (size_t rotation = 0; rotation < 4; ++rotation)
     for (int mask : {0, 15, 5, 10})
-      for (int other : {0, 3}) {
-        SCOPED_TRACE(variantName(rotation, mask) + (other ? ", top reversed, loops swapped" : ""));
-        double l0 = 0, l1 = 0;
-        std::unique_ptr<ON_NurbsCurve> profile(stadium(a, r, top));
-        if (other & 1) profile->Reverse();
-        const std::vector<EdgeRecord> edges = {
-            {(mask & 1) ? line(at(a, -r), at(0, -r), l0) : line(at(0, -r), at(a, -r), l0), 0, l0},
-            part(right, -kPi / 2, kPi / 2, mask & 2),
-            {(mask & 4) ? line(at(0, r), at(a, r), l1) : line(at(a, r), at(0, r), l1), 0, l1},
-            part(left, kPi / 2, 3 * kPi / 2, mask & 8),
-            {intcurveText(*profile), profile->Domain()[0], profile->Domain()[1]}};
-        std::vector<std::vector<Use>> loops = {
-            rotate({{0, false}, {1, false}, {2, false}, {3, false}}, rotation), {{4, false}}};
-        if (other & 2) std::swap(loops[0], loops[1]);
-        flatfix::SatRun run(faceText(splineSurfaceText(*surface), edges, loops));
+      for (int other : {0, 3}) storages.push_back({rotation, mask, other});
+  expectObliqueSlot(1.0, Placement(), storages);
+}
+
+TEST(SeamSection, ClosedExtrusionCutBetweenSamplesAtEverySizeAndPlace) {
+  for (double size : kSizes)
+    for (const Placement& place : placements())
+      expectObliqueSlot(size, place, {{0, 0, 0}, {1, 15, 3}, {2, 5, 0}, {3, 10, 3}});
+}
+
+// The part of a profile from the length s1 to s2 along it (0 <= s1 < its length, s2 - s1
+// below it), as edges at the height z running the profile's way: lines as straight
+// records, arcs as circle records.
+std::vector<EdgeRecord> profilePart(const std::vector<ProfilePiece>& pieces, double s1, double s2,
+                                    double z) {
+  std::vector<EdgeRecord> out;
+  double total = 0.0;
+  for (const ProfilePiece& p : pieces)
+    total += p.radius > 0 ? p.radius * (p.a1 - p.a0) : p.from.DistanceTo(p.to);
+  double before = 0.0;
+  for (int lap = 0; lap < 2; ++lap)
+    for (const ProfilePiece& p : pieces) {
+      const double length = p.radius > 0 ? p.radius * (p.a1 - p.a0) : p.from.DistanceTo(p.to);
+      const double from = std::max(s1, before) - before, to = std::min(s2, before + length) - before;
+      before += length;
+      if (to - from <= 1e-12 * total) continue;
+      if (p.radius > 0) {
+        out.push_back({satfix::ellipse(p.centre.x, p.centre.y, z, 0, 0, 1, p.radius, 0, 0, 1),
+                       p.a0 + from / p.radius, p.a0 + to / p.radius});
+      } else {
+        const ON_3dVector d = (p.to - p.from) / length;
+        double l = 0;
+        out.push_back({line(p.from + d * from + ON_3dVector(0, 0, z), p.from + d * to + ON_3dVector(0, 0, z), l), 0, l});
+      }
+    }
+  return out;
+}
+
+TEST(SeamSection, ClosedExtrusionWithHolesIsCutClearOfThem) {
+  // The stadium of straight length 5 and radius 2 starting half way along its lower line,
+  // extruded 7, without seam edge, with one or two windows all round it: the surface's own
+  // seam, where the profile starts, is moved off a window that lies across it. Every
+  // window is drawn whole, and a pick at its corner maps onto the pattern's corner there.
+  const double a = 5, r = 2, h = 7;
+  const std::vector<ProfilePiece> section = {
+      linePiece(a / 2, -r, a, -r),  arcPiece(a, 0, r, -kPi / 2, 0),
+      arcPiece(a, 0, r, 0, kPi / 2), linePiece(a, r, 0, r),
+      arcPiece(0, 0, r, kPi / 2, kPi), arcPiece(0, 0, r, kPi, 3 * kPi / 2),
+      linePiece(0, -r, a / 2, -r)};
+  const double P = 2 * a + 2 * kPi * r;
+  std::unique_ptr<ON_NurbsCurve> bottom(profileCurve(section, 0)), top(profileCurve(section, h));
+  std::unique_ptr<ON_NurbsSurface> surface(flatfix::ruledSurface(*bottom, *top));
+  const RoundFace face{"closed extrusion", splineSurfaceText(*surface), kKindExtrusion,
+                       P / (2 * kPi), 0, h};
+  // The profile's point at the length s, at the height z.
+  auto at = [&](double s, double z) {
+    double before = 0.0;
+    s -= P * std::floor(s / P);
+    for (const ProfilePiece& p : section) {
+      const double length = p.radius > 0 ? p.radius * (p.a1 - p.a0) : p.from.DistanceTo(p.to);
+      if (s <= before + length) {
+        const double u = s - before;
+        const ON_3dPoint q = p.radius > 0
+                                 ? p.centre + ON_3dVector(std::cos(p.a0 + u / p.radius),
+                                                          std::sin(p.a0 + u / p.radius), 0) * p.radius
+                                 : p.from + (p.to - p.from) * (u / length);
+        return ON_3dPoint(q.x, q.y, z);
+      }
+      before += length;
+    }
+    return ON_3dPoint(0, 0, z);
+  };
+  for (int k = 0; k < 8; ++k)
+    for (bool two : {false, true})
+      for (int storage = 0; storage < 4; ++storage) {
+        const double c = P * k / 8;
+        const bool reversed = storage & 1, holesFirst = storage & 2;
+        SCOPED_TRACE("window at " + number(c) + (two ? ", two windows" : "") +
+                     (reversed ? ", profiles reversed, window from its second coedge" : "") +
+                     (holesFirst ? ", windows first" : ""));
+        struct Window2 {
+          double s1, s2, z1, z2;
+        };
+        std::vector<Window2> windows = {{c - 0.8, c + 0.8, 2, 4}};
+        if (two) windows.push_back({c + 3 * P / 8 - 0.5, c + 3 * P / 8 + 0.5, 4.5, 6});
+        ON_NurbsCurve b(*bottom), t(*top);
+        if (reversed) {
+          b.Reverse();
+          t.Reverse();
+        }
+        std::vector<EdgeRecord> edges = {{intcurveText(b), b.Domain()[0], b.Domain()[1]},
+                                         {intcurveText(t), t.Domain()[0], t.Domain()[1]}};
+        std::vector<std::vector<Use>> loops = {{{0, false}}, {{1, false}}};
+        std::vector<HoleForm> forms;
+        for (const Window2& w : windows) {
+          const double s1 = w.s1 - P * std::floor(w.s1 / P), s2 = s1 + (w.s2 - w.s1);
+          std::vector<Use> loop;
+          for (const EdgeRecord& e : profilePart(section, s1, s2, w.z1)) {
+            loop.push_back({static_cast<int>(edges.size()), false});
+            edges.push_back(e);
+          }
+          double l = 0;
+          loop.push_back({static_cast<int>(edges.size()), false});
+          edges.push_back({line(at(s2, w.z1), at(s2, w.z2), l), 0, l});
+          std::vector<Use> upper;
+          for (const EdgeRecord& e : profilePart(section, s1, s2, w.z2)) {
+            upper.insert(upper.begin(), Use{static_cast<int>(edges.size()), true});
+            edges.push_back(e);
+          }
+          loop.insert(loop.end(), upper.begin(), upper.end());
+          loop.push_back({static_cast<int>(edges.size()), false});
+          edges.push_back({line(at(s1, w.z2), at(s1, w.z1), l), 0, l});
+          loops.insert(holesFirst ? loops.begin() : loops.end(), rotate(loop, reversed ? 1 : 0));
+          forms.push_back({2 * (s2 - s1) + 2 * (w.z2 - w.z1), (s2 - s1) * (w.z2 - w.z1)});
+        }
+        flatfix::SatRun run(faceText(face.surface, edges, loops));
         ASSERT_TRUE(run.ok);
         ASSERT_EQ(run.f->getSurfaceKind(), kKindExtrusion);
-        expectOutline(curvesOf(run.f->outline()), sides, L);
+        const auto curves = curvesOf(run.f->outline());
+        expectWholeHoles(face, curves, forms);
+        AcGePoint3d flat;
+        ASSERT_TRUE(run.f->mapPoint(toAcGePoint3d(at(windows[0].s1, windows[0].z1)), flat));
+        double nearest = 1e300;
+        for (const AcGeCurve3d* curve : curves) {
+          AcGePoint3d e[2];
+          if (curve->hasStartPoint(e[0]) && curve->hasEndPoint(e[1]))
+            nearest = std::min({nearest, flat.distanceTo(e[0]), flat.distanceTo(e[1])});
+        }
+        EXPECT_LT(nearest, 1e-9 * P) << "the window's corner maps onto the pattern's";
       }
 }
 
