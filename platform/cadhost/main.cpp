@@ -17,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -580,7 +581,7 @@ std::string handleOf(const DxfDrawing& drawing, const AcDbObjectId& id) {
 // as it was saved. Picks are handed to the second prompt in the order given; `names` says
 // how the user knows each entity that can be picked.
 AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbObjectId>& picks,
-                       std::map<AcDbObjectId, std::string>& names) {
+                       std::map<AcDbObjectId, std::string>& names, size_t& unusable) {
   std::string text = readFile(o.input);
   // Whatever its name says.
   if (isDwg(text))
@@ -652,6 +653,8 @@ AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbOb
       if (!u.paperSpace) unread.push_back(&u);
   }
   sayUnpicked(drawing, unread);
+  // They were picked all the same: the last line counts them among the picks.
+  unusable = std::set<const DxfDrawing::Unread*>(unread.begin(), unread.end()).size();
   return surface;
 }
 
@@ -669,7 +672,8 @@ int run(const Options& o) {
   std::vector<AcDbObjectId> picks;
   DxfDrawing drawing;
   std::map<AcDbObjectId, std::string> names;
-  AcDbObjectId surface = openInput(o, drawing, picks, names);
+  size_t unusable = 0;
+  AcDbObjectId surface = openInput(o, drawing, picks, names, unusable);
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   OutputFile output(target, o.output);
   DriveRoot drives(o.driveRoot);
@@ -716,13 +720,14 @@ int run(const Options& o) {
     return kNothingDrawn;
   }
 
-  const PickCounts picked = reportPicks(
+  PickCounts picked = reportPicks(
       picks, drawn.ids, surface,
       [&](const AcDbObjectId& id) {
         auto name = names.find(id);
         return name != names.end() ? name->second : std::string("an entity without a handle");
       },
       std::cerr);
+  picked.picked += static_cast<int>(unusable);
 
   // From here on the command has run: a failure to save is not a mistake of the command
   // line, and says that the pattern is lost.

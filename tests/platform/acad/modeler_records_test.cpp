@@ -29,7 +29,9 @@ TEST(ModelerRecords, EmptyRecordsKeepTheirPlaceButAreNotKept) {
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->keyword, "plane-surface");
     EXPECT_EQ(m.at("$" + std::to_string(c.emptyBefore)), m.firstFace());
-    if (c.emptyBefore) EXPECT_EQ(m.at("$" + std::to_string(c.emptyBefore - 1)), nullptr);
+    if (c.emptyBefore) {
+      EXPECT_EQ(m.at("$" + std::to_string(c.emptyBefore - 1)), nullptr);
+    }
   }
 }
 

@@ -109,12 +109,13 @@ TEST_F(DrawingInputTest, APatchWithCurvesOnItIsDevelopedAndThePicksKeepTheirLeng
   const std::vector<std::string> handles = makeDrawing(drawing, entities);
   ASSERT_EQ(handles.size(), 7u);
 
-  // The text is picked too: it cannot be used, and says so; it stays in the drawing.
+  // The text is picked too: it cannot be used, says so, counts among the picks and stays
+  // in the drawing.
   Result r = run({drawing.string(), "-o", out.string(), "--pick", handles[2], "--pick",
                   handles[1], "--pick", handles[3], "--pick", handles[4]});
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "cadhost: cannot pick 1 TEXT (a kind cadhost does not read): " + handles[1] + "\n");
-  EXPECT_NE(r.out.find("and 1 point (3 of 3 picked entities on the pattern); wrote " + out.string() + "\n"),
+  EXPECT_NE(r.out.find("and 1 point (3 of 4 picked entities on the pattern); wrote " + out.string() + "\n"),
             std::string::npos)
       << r.out;
 
