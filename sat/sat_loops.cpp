@@ -1,6 +1,7 @@
 // Boundary loops of the first face: the 3D curves loop by loop with the closure test,
 // and the same loops as curves in the surface's parameter space.
 #include <unordered_set>
+#include <utility>
 
 #include "acutads.h"
 #include "gegbl.h"
@@ -103,6 +104,7 @@ bool checkLoopClosure(std::vector<CurveHolder*>& list, double x) {
   if (list.size() < 2) return true;
   ON_3dPoint s, e;
   if (!getSegmentEnds(list[0], s, e)) return false;
+  std::unordered_set<const CurveHolder*> met = {list[0]};
   for (size_t i = 1; i < list.size(); ++i) {
     ON_3dPoint si, ei;
     if (!getSegmentEnds(list[i], si, ei)) return false;
@@ -111,7 +113,11 @@ bool checkLoopClosure(std::vector<CurveHolder*>& list, double x) {
       list[0]->reversed = true;
       getSegmentEnds(list[0], s, e);
     }
-    if (e.DistanceTo(si) > x) {
+    if (!met.insert(list[i]).second) {
+      // One edge used twice, as a seam the loop runs up and then down: its one flag belongs
+      // to its first place, and here it is run whichever way meets the curve before it.
+      if (e.DistanceTo(ei) < e.DistanceTo(si)) std::swap(si, ei);
+    } else if (e.DistanceTo(si) > x) {
       list[i]->reversed = true;
       getSegmentEnds(list[i], si, ei);
     }

@@ -853,8 +853,11 @@ void expectEveryStorage(const SeamEdgeFace& face, const Placement& place,
         const std::vector<EdgeRecord> edges = {face.lower(lowerCw, other), {seam, 0, l},
                                                face.upper(upperCw, other)};
         const std::vector<Use> loop = {{0, lowerCw}, {1, seamFlipped}, {2, !upperCw}, {1, !seamFlipped}};
+        kvhost::clearTranscript();
         flatfix::SatRun run(faceText(face.surface, edges, {rotate(loop, start)}));
         ASSERT_TRUE(run.ok);
+        // The loop closes: the reader has nothing to say of it.
+        EXPECT_TRUE(kvhost::transcript().empty());
         EXPECT_EQ(run.f->getSurfaceKind(), face.kind);
         const auto curves = curvesOf(run.f->outline());
         expectOutline(curves, sides(byAngle ? leastAngle(curves) : leastX(curves)), scale,

@@ -518,3 +518,34 @@ TEST_F(SatLoops, NoFace) {
   EXPECT_TRUE(faceless->getEdgeLoops(loops));
   EXPECT_TRUE(loops.empty());
 }
+
+// A band of a cylinder cut open along one seam ruling that two coedges of its loop use, up
+// and then down: the loop closes, whichever coedge it starts with, whichever way it runs
+// and however its curves are stored, so the closure test has nothing to say.
+TEST_F(SatLoops, SeamEdgeUsedTwiceClosesTheLoop) {
+  const double R = 3, H = 6;
+  for (int stored = 0; stored < 8; ++stored)
+    for (int start = 0; start < 4; ++start)
+      for (bool backwards : {false, true}) {
+        const bool bottomDown = stored & 1, topDown = stored & 2, seamDown = stored & 4;
+        SCOPED_TRACE(testing::Message() << "stored " << stored << ", start " << start
+                                        << (backwards ? ", run backwards" : ""));
+        const std::vector<satfix::SharedEdge> edges = {
+            {ellipse(0, 0, 0, 0, 0, bottomDown ? -1 : 1, R, 0, 0, 1), 0, 2 * kPi},
+            {ellipse(0, 0, H, 0, 0, topDown ? -1 : 1, R, 0, 0, 1), 0, 2 * kPi},
+            {seamDown ? straight(R, 0, H, 0, 0, -1) : straight(R, 0, 0, 0, 0, 1), 0, H}};
+        std::vector<satfix::Use> ring = {{0, false}, {2, false}, {1, true}, {2, true}};
+        if (backwards) {
+          std::reverse(ring.begin(), ring.end());
+          for (satfix::Use& u : ring) u.reversed = !u.reversed;
+        }
+        std::rotate(ring.begin(), ring.begin() + start, ring.end());
+        kvhost::clearTranscript();
+        auto r = readText(satfix::sharedFaceText(satfix::coneSurface(R, 0, 1), edges, {ring}));
+        LoopList loops;
+        ASSERT_TRUE(r->getEdgeLoops(loops));
+        ASSERT_EQ(loops.size(), 1u);
+        ASSERT_EQ(loops[0].size(), 4u);
+        EXPECT_EQ(transcript(), "");
+      }
+}
