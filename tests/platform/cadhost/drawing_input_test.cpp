@@ -85,10 +85,10 @@ class DrawingInputTest : public HostTest {
   // Writes the drawing with ezdxf from JSON entities; the handles, in order.
   std::vector<std::string> makeDrawing(const fs::path& dxf, const std::string& entities,
                                        const char* version = "R2010", bool rich = false) {
-    const fs::path spec = io / "spec.json";
-    std::ofstream(spec) << "{\"version\":\"" << version << "\",\"rich\":" << (rich ? "true" : "false")
-                        << ",\"entities\":[" << entities << "]}";
-    std::istringstream out(python(KV_MAKE_DRAWING, {spec.string(), dxf.string()}));
+    const fs::path layout = io / "layout.json";
+    std::ofstream(layout) << "{\"version\":\"" << version << "\",\"rich\":"
+                          << (rich ? "true" : "false") << ",\"entities\":[" << entities << "]}";
+    std::istringstream out(python(KV_MAKE_DRAWING, {layout.string(), dxf.string()}));
     std::vector<std::string> handles;
     for (std::string h; out >> h;) handles.push_back(h);
     return handles;

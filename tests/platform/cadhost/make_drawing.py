@@ -1,5 +1,6 @@
-"""Writes a DXF drawing with ezdxf from a JSON list of entities and prints the handle of
-each entity it made, one a line, in the list's order.
+"""Writes a DXF drawing with ezdxf from a JSON layout (the drawing's "version", "rich" and
+its list of "entities") and prints the handle of each entity it made, one a line, in the
+list's order.
 
 With "rich": true the drawing also holds what a user's drawing may hold around them:
 units, layers with non-ASCII names (one outside the western code page), linetypes,
@@ -70,12 +71,12 @@ def style(doc, ent):
 
 def main():
     with open(sys.argv[1]) as f:
-        spec = json.load(f)
-    doc = ezdxf.new(spec.get("version", "R2010"), setup=bool(spec.get("rich")))
-    if spec.get("rich"):
+        layout = json.load(f)
+    doc = ezdxf.new(layout.get("version", "R2010"), setup=bool(layout.get("rich")))
+    if layout.get("rich"):
         surroundings(doc)
     msp = doc.modelspace()
-    for e in spec["entities"]:
+    for e in layout["entities"]:
         kind = e["type"]
         if kind in MODELLER:
             ent = getattr(msp, MODELLER[kind])()
