@@ -192,6 +192,32 @@ TEST(SatNumberReaders, GetThreeVectorsWritesWholeVectorsOnly) {
   EXPECT_EQ(ok.current(), "9") << "the cursor ends on the ninth number";
 }
 
+TEST(SatNumberReaders, GetFourRealsStopsAtTheFirstFailure) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool ok;
+    double values[4];  // -7 where nothing was written
+    const char* endsOn;
+    bool message;
+  } cases[] = {
+      {"four numbers, a fifth left", "1 2 3 4 5", true, {1, 2, 3, 4}, "4", false},
+      {"three numbers: the third read again", "1 2 3", true, {1, 2, 3, 3}, "3", false},
+      {"the fourth does not read", "1 2 3 x", false, {1, 2, 3, -7}, "x", true},
+      {"the second does not read", "1 y 3 4", false, {1, -7, -7, -7}, "y", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double v[4] = {-7, -7, -7, -7};
+    TokenCursor cur(c.text);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(getFourReals(cur, v[0], v[1], v[2], v[3]), c.ok);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message ? kReadFailure : "");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(v[i], c.values[i]) << "number " << i;
+    EXPECT_EQ(cur.current(), c.endsOn);
+  }
+}
+
 TEST(SatCuts, EmptyPiecesPerCut) {
   struct Case {
     const char* name;
