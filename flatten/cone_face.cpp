@@ -66,7 +66,7 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
     line.at = [curve](double t) { return toAcGePoint3d(curve->PointAt(t)); };
     line.follow = true;
   } else if (holder->ellipse) {
-    const int steps = rangeStepsFor(std::fabs(holder->t1 - holder->t0) / flat::kFullTurnExact);
+    const int steps = rangeStepsFor(std::fabs(holder->t1 - holder->t0) / flat::kFullTurn);
     const double step = 1.0 / steps;
     line.points.reserve(static_cast<size_t>(steps) + 1);
     line.params.reserve(static_cast<size_t>(steps) + 1);
@@ -119,7 +119,7 @@ bool sampleEdge(const CurveHolder* holder, PointList& out) {
 
 seam::Model SurfaceFlattener::axisSeam() const {
   seam::Model model;
-  model.period = flat::kFullTurnExact;
+  model.period = flat::kFullTurn;
   const double near = faceScale.length(flat::kOnSeamShare);
   model.onSeam = [near](const AcGePoint3d& p) { return std::fabs(p.y) <= near && p.x > -near; };
   model.coordinate = [](const AcGePoint3d& p, double& angle) {
@@ -144,7 +144,7 @@ bool SurfaceFlattener::developPieceAroundAxis(const seam::Piece& piece, seam::Fl
     if (piece.sides[i] != seam::kOff) {
       // On the seam: the continuity rule puts it at the start or at the end of the turn.
       p.set(std::fabs(p.x), 0.0, p.z);
-      reference = piece.sides[i] == seam::kEnd ? flat::kFullTurnExact : 0.0;
+      reference = piece.sides[i] == seam::kEnd ? flat::kFullTurn : 0.0;
     }
     AngleList angles{reference};
     AcGePoint3d developed, alternate;
@@ -440,6 +440,6 @@ bool SurfaceFlattener::developCone() {
       ends.push_back({s, anglesAt(i)[j].front(), static_cast<int>(i)});
       ends.push_back({e, anglesAt(i)[j].back(), static_cast<int>(i)});
     }
-  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurnExact, !cylinder, apexLoop && !cylinder);
+  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurn, !cylinder, apexLoop && !cylinder);
   return true;
 }

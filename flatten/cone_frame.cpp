@@ -96,7 +96,7 @@ bool SurfaceFlattener::developPointAt(const AcGePoint3d& point, double angle,
   if (useContinuity) {
     const double d = angles.empty() ? developmentAngle(previous.x, previous.y) : angles.back();
     if (t < flat::kSeamNear && d > flat::kSeamFar)
-      t = flat::kFullTurnExact;  // just past the seam: the turn goes on
+      t = flat::kFullTurn;  // just past the seam: the turn goes on
     else if (std::fabs(t - flat::kFullTurn) < flat::kSeamTolerance && d < flat::kSeamRestart)
       t = 0.0;  // on the seam: the turn starts
   }
@@ -364,7 +364,7 @@ class SeamIndex {
   static constexpr int kReach = kBuckets / 8 + 2;
 
   static int bucketOf(double x, double y) {
-    const double turn = std::atan2(y, x) / (2.0 * ON_PI) + 0.5;  // 0 .. 1
+    const double turn = std::atan2(y, x) / flat::kFullTurn + 0.5;  // 0 .. 1
     // A point that is no number has no direction; it must never reach the cast.
     if (!(turn >= 0.0 && turn <= 1.0)) return 0;
     const int b = static_cast<int>(turn * kBuckets);
@@ -437,7 +437,7 @@ bool widestGap(const FramedLines& local, double tolerance, AcGePoint3d& candidat
     }
   if (angles.empty()) return false;
   std::sort(angles.begin(), angles.end());
-  double gap = angles.front() + flat::kFullTurnExact - angles.back();
+  double gap = angles.front() + flat::kFullTurn - angles.back();
   double middle = angles.back() + 0.5 * gap;
   for (size_t k = 1; k < angles.size(); ++k)
     if (angles[k] - angles[k - 1] > gap) {
@@ -553,7 +553,7 @@ bool SurfaceFlattener::rulingClearOfInnerLoops(const std::vector<PointList>& pol
       }
     first += count;
   }
-  return seam::clearOfInnerLoops(loops, 2.0 * ON_PI, angle);
+  return seam::clearOfInnerLoops(loops, flat::kFullTurn, angle);
 }
 
 void SurfaceFlattener::cutAtSeam(const PointList& points, double,

@@ -96,7 +96,7 @@ bool SurfaceFlattener::developCylinder() {
     });
     // A straight ruling lines up with its neighbour; one on the seam already stands on the
     // side of the face that it bounds. A lone piece has no neighbour to line up with.
-    auto onSeam = [](double a) { return a == 0.0 || a == flat::kFullTurnExact; };
+    auto onSeam = [](double a) { return a == 0.0 || a == flat::kFullTurn; };
     if (pieces.size() >= 2)
       for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
@@ -117,7 +117,7 @@ bool SurfaceFlattener::developCylinder() {
     }
     outlineLoops.push_back(std::move(row));
   }
-  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurnExact, false, false);
+  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurn, false, false);
   return true;
 }
 
@@ -149,11 +149,8 @@ bool SurfaceFlattener::developSplineCylinder(const AcGeCurve3d* curve, PointList
 
 void SurfaceFlattener::developPointsInFrame(const PointList& points, double tolerance_,
                                             PointList& out) const {
-  PointList local;
-  local.reserve(points.size());
-  for (AcGePoint3d p : points) local.push_back(p.transformBy(localFrame));
   AngleList angles;
-  developPoints(local, tolerance_, out, angles);
+  developPointsCylinder(points, tolerance_, out, angles);
 }
 
 AcGeEntity3d* SurfaceFlattener::mapPointsCylinder(const PointList& points) {

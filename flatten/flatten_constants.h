@@ -44,11 +44,9 @@ constexpr double kIntervalTolerance = 1e-12;
 // The angle between opposite directions as the angle clamp and the grid score take it: pi
 // to five decimals by design.
 constexpr double kStraightAngle = 3.14159;
-// End parameter of the cross-section ellipse and full turn of the seam tests: the module's
-// full turn.
+// The module's full turn: the end parameter of the cross-section ellipse, the full turn of
+// the seam tests, and the angle given to a point that continues past the seam.
 using ::kFullTurn;
-// Angle given to a point that continues past the seam (the end of the turn).
-constexpr double kFullTurnExact = kFullTurn;
 // Full turn of the straight-edge gap test of a developed cylinder.
 constexpr double kFullTurnGap = 6.2832;
 // Full turn of the chain extremes test.

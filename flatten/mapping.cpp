@@ -257,7 +257,7 @@ void SurfaceFlattener::keepBesideOutline(AcGePoint3d& flatPoint) const {
     rotation = !developsAsCylinder();
     turn = rotation ? std::atan2(image.points[0].y, image.points[0].x) : image.points[0].x;
     // A wide cone turns its pattern by more than half a turn.
-    if (rotation && turn <= 0.0) turn += 2.0 * ON_PI;
+    if (rotation && turn <= 0.0) turn += flat::kFullTurn;
   } else {
     return;
   }

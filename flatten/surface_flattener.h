@@ -398,8 +398,8 @@ class SurfaceFlattener {
   // Appends the developed samples of a host spline (two ends when straight, else the
   // quarters of every span); false when the curve is not a spline.
   bool developSplineCylinder(const AcGeCurve3d* curve, PointList& out) const;
-  // World points moved into localFrame and developed with a fresh angle list (the turn
-  // runs on across the seam within this list only); appended to `out`.
+  // developPointsCylinder with a fresh angle list (the turn runs on across the seam within
+  // this list only); appended to `out`.
   void developPointsInFrame(const PointList& points, double tolerance, PointList& out) const;
   // The first piece of mapPointsAroundAxis, owned by the caller; further pieces go to
   // strayCurves. Null when nothing could be mapped.

@@ -1,7 +1,9 @@
 #include "flatten_command.h"
 
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "acdocman.h"
@@ -22,7 +24,7 @@
 namespace {
 
 // The hand-off file, fixed: the host writes the surface there and the module reads it.
-const ACHAR kSatPathWide[] = ACRX_T("C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat");
+// Plain ASCII, so the host's wide form is the same characters one by one.
 const char kSatPath[] = "C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat";
 const char kBufferNote[] = " please don't delete this file. ";
 // What the entity writer refuses: a value that is no finite number.
@@ -142,7 +144,8 @@ bool flattenAndDraw(AcDbEntity* surface) {
 
   AcDbVoidPtrArray exportList;
   exportList.append(surface);
-  AcDbBody::acisOut(kSatPathWide, exportList);  // a failed export leaves nothing to read
+  const std::basic_string<ACHAR> satPathWide(std::begin(kSatPath), std::end(kSatPath) - 1);
+  AcDbBody::acisOut(satPathWide.c_str(), exportList);  // a failed export leaves nothing to read
 
   auto road = std::make_unique<SatFlattening>(kSatPath);
   {

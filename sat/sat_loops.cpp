@@ -20,6 +20,10 @@ const double kNoLength = 1e10;
 const double kClosureShare = 0.01;
 // Length reported for a curve that cannot be measured.
 const double kUnmeasured = 10000.0;
+// An ellipse edge is measured as the arc of its larger radius' circle over its range, with
+// the half and the full turn to five decimals that the closure tolerance was tuned with.
+const double kArcMeasureHalfTurn = 3.14159;
+const double kArcMeasureFullTurn = 6.28319;
 
 // The closure test over each stretch of curves that were read, in loop order from one
 // unread curve (a null entry) to the next: across an unread curve there is nothing to
@@ -94,8 +98,7 @@ double getSegmentLength(const CurveHolder* h) {
     double r0 = h->ellipse->Radius(0);
     double r1 = h->ellipse->Radius(1);
     double r = r0 > r1 ? r0 : r1;
-    // The larger radius' circle over the range, with the constants the loops were tuned with.
-    return ((h->t1 - h->t0) / 3.14159 * 0.5) * (r * 6.28319);
+    return ((h->t1 - h->t0) / kArcMeasureHalfTurn * 0.5) * (r * kArcMeasureFullTurn);
   }
   return kUnmeasured;
 }

@@ -52,7 +52,9 @@ constexpr int kNothingDrawn = 3;
 constexpr int kPlanarSurface = 4;
 constexpr int kNotWritten = 5;
 
-const char kInstallFolder[] = "C/Program Files/Morvanta/Plenvar For AutoCAD";
+// The module's hand-off file, named as the module names it; its folder is the install
+// folder that the module's installer would have made.
+const char kHandOffFile[] = "C:\\Program Files\\Morvanta\\Plenvar For AutoCAD\\buffer.sat";
 
 const char kUsage[] =
     "usage: cadhost INPUT.sat -o OUTPUT.dxf [options]\n"
@@ -370,10 +372,13 @@ class DriveRoot {
         throw UsageError{"cannot use drive root " + given + ": it is not a folder"};
       mRoot = given;
     }
-    // Each level of the install folder that is made here, then the hand-off file the
-    // module writes, so that a signal removes them innermost first.
-    fs::path level = mRoot;
-    for (const auto& part : fs::path(kInstallFolder)) {
+    // The hand-off file's local name comes from the platform's drive mapping, as the
+    // module's comes. Each level of the install folder that is made here, then the file,
+    // so that a signal removes them innermost first; the root and what holds it are there.
+    setHostDriveRoot(mRoot);
+    const fs::path buffer = hostFilePath(kHandOffFile);
+    fs::path level;
+    for (const auto& part : buffer.parent_path()) {
       level /= part;
       std::error_code ec;
       if (fs::is_directory(level, ec)) continue;
@@ -385,7 +390,7 @@ class DriveRoot {
       mMade.push_back(level.string());
       mSlots.push_back(addLeftover(level.string(), true));
     }
-    mBuffer = (level / "buffer.sat").string();
+    mBuffer = buffer.string();
     std::ifstream old(mBuffer, std::ios::binary);
     if (old) {
       std::stringstream text;
@@ -677,7 +682,6 @@ int run(const Options& o) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   OutputFile output(target, o.output);
   DriveRoot drives(o.driveRoot);
-  setHostDriveRoot(drives.path());
 
   const std::vector<AcDbObjectId> before = kvhost::modelSpaceIds(db);
 

@@ -150,6 +150,43 @@ TEST(ConeFrame, ContinuityAcrossTheSeam) {
   }
 }
 
+TEST(ConeFrame, WorldPointsAreDevelopedInTheFrame) {
+  // A cylinder of radius 2 about the world's y axis through (1, 2, 3): its frame's x axis
+  // is the world's x axis, its y axis the world's -z, so the point at development angle t
+  // and height h is (1 + 2 cos t, 2 + h, 3 + 2 sin t) and develops to (2 t, h).
+  Described d(2.0, 0.0);
+  d.cone.root = ON_3dPoint(1, 2, 3);
+  d.cone.normal = ON_3dVector(0, 1, 0);
+  ASSERT_TRUE(d.f.setFrameFromCone());
+  auto world = [](double t, double h) {
+    return AcGePoint3d(1 + 2 * std::cos(t), 2 + h, 3 + 2 * std::sin(t));
+  };
+  const double t[] = {0.5, 1.5, 3.0, 6.0}, h[] = {0.0, 1.0, -2.0, 3.0};
+  PointList pts;
+  for (int i = 0; i < 4; ++i) pts.push_back(world(t[i], h[i]));
+  PointList out{AcGePoint3d(9, 9, 9)};
+  AngleList angles;
+  EXPECT_TRUE(d.f.developPointsCylinder(pts, 0.001, out, angles));
+  ASSERT_EQ(out.size(), 5u) << "appended behind what the list held";
+  ASSERT_EQ(angles.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(angles[i], t[i], 1e-12);
+    EXPECT_NEAR(out[i + 1].distanceTo(AcGePoint3d(2 * t[i], h[i], 0)), 0.0, 1e-12);
+  }
+
+  // The turn runs on across the seam within one list of angles: a point just past the
+  // seam after one near the end of the turn ends the turn. A fresh list starts it again.
+  const AcGePoint3d pastSeam = world(0.01, 0.0);
+  out.clear();
+  EXPECT_TRUE(d.f.developPointsCylinder({pastSeam}, 0.001, out, angles));
+  EXPECT_NEAR(out.back().x, 2 * 2 * kPi, 1e-12);
+  out.clear();
+  d.f.developPointsInFrame({pastSeam}, 0.001, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(out.back().x, 2 * 0.01, 1e-12);
+}
+
 TEST(ConeSeam, CutAtSeam) {
   Described d(1.0, 0.0);
   ASSERT_TRUE(d.f.setFrameFromCone());
