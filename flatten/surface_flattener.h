@@ -93,27 +93,28 @@ class SurfaceFlattener {
   SurfaceFlattener& operator=(const SurfaceFlattener&) = delete;
 
   // The reader's cone or cylinder, borrowed; a non-null description makes the surface
-  // kind 3, a null one leaves the kind as it is. For a face without a spline surface.
+  // kind kKindConeDescription, a null one leaves the kind as it is. For a face without a
+  // spline surface.
   void setConeDescription(ConeDescription* cone);
   // A loop of the face lies at the cone's apex (the reader's flag): the open outline of a
   // cone is then closed by seam lines through the developed apex.
   void setApexLoop(bool apex) { apexLoop = apex; }
 
   // Classifies the surface, develops it and fills the outline; once per engine. True: the
-  // outline may be drawn (empty only for a planar surface, kind 7). False: nothing may be
-  // drawn, and one line on the command line has said why (flatmsg). A failed cylinder,
+  // outline may be drawn (empty only for a planar surface, kKindPlanar). False: nothing may
+  // be drawn, and one line on the command line has said why (flatmsg). A failed cylinder,
   // cone-from-boundaries or extrusion development falls back to the general method; a
   // failed development of the reader's cone does not.
   bool flatten();
 
   // A picked point on the surface (world coordinates) into the pattern, by the surface's
-  // own development; meant for after a successful flatten. False, `flat` unspecified, for
-  // kinds 0 and 7 (nothing chosen, or a plane), on the general grid for a point whose
-  // surface parameters lie outside the grid by 1e-6 or more, and on an extrusion for a
-  // point no piece of the section takes. A point beside the seam of a cone, cylinder or closed section is moved by whole
-  // turns to lie beside the outline; one on the seam of a cone that no straight outline
-  // edge holds goes to the far side of the cut. False also for a point, or an image,
-  // that is no finite point.
+  // own development; meant for after a successful flatten. False, `flat` undefined, for
+  // kKindNone and kKindPlanar (nothing chosen, or a plane), on the general grid for a
+  // point whose surface parameters lie outside the grid by 1e-6 or more, and on an
+  // extrusion for a point no piece of the section takes. A point beside the seam of a
+  // cone, cylinder or closed section is moved by whole turns to lie beside the outline;
+  // one on the seam of a cone that no straight outline edge holds goes to the far side of
+  // the cut. False also for a point, or an image, that is no finite point.
   bool mapPoint(const AcGePoint3d& point, AcGePoint3d& flat);
   // The first piece of mapCurvePieces, owned by the caller; the further pieces stay with
   // the engine's stray curves. Null when nothing could be mapped.
@@ -349,21 +350,23 @@ class SurfaceFlattener {
   // mapPoint by the surface kind, before the image is checked.
   bool mapPointByKind(const AcGePoint3d& point, AcGePoint3d& flat);
   // A flat point moved by whole turns to where the outline is: a picked point just beside
-  // the seam maps beside the outline's seam edge, not a turn away. Only for kinds 2 to 4
-  // and closed sections, and only a point 1e-5 of the face's size or more outside the
+  // the seam maps beside the outline's seam edge, not a turn away. Only for the cones and
+  // cylinders (kKindConeFromBoundaries, kKindConeDescription, kKindCylinderFromArcs) and
+  // closed sections, and only a point 1e-5 of the face's size or more outside the
   // outline, moved one turn either way when that brings it nearer.
   void keepBesideOutline(AcGePoint3d& flatPoint) const;
 
   // ---- Cone or cylinder face ----
-  // Kinds 2 and 3: the frame from `cone`, every boundary edge sampled (a reversed edge from
-  // its end), the seam chosen, every loop developed into one outline row (an edge the seam
-  // cuts gives one curve per piece) with the angle list of each curve in edgeAngles;
-  // straight edges whose developed ends miss their neighbours replaced by segments (every
-  // straight edge for kind 2; for the reader's cylinder one that runs from the start of
-  // the turn to its end; for the reader's cone by its curved neighbours), and seam lines
-  // where the cut left the outline open (through the developed apex, the origin, when the
-  // face has an apex loop). False, leaving what was appended for the destructor, when
-  // errorCode is set, setFrameFromCone fails or an edge cannot be sampled.
+  // kKindConeFromBoundaries and kKindConeDescription: the frame from `cone`, every boundary
+  // edge sampled (a reversed edge from its end), the seam chosen, every loop developed into
+  // one outline row (an edge the seam cuts gives one curve per piece) with the angle list
+  // of each curve in edgeAngles; straight edges whose developed ends miss their neighbours
+  // replaced by segments (every straight edge for kKindConeFromBoundaries; for the reader's
+  // cylinder one that runs from the start of the turn to its end; for the reader's cone by
+  // its curved neighbours), and seam lines where the cut left the outline open (through the
+  // developed apex, the origin, when the face has an apex loop). False, leaving what was
+  // appended for the destructor, when errorCode is set, setFrameFromCone fails or an edge
+  // cannot be sampled.
   bool developCone();
   // A polyline (world) developed as one chain (developPointsCone) and fitted into a new
   // curve, owned by the caller; null when nothing was developed or the fit fails. The
@@ -380,12 +383,12 @@ class SurfaceFlattener {
   AcGeEntity3d* mapSplineCone(const AcGeSplineEnt3d* spline);
 
   // ---- Cylinder from two arcs ----
-  // Kind 4: setFrameFromArcs (turned to rulingClearOfInnerLoops when the seam at arcB's
-  // start meets a hole), baseRadius = the radius of arcB, every loop developed round
-  // the axis into one outline row (edges that cannot be sampled left out), each straight
-  // ruling off the seam set at the x of its neighbour (alignRulings), and seam lines where
-  // the cut left the outline open. False when errorCode is set, an edge's curve was not
-  // read (everyEdgeHasCurve) or the frame cannot be made.
+  // kKindCylinderFromArcs: setFrameFromArcs (turned to rulingClearOfInnerLoops when the
+  // seam at arcB's start meets a hole), baseRadius = the radius of arcB, every loop
+  // developed round the axis into one outline row (edges that cannot be sampled left out),
+  // each straight ruling off the seam set at the x of its neighbour (alignRulings), and
+  // seam lines where the cut left the outline open. False when errorCode is set, an edge's
+  // curve was not read (everyEdgeHasCurve) or the frame cannot be made.
   bool developCylinder();
   // localFrame with its origin at arcB's centre, z along arcA's normal and x into the gap
   // of arcB (towards its start when it is a full circle). False when the centres coincide
@@ -521,7 +524,8 @@ class SurfaceFlattener {
   // The section's point (local frame, z = 0) at the length s from its start, and its
   // direction there; false when no piece reaches so far.
   bool sectionPointAt(double s, AcGePoint3d& point, AcGeVector3d& direction) const;
-  // Kind 3: the reader's cone or cylinder, with the line that says why it failed.
+  // kKindConeDescription: the reader's cone or cylinder, with the line that says why it
+  // failed.
   bool flattenCone();
 };
 
