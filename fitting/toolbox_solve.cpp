@@ -78,37 +78,56 @@ int16_t decompose(const MatrixView<Rows>& A) {
     return kToolboxOk;
 }
 
-// Forward and backward substitution of point right-hand sides through a
-// decomposed matrix: y[i] = b[i] - sum of L(i, s) y[s], then x[i] = (y[i] - sum of
-// U(i, s) x[s]) / U(i, i), written out as (x, 1). `rhs(i)` is read before y[i] is
-// written, y[i] before x[i], so the three may share one array.
-template <class Rows, class Rhs, class GetY, class SetY, class GetX, class SetX>
+// The point helpers for records of four doubles, every coordinate, the weight
+// included, treated as an independent right-hand side.
+inline void clearPoint(Point3* out) { setPoint3(out, 0.0, 0.0, 0.0); }
+inline void clearPoint(Point4* out) { clearPoint4(out); }
+inline void pointDifference(Point4* out, const Point4* a, const Point4* b) {
+    setPoint4(out, a->x - b->x, a->y - b->y, a->z - b->z, a->w - b->w);
+}
+inline void linearCombination(Point4* out, double s, const Point4* a, double t,
+                              const Point4* b) {
+    setPoint4(out, s * a->x + t * b->x, s * a->y + t * b->y, s * a->z + t * b->z,
+              s * a->w + t * b->w);
+}
+inline void scaledAdd(Point4* out, double s, const Point4* a) {
+    out->x += s * a->x;
+    out->y += s * a->y;
+    out->z += s * a->z;
+    out->w += s * a->w;
+}
+
+// Forward and backward substitution of point right-hand sides (Point3 or Point4)
+// through a decomposed matrix: y[i] = b[i] - sum of L(i, s) y[s], then x[i] = (y[i] -
+// sum of U(i, s) x[s]) / U(i, i). `rhs(i)` is read before y[i] is written, y[i]
+// before x[i], so the three may share one array.
+template <class Point, class Rows, class Rhs, class GetY, class SetY, class GetX, class SetX>
 void substitute(const MatrixView<Rows>& A, Rhs rhs, GetY getY, SetY setY, GetX getX, SetX setX) {
     const int32_t n = A.n;
     for (int32_t i = 0; i <= n; ++i) {
-        Point3 sum;
-        setPoint3(&sum, 0.0, 0.0, 0.0);
+        Point sum;
+        clearPoint(&sum);
         for (int32_t s = std::max(0, i - A.reach); s < i; ++s) {
-            const Point3 ys = getY(s);
+            const Point ys = getY(s);
             scaledAdd(&sum, A.at(i, s), &ys);
         }
-        const Point3 b = rhs(i);
-        Point3 y;
+        const Point b = rhs(i);
+        Point y;
         pointDifference(&y, &b, &sum);
         setY(i, y);
     }
     for (int32_t i = n; i >= 0; --i) {
         divisionCheck(A.at(i, i));
         const double inv = 1.0 / A.at(i, i);
-        Point3 sum;
-        setPoint3(&sum, 0.0, 0.0, 0.0);
+        Point sum;
+        clearPoint(&sum);
         const int32_t last = std::min(n, i + A.reach);
         for (int32_t s = i + 1; s <= last; ++s) {
-            const Point3 xs = getX(s);
+            const Point xs = getX(s);
             scaledAdd(&sum, A.at(i, s), &xs);
         }
-        const Point3 y = getY(i);
-        Point3 x;
+        const Point y = getY(i);
+        Point x;
         linearCombination(&x, inv, &y, -inv, &sum);
         setX(i, x);
     }
@@ -135,7 +154,7 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
         if (scratch == nullptr) return kToolboxFailed;
         Point3* y = scratch;
         Point3* x = scratch + (n + 1);
-        substitute(
+        substitute<Point3>(
             A, [b](int32_t i) { return b[i]; }, [y](int32_t i) { return y[i]; },
             [y](int32_t i, const Point3& v) { y[i] = v; }, [x](int32_t i) { return x[i]; },
             [x, out](int32_t i, const Point3& v) {
@@ -154,31 +173,13 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
         if (scratch == nullptr) return kToolboxFailed;
         Point4* y = scratch;
         Point4* x = scratch + (n + 1);
-        for (int32_t i = 0; i <= n; ++i) {
-            Point4 sum;
-            clearPoint4(&sum);
-            for (int32_t s = std::max(0, i - A.reach); s < i; ++s) {
-                const double c = A.at(i, s);
-                setPoint4(&sum, sum.x + c * y[s].x, sum.y + c * y[s].y, sum.z + c * y[s].z,
-                          sum.w + c * y[s].w);
-            }
-            setPoint4(&y[i], b[i].x - sum.x, b[i].y - sum.y, b[i].z - sum.z, b[i].w - sum.w);
-        }
-        for (int32_t i = n; i >= 0; --i) {
-            divisionCheck(A.at(i, i));
-            const double inv = 1.0 / A.at(i, i);
-            Point4 sum;
-            clearPoint4(&sum);
-            const int32_t last = std::min(n, i + A.reach);
-            for (int32_t s = i + 1; s <= last; ++s) {
-                const double c = A.at(i, s);
-                setPoint4(&sum, sum.x + c * x[s].x, sum.y + c * x[s].y, sum.z + c * x[s].z,
-                          sum.w + c * x[s].w);
-            }
-            setPoint4(&x[i], y[i].x * inv - sum.x * inv, y[i].y * inv - sum.y * inv,
-                      y[i].z * inv - sum.z * inv, y[i].w * inv - sum.w * inv);
-            out[i] = x[i];
-        }
+        substitute<Point4>(
+            A, [b](int32_t i) { return b[i]; }, [y](int32_t i) { return y[i]; },
+            [y](int32_t i, const Point4& v) { y[i] = v; }, [x](int32_t i) { return x[i]; },
+            [x, out](int32_t i, const Point4& v) {
+                x[i] = v;
+                out[i] = v;
+            });
         freePoint4Array(scratch, storage);
         return kToolboxOk;
     }
@@ -190,36 +191,16 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
 
 namespace {
 
-// Builds and solves the system once the curve's arrays are in place. One work area
-// holds the parameters, the basis values and the banded matrix, stored row after row
-// without row pointers; the right-hand side is written into Pw, which the
-// substitution turns into the solution where it stands. Every scratch block goes
-// into `scratch`, which the caller releases.
-uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* D0,
-                           int32_t k0, const Point3* D1, int32_t k1, int16_t kind,
-                           Point4* Pw, KnotRecord* knt, StorageRecord* scratch) {
-    const int32_t m = n + k0 + k1;
-    const int32_t band = 2 * p - 1;
-    const int64_t entries = (int64_t(n) + 1) + (int64_t(p) + 1) + (int64_t(m) + 1) * band;
-    if (entries - 1 > INT32_MAX) return kToolboxFailed;  // beyond what one block can be asked for
-    double* work = S_GETR1D(int32_t(entries - 1), scratch);
-    if (work == nullptr) return kToolboxFailed;
-    double* u = work;
-    double* N = u + (n + 1);
-    double* bandRows = N + (p + 1);
-
-    if (N_FITCPA(Q, n, kPointType3, kind, u) != kToolboxOk) return kToolboxFailed;
-    averageKnots(u, n, p, k0, k1, knt);
-
-    // Derivative rows only when end derivatives are asked for.
-    double** ders = nullptr;
-    if (k0 > 0 || k1 > 0) {
-        ders = S_GETR2D(std::max(k0, k1), p, scratch);
-        if (ders == nullptr) return kToolboxFailed;
-    }
-    const int32_t h = band / 2;
-    const MatrixView<PackedRows> A = {{bandRows, band}, m, h, h, 1};
-    for (int64_t e = 0; e < (int64_t(m) + 1) * band; ++e) bandRows[e] = 0.0;
+// Fills the banded system of the interpolation, zeroed first: the rows of the start
+// point, the start derivatives, the inner data points, the end derivatives and the end
+// point, each with the basis values (or their derivatives) at its parameter. `N` and
+// `ders` are scratch for the basis values; kToolboxFailed when they cannot be had or a
+// basis function falls outside the band.
+uint8_t fillInterpolationMatrix(const MatrixView<PackedRows>& A, const double* u, int32_t n,
+                                int16_t p, int32_t k0, int32_t k1, const KnotRecord* knt,
+                                double* N, double** ders) {
+    const int32_t m = A.n, h = A.reach;
+    for (int64_t e = 0; e < (int64_t(m) + 1) * A.rows.stride; ++e) A.rows.base[e] = 0.0;
     // Element (r, c) of the full system, at its place in the band.
     auto at = [&](int32_t r, int32_t c) -> double& { return A.at(r, c); };
 
@@ -254,7 +235,40 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
             for (int32_t i = 0; i <= k; ++i) at(m - k, m - k + i) = ders[k][p - k + i];
     }
     at(m, m) = 1.0;  // the curve ends at Q[n]
+    return kToolboxOk;
+}
 
+// Builds and solves the system once the curve's arrays are in place. One work area
+// holds the parameters, the basis values and the banded matrix, stored row after row
+// without row pointers; the right-hand side is written into Pw, which the
+// substitution turns into the solution where it stands. Every scratch block goes
+// into `scratch`, which the caller releases.
+uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* D0,
+                           int32_t k0, const Point3* D1, int32_t k1, int16_t kind,
+                           Point4* Pw, KnotRecord* knt, StorageRecord* scratch) {
+    const int32_t m = n + k0 + k1;
+    const int32_t band = 2 * p - 1;
+    const int64_t entries = (int64_t(n) + 1) + (int64_t(p) + 1) + (int64_t(m) + 1) * band;
+    if (entries - 1 > INT32_MAX) return kToolboxFailed;  // beyond what one block can be asked for
+    double* work = S_GETR1D(int32_t(entries - 1), scratch);
+    if (work == nullptr) return kToolboxFailed;
+    double* u = work;
+    double* N = u + (n + 1);
+    double* bandRows = N + (p + 1);
+
+    if (N_FITCPA(Q, n, kPointType3, kind, u) != kToolboxOk) return kToolboxFailed;
+    averageKnots(u, n, p, k0, k1, knt);
+
+    // Derivative rows only when end derivatives are asked for.
+    double** ders = nullptr;
+    if (k0 > 0 || k1 > 0) {
+        ders = S_GETR2D(std::max(k0, k1), p, scratch);
+        if (ders == nullptr) return kToolboxFailed;
+    }
+    const int32_t h = band / 2;
+    const MatrixView<PackedRows> A = {{bandRows, band}, m, h, h, 1};
+    if (fillInterpolationMatrix(A, u, n, p, k0, k1, knt, N, ders) != kToolboxOk)
+        return kToolboxFailed;
     if (decompose(A) != kToolboxOk) return kToolboxFailed;
 
     // The right-hand side in row order, in Pw: the data points, the start
@@ -267,7 +281,7 @@ uint8_t solveInterpolation(const Point3* Q, int32_t n, int16_t p, const Point3* 
     setRow(m, Q[n]);
 
     auto get = [Pw](int32_t i) { return Point3{Pw[i].x, Pw[i].y, Pw[i].z}; };
-    substitute(A, get, get, setRow, get, setRow);
+    substitute<Point3>(A, get, get, setRow, get, setRow);
     return kToolboxOk;
 }
 

@@ -212,7 +212,7 @@ bool SurfaceFlattener::flattenCone() {
 }
 
 bool SurfaceFlattener::flatten() {
-  const bool ok = classifyAndDevelop();
+  const bool ok = developSurface(classifySurface());
   if (ok && surfaceKind != kKindPlanar && outlineCurveCount(outlineLoops) == 0) {
     acutPrintf(flatmsg::kNothingDeveloped);
     return false;
@@ -220,72 +220,90 @@ bool SurfaceFlattener::flatten() {
   return ok;
 }
 
-bool SurfaceFlattener::classifyAndDevelop() {
+SurfaceKind SurfaceFlattener::classifySurface() {
   if (!surfaceHolder) {
-    if (cone) return flattenCone();
+    if (cone) return kKindConeDescription;
     acutPrintf(flatmsg::kNoDevelopableSurface);
-    return false;
+    return kKindNone;
   }
   // A holder without a usable surface: the reader could not take in the spline data.
   if (!surfaceHolder->surface || !classifyRuling()) {
     acutPrintf(flatmsg::kUnreadableSpline);
-    return false;
+    return kKindNone;
   }
-  if (rulingClass == kRulingPlanar) {
-    surfaceKind = kKindPlanar;
-    return true;
+  if (rulingClass == kRulingPlanar) return kKindPlanar;
+  if (rulingClass == kRulingDir0 || rulingClass == kRulingDir1) return classifyAcrossRulings();
+  return kKindGeneral;
+}
+
+SurfaceKind SurfaceFlattener::classifyAcrossRulings() {
+  const ON_NurbsSurface& s = *surfaceHolder->surface;
+  const double tol = shapeTolerance();
+  const int dir = rulingClass == kRulingDir0 ? 1 : 0;
+  boundaryA = getBoundaryCurve(s, dir, true);
+  boundaryB = getBoundaryCurve(s, dir, false);
+  const bool bA = boundaryA->IsArc(nullptr, &arcA, tol);
+  const bool bB = boundaryB->IsArc(nullptr, &arcB, tol);
+  collapsedB = isCollapsedCurve(*boundaryB, tol);
+  collapsedA = isCollapsedCurve(*boundaryA, tol);
+  // The exact developments hold only for right cylinders, cones about the arcs' common
+  // axis and extrusions perpendicular to their profiles; a loft between the same
+  // boundaries that is twisted or oblique goes to the general method.
+  const Rulings rulings = sampleRulings(s, rulingClass);
+  ON_3dVector nA = arcA.Normal(), nB = arcB.Normal();
+  nA.Unitize();
+  nB.Unitize();
+  if (bA && bB) {
+    if (std::fabs(arcB.Radius() - arcA.Radius()) < tol)
+      return rulingsAlong(rulings, nA, tol) ? kKindCylinderFromArcs : kKindGeneral;
+    const bool coaxial = offAxis(arcB.Center(), arcA.Center(), nA) < tol &&
+                         ON_CrossProduct(nA, nB).Length() * arcB.Radius() < tol;
+    if (coaxial && rulingsMeetAxis(rulings, arcA.Center(), nA, tol)) return kKindConeFromBoundaries;
+    return kKindGeneral;
   }
-  if (rulingClass == kRulingDir0 || rulingClass == kRulingDir1) {
-    const ON_NurbsSurface& s = *surfaceHolder->surface;
-    const double tol = shapeTolerance();
-    const int dir = rulingClass == kRulingDir0 ? 1 : 0;
-    boundaryA = getBoundaryCurve(s, dir, true);
-    boundaryB = getBoundaryCurve(s, dir, false);
-    const bool bA = boundaryA->IsArc(nullptr, &arcA, tol);
-    const bool bB = boundaryB->IsArc(nullptr, &arcB, tol);
-    collapsedB = isCollapsedCurve(*boundaryB, tol);
-    collapsedA = isCollapsedCurve(*boundaryA, tol);
-    // The exact developments hold only for right cylinders, cones about the arcs' common
-    // axis and extrusions perpendicular to their profiles; a loft between the same
-    // boundaries that is twisted or oblique goes to the general method.
-    const Rulings rulings = sampleRulings(s, rulingClass);
-    ON_3dVector nA = arcA.Normal(), nB = arcB.Normal();
-    nA.Unitize();
-    nB.Unitize();
-    if (bA && bB) {
-      if (std::fabs(arcB.Radius() - arcA.Radius()) < tol) {
-        if (rulingsAlong(rulings, nA, tol)) {
-          surfaceKind = kKindCylinderFromArcs;
-          if (developCylinder()) return true;
-        }
-      } else {
-        const bool coaxial = offAxis(arcB.Center(), arcA.Center(), nA) < tol &&
-                             ON_CrossProduct(nA, nB).Length() * arcB.Radius() < tol;
-        if (coaxial && rulingsMeetAxis(rulings, arcA.Center(), nA, tol)) {
-          surfaceKind = kKindConeFromBoundaries;
-          if (buildConeFromBoundaries()) return true;
-        }
-      }
-    } else if ((collapsedB && bA) || (collapsedA && bB)) {
-      const ON_Arc& arc = collapsedB ? arcA : arcB;
-      const ON_3dVector& n = collapsedB ? nA : nB;
-      const ON_3dPoint apex = (collapsedB ? boundaryB : boundaryA)->PointAtStart();
-      if (offAxis(apex, arc.Center(), n) < tol && rulingsMeetAxis(rulings, arc.Center(), n, tol)) {
-        surfaceKind = kKindConeFromBoundaries;
-        if (buildConeFromBoundaries()) return true;
-      }
-    } else if (!bA && !bB && !collapsedA && !collapsedB) {
-      ON_Plane pB, pA;
-      const bool planarB = boundaryB->IsPlanar(&pB, tol);
-      const bool planarA = boundaryA->IsPlanar(&pA, tol);
-      if (planarB && planarA &&
-          std::fabs(pB.Normal() * pA.Normal()) > flat::kParallelPlanes &&
-          rulingsAlong(rulings, pB.Normal(), tol) && rulingsAlong(rulings, pA.Normal(), tol) &&
-          developExtrusion()) {
-        surfaceKind = kKindExtrusion;
+  if ((collapsedB && bA) || (collapsedA && bB)) {
+    const ON_Arc& arc = collapsedB ? arcA : arcB;
+    const ON_3dVector& n = collapsedB ? nA : nB;
+    const ON_3dPoint apex = (collapsedB ? boundaryB : boundaryA)->PointAtStart();
+    if (offAxis(apex, arc.Center(), n) < tol && rulingsMeetAxis(rulings, arc.Center(), n, tol))
+      return kKindConeFromBoundaries;
+    return kKindGeneral;
+  }
+  if (bA || bB || collapsedA || collapsedB) return kKindGeneral;
+  ON_Plane pB, pA;
+  const bool planarB = boundaryB->IsPlanar(&pB, tol);
+  const bool planarA = boundaryA->IsPlanar(&pA, tol);
+  if (planarB && planarA && std::fabs(pB.Normal() * pA.Normal()) > flat::kParallelPlanes &&
+      rulingsAlong(rulings, pB.Normal(), tol) && rulingsAlong(rulings, pA.Normal(), tol))
+    return kKindExtrusion;
+  return kKindGeneral;
+}
+
+bool SurfaceFlattener::developSurface(SurfaceKind kind) {
+  switch (kind) {
+    case kKindNone:
+      return false;
+    case kKindConeDescription:
+      return flattenCone();  // no other method for the reader's cone
+    case kKindPlanar:
+      surfaceKind = kKindPlanar;
+      return true;
+    case kKindCylinderFromArcs:
+      surfaceKind = kind;
+      if (developCylinder()) return true;
+      break;
+    case kKindConeFromBoundaries:
+      surfaceKind = kind;
+      if (buildConeFromBoundaries()) return true;
+      break;
+    case kKindExtrusion:
+      if (developExtrusion()) {
+        surfaceKind = kind;
         return true;
       }
-    }
+      break;
+    case kKindGeneral:
+      break;
   }
   const bool ok = flattenGeneral();
   surfaceKind = kKindGeneral;

@@ -361,27 +361,26 @@ void closeGapsAtRulings(int j, std::vector<AcGeEntity3d*>& row, const std::vecto
   }
 }
 
-bool SurfaceFlattener::developCone() {
-  if (errorCode != kErrorNone || !setFrameFromCone()) return false;
-  // The samples are kept once, in edgePolylines, until the seam is chosen; a loop's lines
-  // take them over when the loop is developed.
-  std::vector<std::vector<seam::Polyline>> loopLines;
-  loopLines.reserve(edgeLoops.size());
-  size_t polyline = edgePolylines.size(), edges = 0;
-  for (const auto& loop : edgeLoops) edges += loop.size();
-  edgePolylines.reserve(polyline + edges);
+bool SurfaceFlattener::sampleLoopLines(std::vector<std::vector<seam::Polyline>>& loopLines) {
+  faceScale = flat::FaceScale();
   for (const auto& loop : edgeLoops) {
     std::vector<seam::Polyline> lines;
-    lines.reserve(loop.size());
     for (const CurveHolder* holder : loop) {
       seam::Polyline line;
       if (!sampleEdgeLine(holder, line)) return false;
-      edgePolylines.push_back(std::move(line.points));
-      line.points.clear();
+      for (const AcGePoint3d& p : line.points) faceScale.add(p);
       lines.push_back(std::move(line));
     }
     loopLines.push_back(std::move(lines));
   }
+  return true;
+}
+
+bool SurfaceFlattener::developCone() {
+  if (errorCode != kErrorNone || !setFrameFromCone()) return false;
+  const size_t firstPolyline = edgePolylines.size();
+  std::vector<std::vector<seam::Polyline>> loopLines;
+  if (!sampleEdgesOnce(loopLines)) return false;
   faceScale = flat::measureFace(edgePolylines);
   fitTolerance = faceScale.length(flat::kFitShare);
   const double joint = faceScale.length(flat::kJointShare);
@@ -396,9 +395,47 @@ bool SurfaceFlattener::developCone() {
 
   const size_t firstRow = outlineLoops.size(), firstAngles = edgeAngles.size();
   const size_t loops = loopLines.size();
+  developConeLoops(loopLines, firstPolyline);
+  closeStraightEdgeGaps(firstRow, firstAngles, loops, joint, cylinder);
   std::vector<seam::End> ends;
   for (size_t i = 0; i < loops; ++i) {
-    std::vector<seam::Polyline> lines = std::move(loopLines[i]);
+    const std::vector<AcGeEntity3d*>& row = outlineLoops[firstRow + i];
+    const std::vector<AngleList>& angles = edgeAngles[firstAngles + i];
+    for (size_t j = 0; j < row.size(); ++j) {
+      AcGePoint3d s, e;
+      if (!endsOf(row[j], s, e)) continue;
+      ends.push_back({s, angles[j].front(), static_cast<int>(i)});
+      ends.push_back({e, angles[j].back(), static_cast<int>(i)});
+    }
+  }
+  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurn, !cylinder, apexLoop && !cylinder);
+  return true;
+}
+
+bool SurfaceFlattener::sampleEdgesOnce(std::vector<std::vector<seam::Polyline>>& loopLines) {
+  loopLines.reserve(edgeLoops.size());
+  size_t edges = 0;
+  for (const auto& loop : edgeLoops) edges += loop.size();
+  edgePolylines.reserve(edgePolylines.size() + edges);
+  for (const auto& loop : edgeLoops) {
+    std::vector<seam::Polyline> lines;
+    lines.reserve(loop.size());
+    for (const CurveHolder* holder : loop) {
+      seam::Polyline line;
+      if (!sampleEdgeLine(holder, line)) return false;
+      edgePolylines.push_back(std::move(line.points));
+      line.points.clear();
+      lines.push_back(std::move(line));
+    }
+    loopLines.push_back(std::move(lines));
+  }
+  return true;
+}
+
+void SurfaceFlattener::developConeLoops(std::vector<std::vector<seam::Polyline>>& loopLines,
+                                        size_t polyline) {
+  for (std::vector<seam::Polyline>& loop : loopLines) {
+    std::vector<seam::Polyline> lines = std::move(loop);
     for (seam::Polyline& line : lines) line.points = std::move(edgePolylines[polyline++]);
     std::vector<AcGeEntity3d*> row;
     std::vector<AngleList> angleRow;
@@ -415,31 +452,25 @@ bool SurfaceFlattener::developCone() {
     outlineLoops.push_back(std::move(row));
     edgeAngles.push_back(std::move(angleRow));
   }
+}
 
-  auto rowAt = [&](size_t i) -> std::vector<AcGeEntity3d*>& { return outlineLoops[firstRow + i]; };
-  auto anglesAt = [&](size_t i) -> std::vector<AngleList>& { return edgeAngles[firstAngles + i]; };
-  for (size_t i = 0; i < loops; ++i)
-    for (size_t j = 0; j < anglesAt(i).size(); ++j) {
-      const AngleList& a = anglesAt(i)[j];
+void SurfaceFlattener::closeStraightEdgeGaps(size_t firstRow, size_t firstAngles, size_t loops,
+                                             double joint, bool cylinder) {
+  for (size_t i = 0; i < loops; ++i) {
+    std::vector<AcGeEntity3d*>& row = outlineLoops[firstRow + i];
+    const std::vector<AngleList>& angles = edgeAngles[firstAngles + i];
+    for (size_t j = 0; j < angles.size(); ++j) {
+      const AngleList& a = angles[j];
       if (a.size() != 2) continue;
       if (coneFromBoundaries) {
-        closeGaps(rowAt(i), static_cast<int>(j), joint);
+        closeGaps(row, static_cast<int>(j), joint);
       } else if (cylinder) {
         if (std::fabs(a[0]) <= flat::kGapAngle &&
             std::fabs(a[1] - flat::kFullTurnGap) <= flat::kGapAngle)
-          closeGaps(rowAt(i), static_cast<int>(j), joint);
+          closeGaps(row, static_cast<int>(j), joint);
       } else {
-        closeGapsAtRulings(static_cast<int>(j), rowAt(i), anglesAt(i), joint);
+        closeGapsAtRulings(static_cast<int>(j), row, angles, joint);
       }
     }
-
-  for (size_t i = 0; i < loops; ++i)
-    for (size_t j = 0; j < rowAt(i).size(); ++j) {
-      AcGePoint3d s, e;
-      if (!endsOf(rowAt(i)[j], s, e)) continue;
-      ends.push_back({s, anglesAt(i)[j].front(), static_cast<int>(i)});
-      ends.push_back({e, anglesAt(i)[j].back(), static_cast<int>(i)});
-    }
-  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurn, !cylinder, apexLoop && !cylinder);
-  return true;
+  }
 }

@@ -46,19 +46,19 @@ bool SurfaceFlattener::developCylinder() {
   // Each edge runs the way the loop does; an edge whose points are no numbers leaves the
   // face to the general method (nothing is drawn yet).
   std::vector<std::vector<seam::Polyline>> loopLines;
-  faceScale = flat::FaceScale();
-  for (const auto& loop : edgeLoops) {
-    std::vector<seam::Polyline> lines;
-    for (const CurveHolder* holder : loop) {
-      seam::Polyline line;
-      if (!sampleEdgeLine(holder, line)) return false;
-      for (const AcGePoint3d& p : line.points) faceScale.add(p);
-      lines.push_back(std::move(line));
-    }
-    loopLines.push_back(std::move(lines));
-  }
-  // The frame's seam stands where arcB starts; where that is across a hole, the cut goes
-  // along a ruling clear of the holes instead.
+  if (!sampleLoopLines(loopLines)) return false;
+  turnSeamClearOfHoles(loopLines);
+  fitTolerance = faceScale.length(flat::kFitShare);
+  const size_t firstRow = outlineLoops.size();
+  std::vector<seam::End> ends;
+  for (size_t l = 0; l < loopLines.size(); ++l)
+    developCylinderLoop(std::move(loopLines[l]), static_cast<int>(l), ends);
+  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurn, false, false);
+  return true;
+}
+
+void SurfaceFlattener::turnSeamClearOfHoles(
+    const std::vector<std::vector<seam::Polyline>>& loopLines) {
   std::vector<PointList> samples;
   std::vector<size_t> loopSizes;
   for (const auto& lines : loopLines) {
@@ -68,57 +68,52 @@ bool SurfaceFlattener::developCylinder() {
   double angle = 0.0;
   if (rulingClearOfInnerLoops(samples, loopSizes, angle))
     localFrame.preMultBy(AcGeMatrix3d::rotation(-angle, AcGeVector3d::kZAxis));
-  std::vector<PointList>().swap(samples);
-  fitTolerance = faceScale.length(flat::kFitShare);
-  const size_t firstRow = outlineLoops.size();
-  std::vector<seam::End> ends;
-  for (size_t l = 0; l < loopLines.size(); ++l) {
-    const int loopIndex = static_cast<int>(l);
-    // A curved piece is fitted as soon as it is made; a straight one (a ruling) waits for
-    // its neighbours, to line up with them.
-    struct Piece {
-      AcGeEntity3d* curve;
-      seam::Flat straight;
-      double from, to;  // its coordinates round the turn at its ends
-    };
-    std::vector<Piece> pieces;
-    // Each piece's two ends, which the rulings line up with.
-    std::vector<PointList> pieceEnds;
-    developAroundAxis(std::move(loopLines[l]), [&](size_t, std::vector<seam::Flat>& chains) {
-      for (seam::Flat& chain : chains) {
-        pieceEnds.push_back({chain.points.front(), chain.points.back()});
-        const double from = chain.coords.front(), to = chain.coords.back();
-        if (chain.points.size() == 2)
-          pieces.push_back({nullptr, std::move(chain), from, to});
-        else
-          pieces.push_back({fitAroundAxis(chain), seam::Flat(), from, to});
-      }
-    });
-    // A straight ruling lines up with its neighbour; one on the seam already stands on the
-    // side of the face that it bounds. A lone piece has no neighbour to line up with.
-    auto onSeam = [](double a) { return a == 0.0 || a == flat::kFullTurn; };
-    if (pieces.size() >= 2)
-      for (size_t i = 0; i < pieces.size(); ++i) {
-        Piece& p = pieces[i];
-        if (p.straight.points.size() == 2 && !(onSeam(p.from) && onSeam(p.to))) {
-          const double x = alignRulings(static_cast<int>(i), pieceEnds);
-          for (AcGePoint3d& q : p.straight.points) q.x = x;
-          for (AcGePoint3d& q : pieceEnds[i]) q.x = x;
-        }
-      }
-    std::vector<AcGeEntity3d*> row;
+}
+
+void SurfaceFlattener::developCylinderLoop(std::vector<seam::Polyline> lines, int loopIndex,
+                                           std::vector<seam::End>& ends) {
+  // A curved piece is fitted as soon as it is made; a straight one (a ruling) waits for
+  // its neighbours, to line up with them.
+  struct Piece {
+    AcGeEntity3d* curve;
+    seam::Flat straight;
+    double from, to;  // its coordinates round the turn at its ends
+  };
+  std::vector<Piece> pieces;
+  // Each piece's two ends, which the rulings line up with.
+  std::vector<PointList> pieceEnds;
+  developAroundAxis(std::move(lines), [&](size_t, std::vector<seam::Flat>& chains) {
+    for (seam::Flat& chain : chains) {
+      pieceEnds.push_back({chain.points.front(), chain.points.back()});
+      const double from = chain.coords.front(), to = chain.coords.back();
+      if (chain.points.size() == 2)
+        pieces.push_back({nullptr, std::move(chain), from, to});
+      else
+        pieces.push_back({fitAroundAxis(chain), seam::Flat(), from, to});
+    }
+  });
+  // A straight ruling lines up with its neighbour; one on the seam already stands on the
+  // side of the face that it bounds. A lone piece has no neighbour to line up with.
+  auto onSeam = [](double a) { return a == 0.0 || a == flat::kFullTurn; };
+  if (pieces.size() >= 2)
     for (size_t i = 0; i < pieces.size(); ++i) {
       Piece& p = pieces[i];
-      if (!p.curve && p.straight.points.size() == 2) p.curve = fitAroundAxis(p.straight);
-      if (!p.curve) continue;
-      row.push_back(p.curve);
-      ends.push_back({pieceEnds[i].front(), p.from, loopIndex});
-      ends.push_back({pieceEnds[i].back(), p.to, loopIndex});
+      if (p.straight.points.size() == 2 && !(onSeam(p.from) && onSeam(p.to))) {
+        const double x = alignRulings(static_cast<int>(i), pieceEnds);
+        for (AcGePoint3d& q : p.straight.points) q.x = x;
+        for (AcGePoint3d& q : pieceEnds[i]) q.x = x;
+      }
     }
-    outlineLoops.push_back(std::move(row));
+  std::vector<AcGeEntity3d*> row;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    Piece& p = pieces[i];
+    if (!p.curve && p.straight.points.size() == 2) p.curve = fitAroundAxis(p.straight);
+    if (!p.curve) continue;
+    row.push_back(p.curve);
+    ends.push_back({pieceEnds[i].front(), p.from, loopIndex});
+    ends.push_back({pieceEnds[i].back(), p.to, loopIndex});
   }
-  closeOutlineAlongSeam(firstRow, ends, flat::kFullTurn, false, false);
-  return true;
+  outlineLoops.push_back(std::move(row));
 }
 
 bool SurfaceFlattener::developEdgeCylinder(const CurveHolder* holder, PointList& out) const {

@@ -45,6 +45,84 @@ bool splitAtFullKnots(ON_NurbsCurve*& curve, std::vector<ON_Curve*>& pieces) {
   return true;
 }
 
+namespace {
+
+// Appends a section record for every piece of the section `b`, in order, and compares each
+// piece's length with its partner's in `a`; stops after the first pair whose lengths
+// differ by more than `tol` and returns false. `curved` gets the index of the first piece
+// that is not straight, -1 when every recorded piece is.
+bool recordSectionPieces(const std::vector<ON_Curve*>& b, const std::vector<ON_Curve*>& a,
+                         double tol, double exactArc, std::vector<SectionSegment>& records,
+                         int& curved) {
+  bool match = true;
+  curved = -1;
+  for (size_t j = 0; j < b.size() && match; ++j) {
+    AcGeNurbCurve3d* hb = toAcGeNurbCurve3d(b[j]);
+    AcGeNurbCurve3d* ha = toAcGeNurbCurve3d(a[j]);
+    double lb = 0.0, la = 0.0;
+    if (hb) lb = hb->length(hb->startParam(), hb->endParam(), flat::kPieceLengthTolerance);
+    if (ha) la = ha->length(ha->startParam(), ha->endParam(), flat::kPieceLengthTolerance);
+    delete hb;
+    delete ha;
+    if (std::fabs(lb - la) > tol) match = false;
+    SectionSegment seg;
+    seg.start = b[j]->PointAtStart();
+    seg.end = b[j]->PointAtEnd();
+    ON_Arc arc;
+    if (b[j]->IsLinear(tol)) {
+      seg.isArc = kStraightPiece;
+    } else {
+      if (b[j]->IsArc(&ON_Plane::World_xy, &arc, exactArc)) {
+        seg.isArc = kArcPiece;
+        seg.radius = arc.Radius();
+        seg.centre = arc.Center();
+      } else {
+        seg.isArc = kCurvedPiece;  // measured on the curve itself
+      }
+      if (curved < 0) curved = static_cast<int>(j);
+    }
+    records.push_back(seg);
+  }
+  return match;
+}
+
+// The extrusion's axes: z along the rulings (from the start of the section's piece to the
+// start of its partner across them) and x across them, from the first curved piece, or
+// from the first piece when the curved one is too short and the section has more than two
+// pieces. False when the pieces that would set them are no longer than `tol`.
+bool sectionAxes(const std::vector<ON_Curve*>& b, const std::vector<ON_Curve*>& a, int curved,
+                 double tol, ON_3dVector& x, ON_3dVector& y, ON_3dVector& z) {
+  const ON_Curve* first = b[curved];
+  const ON_3dPoint P0 = first->PointAtStart();
+  // A piece that closes on itself gives its direction across the rulings by its middle.
+  ON_3dPoint P1 = first->PointAtEnd();
+  if (P0.DistanceTo(P1) <= tol) P1 = first->PointAt(first->Domain().Mid());
+  const ON_3dPoint Q0 = a[curved]->PointAtStart();
+  if (P0.DistanceTo(P1) > tol && P0.DistanceTo(Q0) > tol) {
+    z = Q0 - P0;
+    z.Unitize();
+    ON_3dVector c = P1 - P0;
+    c.Unitize();
+    y = ON_CrossProduct(z, c);
+    y.Unitize();
+    x = ON_CrossProduct(y, z);
+    x.Unitize();
+    return true;
+  }
+  if (b.size() <= 2) return false;
+  const ON_3dPoint p0 = b[0]->PointAtStart(), p1 = b[0]->PointAtEnd();
+  const ON_3dPoint q0 = a[0]->PointAtStart();
+  if (!(p0.DistanceTo(p1) > tol && p0.DistanceTo(q0) > tol)) return false;
+  z = q0 - p0;
+  z.Unitize();
+  x = p1 - p0;
+  x.Unitize();
+  y = ON_CrossProduct(z, x);
+  return true;
+}
+
+}  // namespace
+
 bool SurfaceFlattener::prepareExtrusion() {
   if (!sectionCurve && boundaryB) sectionCurve = toAcGeNurbCurve3d(boundaryB);
   const bool splitA = splitAtFullKnots(boundaryA, segmentsA);
@@ -56,101 +134,35 @@ bool SurfaceFlattener::prepareExtrusion() {
   // Lengths compare against shares of the surface's size.
   const double tol = shapeTolerance();
   const double exactArc = flat::kExactArcShare * surfaceScale().size();
-  bool match = true;
   int curved = -1;
-  for (size_t j = 0; j < segmentsB.size() && match; ++j) {
-    ON_Curve* b = segmentsB[j];
-    ON_Curve* a = segmentsA[j];
-    AcGeNurbCurve3d* hb = toAcGeNurbCurve3d(b);
-    AcGeNurbCurve3d* ha = toAcGeNurbCurve3d(a);
-    double lb = 0.0, la = 0.0;
-    if (hb) lb = hb->length(hb->startParam(), hb->endParam(), flat::kPieceLengthTolerance);
-    if (ha) la = ha->length(ha->startParam(), ha->endParam(), flat::kPieceLengthTolerance);
-    delete hb;
-    delete ha;
-    if (std::fabs(lb - la) > tol) match = false;
-    SectionSegment seg;
-    seg.start = b->PointAtStart();
-    seg.end = b->PointAtEnd();
-    ON_Arc arc;
-    if (b->IsLinear(tol)) {
-      seg.isArc = kStraightPiece;
-    } else {
-      if (b->IsArc(&ON_Plane::World_xy, &arc, exactArc)) {
-        seg.isArc = kArcPiece;
-        seg.radius = arc.Radius();
-        seg.centre = arc.Center();
-      } else {
-        seg.isArc = kCurvedPiece;  // measured on the curve itself
-      }
-      if (curved < 0) curved = static_cast<int>(j);
-    }
-    sectionSegments.push_back(seg);
-  }
-  if (curved < 0) return false;
-  const ON_3dPoint O = segmentsB[0]->PointAtStart();
+  const bool match =
+      recordSectionPieces(segmentsB, segmentsA, tol, exactArc, sectionSegments, curved);
+  if (curved < 0 || !match) return false;
+  ON_3dVector x, y, z;
+  if (!sectionAxes(segmentsB, segmentsA, curved, tol, x, y, z)) return false;
 
-  if (match) {
-    bool built = false;
-    ON_3dVector x, y, z;
-    const ON_Curve* first = segmentsB[curved];
-    const ON_3dPoint P0 = first->PointAtStart();
-    // A piece that closes on itself gives its direction across the rulings by its middle.
-    ON_3dPoint P1 = first->PointAtEnd();
-    if (P0.DistanceTo(P1) <= tol) P1 = first->PointAt(first->Domain().Mid());
-    const ON_3dPoint Q0 = segmentsA[curved]->PointAtStart();
-    if (P0.DistanceTo(P1) > tol && P0.DistanceTo(Q0) > tol) {
-      z = Q0 - P0;
-      z.Unitize();
-      ON_3dVector c = P1 - P0;
-      c.Unitize();
-      y = ON_CrossProduct(z, c);
-      y.Unitize();
-      x = ON_CrossProduct(y, z);
-      x.Unitize();
-      built = true;
-    } else if (segmentsB.size() > 2) {
-      const ON_3dPoint p0 = segmentsB[0]->PointAtStart(), p1 = segmentsB[0]->PointAtEnd();
-      const ON_3dPoint q0 = segmentsA[0]->PointAtStart();
-      if (p0.DistanceTo(p1) > tol && p0.DistanceTo(q0) > tol) {
-        z = q0 - p0;
-        z.Unitize();
-        x = p1 - p0;
-        x.Unitize();
-        y = ON_CrossProduct(z, x);
-        built = true;
-      } else {
-        match = false;
-      }
-    } else {
-      match = false;
-    }
-    if (built) {
-      AcGeMatrix3d cs;
-      cs.setCoordSystem(toAcGePoint3d(O), toAcGeVector3d(x), toAcGeVector3d(y), toAcGeVector3d(z));
-      localFrame = cs.inverse();
-      if (sectionCurve) sectionCurve->transformBy(localFrame);
-      for (ON_Curve* piece : segmentsB) {
-        AcGeNurbCurve3d* copy = toAcGeNurbCurve3d(piece);
-        if (!copy) return false;
-        copy->transformBy(localFrame);
-        localSegmentsB.push_back(copy);
-      }
-    }
+  AcGeMatrix3d cs;
+  cs.setCoordSystem(toAcGePoint3d(segmentsB[0]->PointAtStart()), toAcGeVector3d(x),
+                    toAcGeVector3d(y), toAcGeVector3d(z));
+  localFrame = cs.inverse();
+  if (sectionCurve) sectionCurve->transformBy(localFrame);
+  for (ON_Curve* piece : segmentsB) {
+    AcGeNurbCurve3d* copy = toAcGeNurbCurve3d(piece);
+    if (!copy) return false;
+    copy->transformBy(localFrame);
+    localSegmentsB.push_back(copy);
   }
-  if (match) {
-    auto toLocal = [&](ON_3dPoint& p) {
-      AcGePoint3d q = toAcGePoint3d(p);
-      q.transformBy(localFrame);
-      p = toON3dPoint(q);
-    };
-    for (SectionSegment& s : sectionSegments) {
-      toLocal(s.start);
-      toLocal(s.end);
-      if (s.isArc == kArcPiece) toLocal(s.centre);
-    }
+  auto toLocal = [&](ON_3dPoint& p) {
+    AcGePoint3d q = toAcGePoint3d(p);
+    q.transformBy(localFrame);
+    p = toON3dPoint(q);
+  };
+  for (SectionSegment& record : sectionSegments) {
+    toLocal(record.start);
+    toLocal(record.end);
+    if (record.isArc == kArcPiece) toLocal(record.centre);
   }
-  return match;
+  return true;
 }
 
 namespace {
@@ -166,6 +178,41 @@ double distanceInPlane(const AcGeCurve3d& piece, double t, const AcGePoint3d& P)
   AcGePoint3d q = piece.evalPoint(t);
   q.z = 0.0;
   return q.distanceTo(P);
+}
+
+}  // namespace
+
+namespace {
+
+// An arc piece (ends S and E, range [t0, t1], in z = 0) takes P when P lies on its circle
+// within a share of the radius and either near an end or where the ray from the centre
+// through P, twice as long, meets the arc.
+bool arcTakesPoint(const AcGeCurve3d& piece, const SectionSegment& r, const AcGePoint3d& P,
+                   const AcGePoint3d& S, const AcGePoint3d& E, double t0, double t1) {
+  const AcGePoint3d centre(r.centre.x, r.centre.y, 0.0);
+  const double near = flat::kOnArcShare * r.radius;
+  if (!(std::fabs(P.distanceTo(centre) - r.radius) < near)) return false;
+  if (P.distanceTo(S) < near || P.distanceTo(E) < near) return true;
+  const AcGePoint3d M = piece.evalPoint(0.5 * (t0 + t1));
+  const AcGeCircArc2d arc(AcGePoint2d(S.x, S.y), AcGePoint2d(M.x, M.y), AcGePoint2d(E.x, E.y));
+  const AcGeLineSeg2d ray(AcGePoint2d(centre.x, centre.y),
+                          AcGePoint2d(centre.x + 2.0 * (P.x - centre.x),
+                                      centre.y + 2.0 * (P.y - centre.y)));
+  int count = 0;
+  AcGePoint2d p1, p2;
+  return arc.intersectWith(ray, count, p1, p2) && count > 0;
+}
+
+// A straight piece (ends S and E in z = 0) takes P when P lies within `near` of an end,
+// or between the ends in line with them within the section cosine.
+bool lineTakesPoint(const SectionSegment& r, const AcGePoint3d& P, const AcGePoint3d& S,
+                    const AcGePoint3d& E, double near) {
+  if (E.distanceTo(P) < near || S.distanceTo(P) < near) return true;
+  const AcGeVector3d a = P - AcGePoint3d(r.start.x, r.start.y, 0.0);
+  const AcGeVector3d b = AcGePoint3d(r.end.x, r.end.y, 0.0) - P;
+  const double la = a.length(), lb = b.length();
+  return a.dotProduct(b) > 0.0 && la > 0.0 && lb > 0.0 &&
+         a.dotProduct(b) / (la * lb) > flat::kSectionCosine;
 }
 
 }  // namespace
@@ -188,23 +235,7 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
     double t = t0;
     bool haveT = false;
     if (r.isArc == kArcPiece) {
-      const AcGePoint3d centre(r.centre.x, r.centre.y, 0.0);
-      const double near = flat::kOnArcShare * r.radius;
-      if (std::fabs(P.distanceTo(centre) - r.radius) < near) {
-        if (P.distanceTo(S) < near || P.distanceTo(E) < near) {
-          on = true;
-        } else {
-          const AcGePoint3d M = piece->evalPoint(0.5 * (t0 + t1));
-          const AcGeCircArc2d arc(AcGePoint2d(S.x, S.y), AcGePoint2d(M.x, M.y),
-                                  AcGePoint2d(E.x, E.y));
-          const AcGeLineSeg2d ray(AcGePoint2d(centre.x, centre.y),
-                                  AcGePoint2d(centre.x + 2.0 * (P.x - centre.x),
-                                              centre.y + 2.0 * (P.y - centre.y)));
-          int count2 = 0;
-          AcGePoint2d p1, p2;
-          on = arc.intersectWith(ray, count2, p1, p2) && count2 > 0;
-        }
-      }
+      on = arcTakesPoint(*piece, r, P, S, E, t0, t1);
     } else if (r.isArc == kCurvedPiece) {
       // Any other curve takes the point when its nearest point lies as near as an arc's
       // would, measured against the piece's length.
@@ -215,34 +246,11 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
       haveT = true;
       on = distanceInPlane(*piece, t, P) < flat::kOnArcShare * size;
     } else {
-      const double near = faceScale.length(flat::kSectionShare);
-      if (E.distanceTo(P) < near || S.distanceTo(P) < near) {
-        on = true;
-      } else {
-        const AcGeVector3d a = P - AcGePoint3d(r.start.x, r.start.y, 0.0);
-        const AcGeVector3d b = AcGePoint3d(r.end.x, r.end.y, 0.0) - P;
-        const double la = a.length(), lb = b.length();
-        on = a.dotProduct(b) > 0.0 && la > 0.0 && lb > 0.0 &&
-             a.dotProduct(b) / (la * lb) > flat::kSectionCosine;
-      }
+      on = lineTakesPoint(r, P, S, E, faceScale.length(flat::kSectionShare));
     }
     if (on) {
       if (!haveT && !nearestOnPiece(*piece, P, t0, t1, t)) return false;
-      // A point whose nearest point is the piece's end may lie just past it, on the next
-      // piece: the nearer of the two measures it, so that a point beside a joint keeps its
-      // own length.
-      if (i + 1 < count && t1 - t <= flat::kPieceEndShare * (t1 - t0)) {
-        const AcGeCurve3d* next = localSegmentsB[i + 1];
-        AcGeInterval nextInterval;
-        next->getInterval(nextInterval);
-        double u = 0.0;
-        if (nearestOnPiece(*next, P, nextInterval.lowerBound(), nextInterval.upperBound(), u) &&
-            distanceInPlane(*next, u, P) < distanceInPlane(*piece, t, P)) {
-          length += piece->length(t0, t1) + next->length(nextInterval.lowerBound(), u);
-          return true;
-        }
-      }
-      if (t > t0) length += piece->length(t0, t);
+      length += lengthOnPieceTo(i, P, t);
       return true;
     }
     length += piece->length(t0, t1);
@@ -254,6 +262,26 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
   if (!(t >= interval.lowerBound() && t <= interval.upperBound())) return false;
   length = sectionCurve->length(interval.lowerBound(), t);
   return true;
+}
+
+double SurfaceFlattener::lengthOnPieceTo(size_t i, const AcGePoint3d& P, double t) const {
+  const AcGeCurve3d* piece = localSegmentsB[i];
+  AcGeInterval interval;
+  piece->getInterval(interval);
+  const double t0 = interval.lowerBound(), t1 = interval.upperBound();
+  // A point whose nearest point is the piece's end may lie just past it, on the next piece:
+  // the nearer of the two measures it, so that a point beside a joint keeps its own length.
+  const size_t count = std::min(localSegmentsB.size(), sectionSegments.size());
+  if (i + 1 < count && t1 - t <= flat::kPieceEndShare * (t1 - t0)) {
+    const AcGeCurve3d* next = localSegmentsB[i + 1];
+    AcGeInterval nextInterval;
+    next->getInterval(nextInterval);
+    double u = 0.0;
+    if (nearestOnPiece(*next, P, nextInterval.lowerBound(), nextInterval.upperBound(), u) &&
+        distanceInPlane(*next, u, P) < distanceInPlane(*piece, t, P))
+      return piece->length(t0, t1) + next->length(nextInterval.lowerBound(), u);
+  }
+  return t > t0 ? piece->length(t0, t) : 0.0;
 }
 
 bool SurfaceFlattener::mapPointExtrusion(const AcGePoint3d& point, AcGePoint3d& flatPoint) const {
@@ -474,17 +502,7 @@ bool SurfaceFlattener::developExtrusion() {
   // Each edge runs the way the loop does; an edge whose points are no numbers leaves the
   // face to the general method.
   std::vector<std::vector<seam::Polyline>> loopLines;
-  faceScale = flat::FaceScale();
-  for (const auto& loop : edgeLoops) {
-    std::vector<seam::Polyline> lines;
-    for (const CurveHolder* holder : loop) {
-      seam::Polyline line;
-      if (!sampleEdgeLine(holder, line)) return false;
-      for (const AcGePoint3d& p : line.points) faceScale.add(p);
-      lines.push_back(std::move(line));
-    }
-    loopLines.push_back(std::move(lines));
-  }
+  if (!sampleLoopLines(loopLines)) return false;
   fitTolerance = faceScale.length(flat::kFitShare);
   cutClearOfHoles(loopLines);
   const seam::Model model = sectionModel();

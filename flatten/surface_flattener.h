@@ -173,15 +173,18 @@ class SurfaceFlattener {
   bool developExtrusion();
   // The length s along the section, from its start, of a point given in localFrame (only
   // its x and y count), from 0 to the section's length. The first piece that takes the
-  // point (arcs: within 1e-3 of the radius; lines: within 1e-5 of the face's size of an
-  // end or in line within
-  // the cosine 0.99984; other curves: within 1e-3 of their length) measures it up to the
-  // point's nearest point on it, or the next piece when the point lies past the end
-  // nearer to that; a point no piece takes is measured on the whole section curve. False
-  // when a piece has no end points, no piece takes the point and there is no section
-  // curve, or the point's parameter lies outside that curve. Lengths integrated on the
-  // curves (host lengths, default tolerance).
+  // point (arcs: within 1e-3 of the radius; lines: within 1e-5 of the face's size of an end
+  // or in line within the cosine 0.99984; other curves: within 1e-3 of their length)
+  // measures it up to the point's nearest point on it, or the next piece when the point
+  // lies past the end nearer to that; a point no piece takes is measured on the whole
+  // section curve. False when a piece has no end points, no piece takes the point and there
+  // is no section curve, or the point's parameter lies outside that curve. Lengths
+  // integrated on the curves (host lengths, default tolerance).
   bool lengthAlongSection(const AcGePoint3d& point, double& length) const;
+  // The length along piece i of the section up to P's nearest parameter t on it (P in
+  // z = 0), or, when t is the piece's end and P lies nearer the next piece, the whole
+  // piece and the next one's length up to P.
+  double lengthOnPieceTo(size_t i, const AcGePoint3d& P, double t) const;
   // A world point to (s, height along the rulings, 0), s taken from where a closed section
   // was cut open; false as lengthAlongSection.
   bool mapPointExtrusion(const AcGePoint3d& point, AcGePoint3d& flat) const;
@@ -483,6 +486,31 @@ class SurfaceFlattener {
   // The surface is developed as a cylinder: no apex above the base (at most a share of
   // the base radius).
   bool developsAsCylinder() const;
+  // Every boundary edge sampled (sampleEdgeLine), each running the way its loop runs, into
+  // one list of lines per loop, and faceScale measured from the samples. False at the first
+  // edge that cannot be sampled or has a point that is no number.
+  bool sampleLoopLines(std::vector<std::vector<seam::Polyline>>& loopLines);
+  // sampleLoopLines for developCone, the samples kept once: the points go to the end of
+  // edgePolylines, for the seam choice, and `loopLines` get the lines without them.
+  bool sampleEdgesOnce(std::vector<std::vector<seam::Polyline>>& loopLines);
+  // developCone's loops developed round the axis, each into a new outline row and a new
+  // row of edgeAngles; every line takes its points back from edgePolylines, from the index
+  // `polyline` on, in order.
+  void developConeLoops(std::vector<std::vector<seam::Polyline>>& loopLines, size_t polyline);
+  // developCone's straight edges (two angles) that miss their neighbours replaced by
+  // segments within `joint`, in the `loops` rows from firstRow and firstAngles on: every one
+  // of a cone from boundaries, one of a cylinder that runs from the start of the turn to its
+  // end, one of a cone beside a curved neighbour.
+  void closeStraightEdgeGaps(size_t firstRow, size_t firstAngles, size_t loops, double joint,
+                             bool cylinder);
+  // developCylinder's frame turned about its axis when its seam, where arcB starts, lies
+  // across a hole: to a ruling clear of the holes (rulingClearOfInnerLoops).
+  void turnSeamClearOfHoles(const std::vector<std::vector<seam::Polyline>>& loopLines);
+  // One loop of developCylinder developed round the axis into a new outline row, each
+  // straight ruling off the seam set at the x of its neighbour (alignRulings); the ends of
+  // its curves, with their coordinates round the turn, appended to `ends`.
+  void developCylinderLoop(std::vector<seam::Polyline> lines, int loopIndex,
+                           std::vector<seam::End>& ends);
   // The face's size and place, measured from its boundary's samples when a development
   // starts: every length the development compares is a share of it.
   flat::FaceScale faceScale;
@@ -503,8 +531,20 @@ class SurfaceFlattener {
   // The seam's polar angle the measure up to it was last taken for, and that measure.
   mutable double measureSeam_ = 0.0;
   mutable double measureUpToSeam_ = 0.0;
-  // `flatten` without its final check; every false road has printed its line.
-  bool classifyAndDevelop();
+  // Which development the surface fits: kKindConeDescription for the reader's cone without
+  // a spline surface, kKindPlanar, what classifyAcrossRulings finds for a surface ruled in
+  // one direction, kKindGeneral for any other; kKindNone, with the line that says why, when
+  // there is no surface to develop. Writes rulingClass.
+  SurfaceKind classifySurface();
+  // A surface ruled in one direction, by the boundary curves across its rulings (written to
+  // boundaryA and boundaryB, their arcs and collapse tests to arcA, arcB, collapsedA and
+  // collapsedB): kKindCylinderFromArcs, kKindConeFromBoundaries, kKindExtrusion, or
+  // kKindGeneral when the rulings do not fit the exact development the boundaries suggest.
+  SurfaceKind classifyAcrossRulings();
+  // Runs the development of `kind` and writes surfaceKind; a failed cylinder,
+  // cone-from-boundaries or extrusion development falls back to the general method. Every
+  // false road has printed its line.
+  bool developSurface(SurfaceKind kind);
   // The length the classification's shape tests allow: 1e-5 of the surface's size (the
   // box of its control points), never below the rounding of coordinates as far out.
   double shapeTolerance() const;

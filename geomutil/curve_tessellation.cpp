@@ -185,58 +185,50 @@ bool tessellateCurve(const AcGeCurve3d& curve, double a, double b, AcGePoint3dAr
   return false;
 }
 
-bool adaptiveSplineSamples(const AcGeSplineEnt3d& curve, const AcGeInterval& interval, double chordTol,
-                           double angleTol, double maxChord, AcGeDoubleArray& params, AcGePoint3dArray& points) {
-  params.removeAll();
-  points.removeAll();
-  AcGeDoubleArray K;
-  curve.knots().getDistinctKnots(K);
+namespace {
 
-  AcGePointOnCurve3d pc(curve);
-  const double lo = interval.lowerBound(), hi = interval.upperBound();
-  AcGePoint3d Ps = pc.point(lo);
-  AcGeVector3d Ts = pc.deriv(1, lo);
-  // No start direction or no length: nothing to sample.
-  if (Ts.length() < kTiny) return false;
-  if (curve.length(lo, hi, AcGeContext::gTol.equalPoint()) < kTiny) return false;
+// The candidates of one span of adaptiveSplineSamples and what they are judged by. The
+// spans accepted so far end at t, with the point Ps and the first derivative Ts there; a
+// candidate covers h from t and ends at Pe with the derivative Te.
+struct SpanSearch {
+  SpanSearch(AcGePointOnCurve3d& pc, const AcGeDoubleArray& K, double lo, double hi,
+             double chordTol, double angleTol, double maxChord, const AcGePoint3d& Ps,
+             const AcGeVector3d& Ts)
+      : pc(pc), K(K), hi(hi), L(hi - lo), minStep(L / 100000.0), chordTol(chordTol),
+        angleTol(angleTol), maxChordSq(maxChord * maxChord), t(lo), h(L), Ps(Ps), Ts(Ts) {}
 
-  AcGeLine3d line;
-  if (curve.isLinear(line, AcGeContext::gTol)) {
-    points.append(pc.point(lo));
-    points.append(pc.point(hi));
-    params.append(lo);
-    params.append(hi);
-    return true;
-  }
-
-  const double L = hi - lo;
-  const double minStep = L / 100000.0;
-  const double maxChordSq = maxChord * maxChord;
-  // Sampling stops this close to the end (the caller closes with the end point). Never more
-  // than the smallest step: on a short parameter range a fixed 1e-5 would leave a visible
-  // piece of the curve to one chord.
-  const double endGap = std::min(1e-5, minStep);
-  double h = L, t = lo, lastGood = 0.0;
-  int spans = 0;
-  params.append(lo);
-  points.append(Ps);
-
-  enum class Direction { none, grow, shrink };
-  AcGeDoubleArray Q;
-  AcGePoint3d Pe;
-  AcGeVector3d Te;
   // End point and derivative of the candidate; a vanishing derivative is looked for just
   // inside the span, then taken from the span's start.
-  auto evalEnd = [&](double s) {
+  void evalEnd(double s) {
     Pe = pc.point(s);
     Te = pc.deriv(1, s);
     if (Te.length() < kTiny) {
       Te = pc.deriv(1, t + 0.99 * h);
       if (Te.length() < kTiny) Te = Ts;
     }
-  };
+  }
 
-  do {
+  // The Hermite verdict on the candidate; the end test alone misses wiggles inside the
+  // span, so a span it would take is tested at its quarter points too.
+  SpanVerdict judge() {
+    SpanVerdict v = testHermiteSpan(h, Ps, Ts, Pe, Te, chordTol, angleTol, maxChordSq);
+    if (v == SpanVerdict::split) return v;
+    knotSpanQuarterPoints(t, t + h, K, Q);
+    for (int k = 0; k < Q.length(); ++k) {
+      const double s = Q[k];
+      const AcGeVector3d Ts2 = pc.deriv(1, s);
+      if (Ts2.length() < kTiny) continue;
+      if (testHermiteSpan(s - t, Ps, Ts, pc.point(s), Ts2, chordTol, angleTol, maxChordSq) ==
+          SpanVerdict::split)
+        return SpanVerdict::split;
+    }
+    return v;
+  }
+
+  // Tries candidates, longer while they are good and shorter while they are not, until
+  // one is taken; h, Pe and Te are then the taken span's.
+  void findSpan() {
+    enum class Direction { none, grow, shrink };
     ++spans;
     Direction direction = Direction::none;
     int tries = 0;
@@ -253,25 +245,11 @@ bool adaptiveSplineSamples(const AcGeSplineEnt3d& curve, const AcGeInterval& int
           h = std::min(minStep, hi - t);
           evalEnd(t + h);
         }
-        break;
+        return;
       }
 
-      SpanVerdict v = testHermiteSpan(h, Ps, Ts, Pe, Te, chordTol, angleTol, maxChordSq);
-      if (v != SpanVerdict::split) {
-        // The end test alone misses wiggles inside the span: test it at its quarter points.
-        knotSpanQuarterPoints(t, t + h, K, Q);
-        for (int k = 0; k < Q.length(); ++k) {
-          const double s = Q[k];
-          const AcGeVector3d Ts2 = pc.deriv(1, s);
-          if (Ts2.length() < kTiny) continue;
-          if (testHermiteSpan(s - t, Ps, Ts, pc.point(s), Ts2, chordTol, angleTol, maxChordSq) ==
-              SpanVerdict::split) {
-            v = SpanVerdict::split;
-            break;
-          }
-        }
-      }
-      if (tries > 100) break;
+      SpanVerdict v = judge();
+      if (tries > 100) return;
 
       if (v == SpanVerdict::grow) {
         // A closed curve's first candidate has its ends together and looks perfect.
@@ -285,7 +263,7 @@ bool adaptiveSplineSamples(const AcGeSplineEnt3d& curve, const AcGeInterval& int
             h = hi - t;
             Pe = pc.point(hi);
             Te = pc.deriv(1, hi);
-            break;
+            return;
           }
           continue;
         }
@@ -294,26 +272,76 @@ bool adaptiveSplineSamples(const AcGeSplineEnt3d& curve, const AcGeInterval& int
         if (direction == Direction::grow) {
           h = lastGood;
           evalEnd(t + h);
-          break;
+          return;
         }
         direction = Direction::shrink;
         h = h / 2.0;
         if (h < minStep) {
           h = std::min(minStep, hi - t);
           evalEnd(t + h);
-          break;
+          return;
         }
         continue;
       }
-      break;
+      return;
     }
-    t = t + h;
-    params.append(t);
-    points.append(Pe);
-    Ps = Pe;
-    Ts = Te;
-    if (h > hi - t) h = hi - t;
-  } while (std::fabs(t - hi) >= endGap);
+  }
+
+  AcGePointOnCurve3d& pc;
+  const AcGeDoubleArray& K;
+  const double hi, L, minStep, chordTol, angleTol, maxChordSq;
+  double t, h;
+  AcGePoint3d Ps;
+  AcGeVector3d Ts;
+  double lastGood = 0.0;
+  int spans = 0;
+  AcGePoint3d Pe;
+  AcGeVector3d Te;
+  AcGeDoubleArray Q;
+};
+
+}  // namespace
+
+bool adaptiveSplineSamples(const AcGeSplineEnt3d& curve, const AcGeInterval& interval, double chordTol,
+                           double angleTol, double maxChord, AcGeDoubleArray& params, AcGePoint3dArray& points) {
+  params.removeAll();
+  points.removeAll();
+  AcGeDoubleArray K;
+  curve.knots().getDistinctKnots(K);
+
+  AcGePointOnCurve3d pc(curve);
+  const double lo = interval.lowerBound(), hi = interval.upperBound();
+  const AcGePoint3d Ps = pc.point(lo);
+  const AcGeVector3d Ts = pc.deriv(1, lo);
+  // No start direction or no length: nothing to sample.
+  if (Ts.length() < kTiny) return false;
+  if (curve.length(lo, hi, AcGeContext::gTol.equalPoint()) < kTiny) return false;
+
+  AcGeLine3d line;
+  if (curve.isLinear(line, AcGeContext::gTol)) {
+    points.append(pc.point(lo));
+    points.append(pc.point(hi));
+    params.append(lo);
+    params.append(hi);
+    return true;
+  }
+
+  SpanSearch span(pc, K, lo, hi, chordTol, angleTol, maxChord, Ps, Ts);
+  // Sampling stops this close to the end (the caller closes with the end point). Never more
+  // than the smallest step: on a short parameter range a fixed 1e-5 would leave a visible
+  // piece of the curve to one chord.
+  const double endGap = std::min(1e-5, span.minStep);
+  params.append(lo);
+  points.append(Ps);
+  do {
+    span.findSpan();
+    span.t = span.t + span.h;
+    params.append(span.t);
+    points.append(span.Pe);
+    span.Ps = span.Pe;
+    span.Ts = span.Te;
+    if (span.h > hi - span.t) span.h = hi - span.t;
+  } while (std::fabs(span.t - hi) >= endGap);
   return true;
 }
 

@@ -30,6 +30,50 @@ void reverseFrom(AcGePoint3dArray& out, int first) {
   for (int i = first, j = out.length() - 1; i < j; ++i, --j) out.swap(i, j);
 }
 
+// tessellateCurvePart for P or Q off the curve: the whole curve tessellated, and the run of
+// it between the chords that P's and Q's projections fall on, from P to Q.
+void appendPartByChords(const AcGeCurve3d& curve, const AcGePoint3d& P, const AcGePoint3d& Q,
+                        double lo, double hi, double tol, AcGePoint3dArray& out) {
+  AcGePoint3dArray T;
+  const AcGePoint3d Pp = curve.closestPointTo(P, AcGeContext::gTol);
+  const AcGePoint3d Qp = curve.closestPointTo(Q, AcGeContext::gTol);
+  tessellateCurve(curve, lo, hi, T, tol);
+  if (T.isEmpty()) return;
+  const AcGePoint3d F = T.first(), L = T.last();
+  const double len = curve.length(lo, hi, AcGeContext::gTol.equalPoint());
+  if (F.distanceTo(Pp) < kEndMatch && L.distanceTo(Qp) < kEndMatch) {
+    out.append(T);
+    return;
+  }
+  if (F.distanceTo(Qp) < kEndMatch && L.distanceTo(Pp) < kEndMatch) {
+    appendReversed(out, T);
+    return;
+  }
+  int iP = -1, iQ = -1;
+  for (int k = 0; k + 1 < T.length() && (iP < 0 || iQ < 0); ++k) {
+    if (iP < 0 && chordProjectionTest(T[k], T[k + 1], len, Pp, tol)) iP = k;
+    if (iQ < 0 && chordProjectionTest(T[k], T[k + 1], len, Qp, tol)) iQ = k;
+  }
+  if (iP < 0 || iQ < 0) {
+    out.append(T);
+    return;
+  }
+  if (iP == iQ) {
+    out.append(P);
+    out.append(Q);
+  } else if (iP < iQ) {
+    out.append(P);
+    for (int k = iP + 1; k <= iQ; ++k) out.append(T[k]);
+    if (out.last().distanceTo(Q) > tol) out.append(Q);
+  } else {
+    const int first = out.length();
+    out.append(Q);
+    for (int k = iQ + 1; k <= iP; ++k) out.append(T[k]);
+    if (out.last().distanceTo(P) > tol) out.append(P);
+    reverseFrom(out, first);
+  }
+}
+
 }  // namespace
 
 bool tessellateCurvePart(const AcGeCurve3d& curve, const AcGePoint3d& P, const AcGePoint3d& Q,
@@ -71,43 +115,7 @@ bool tessellateCurvePart(const AcGeCurve3d& curve, const AcGePoint3d& P, const A
   }
 
   // P or Q off the curve: place their projections on the chords of the whole curve.
-  const AcGePoint3d Pp = curve.closestPointTo(P, AcGeContext::gTol);
-  const AcGePoint3d Qp = curve.closestPointTo(Q, AcGeContext::gTol);
-  tessellateCurve(curve, lo, hi, T, tol);
-  if (T.isEmpty()) return true;
-  const AcGePoint3d F = T.first(), L = T.last();
-  const double len = curve.length(lo, hi, AcGeContext::gTol.equalPoint());
-  if (F.distanceTo(Pp) < kEndMatch && L.distanceTo(Qp) < kEndMatch) {
-    out.append(T);
-    return true;
-  }
-  if (F.distanceTo(Qp) < kEndMatch && L.distanceTo(Pp) < kEndMatch) {
-    appendReversed(out, T);
-    return true;
-  }
-  int iP = -1, iQ = -1;
-  for (int k = 0; k + 1 < T.length() && (iP < 0 || iQ < 0); ++k) {
-    if (iP < 0 && chordProjectionTest(T[k], T[k + 1], len, Pp, tol)) iP = k;
-    if (iQ < 0 && chordProjectionTest(T[k], T[k + 1], len, Qp, tol)) iQ = k;
-  }
-  if (iP < 0 || iQ < 0) {
-    out.append(T);
-    return true;
-  }
-  if (iP == iQ) {
-    out.append(P);
-    out.append(Q);
-  } else if (iP < iQ) {
-    out.append(P);
-    for (int k = iP + 1; k <= iQ; ++k) out.append(T[k]);
-    if (out.last().distanceTo(Q) > tol) out.append(Q);
-  } else {
-    const int first = out.length();
-    out.append(Q);
-    for (int k = iQ + 1; k <= iP; ++k) out.append(T[k]);
-    if (out.last().distanceTo(P) > tol) out.append(P);
-    reverseFrom(out, first);
-  }
+  appendPartByChords(curve, P, Q, lo, hi, tol, out);
   return true;
 }
 
