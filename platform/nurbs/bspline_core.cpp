@@ -797,218 +797,286 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
   return closestParamBySamples(eval, c.dim, p, ts, tol, corners);
 }
 
-void closestParams(const Surface& s, const double* p, const double box[4], double tol, double& u,
-                   double& v) {
-  const double u0 = box[0], u1 = box[1], v0 = box[2], v1 = box[3];
-  u = u0;
-  v = v0;
-  if (!s.isValid()) return;
-  const int dim = s.dim;
-  const int st = s.stride();
-  const int ou = s.order[0], ov = s.order[1];
-  double buf[6 * 4];
-  std::vector<double> big;
-  double* out = buf;
-  if (dim > 4) {
-    big.resize(static_cast<size_t>(6) * dim);
-    out = big.data();
+namespace {
+
+// Grid lines of one direction of [a, b] for the coarse search: breakpoints and span
+// middles, or 13 even lines where there would be more.
+std::vector<double> searchLines(const Surface& s, int dir, double a, double b) {
+  std::vector<double> bp = breakpoints(s.knot[dir], s.order[dir], s.cvCount[dir], a, b);
+  std::vector<double> l;
+  for (size_t i = 0; i + 1 < bp.size(); ++i) {
+    l.push_back(bp[i]);
+    l.push_back(0.5 * (bp[i] + bp[i + 1]));
   }
-  auto distAt = [&](double uu, double vv) {
-    if (!evaluateSurface(s, uu, vv, 0, out)) return std::numeric_limits<double>::infinity();
-    return dist2(out, p, dim);
-  };
-  // Coarse grid: breakpoints and span middles, at most 13 lines per direction.
-  auto lines = [&](int dir, double a, double b) {
-    std::vector<double> bp = breakpoints(s.knot[dir], s.order[dir], s.cvCount[dir], a, b);
-    std::vector<double> l;
-    for (size_t i = 0; i + 1 < bp.size(); ++i) {
-      l.push_back(bp[i]);
-      l.push_back(0.5 * (bp[i] + bp[i + 1]));
-    }
-    l.push_back(b);
-    if (l.size() > 13) {
-      std::vector<double> even;
-      for (int i = 0; i < 13; ++i) even.push_back(a + (b - a) * i / 12.0);
-      l = even;
-    }
-    return l;
-  };
-  const std::vector<double> gu = lines(0, u0, u1), gv = lines(1, v0, v1);
-  const int nu = static_cast<int>(gu.size()), nv = static_cast<int>(gv.size());
-  // The basis functions of every grid line once. Per u line the control points of its
-  // iso-curve in v, then each grid point from the order[1] of them its v span needs.
-  std::vector<double> bu(static_cast<size_t>(nu) * ou), bv(static_cast<size_t>(nv) * ov);
-  std::vector<int> spu(nu), spv(nv);
-  for (int a = 0; a < nu; ++a) {
-    spu[a] = findSpan(ou, s.cvCount[0], s.knot[0].data(), gu[a]);
-    basisDerivatives(ou, s.knot[0].data(), spu[a], gu[a], 0, bu.data() + static_cast<size_t>(a) * ou);
+  l.push_back(b);
+  if (l.size() > 13) {
+    std::vector<double> even;
+    for (int i = 0; i < 13; ++i) even.push_back(a + (b - a) * i / 12.0);
+    l = even;
   }
-  for (int b = 0; b < nv; ++b) {
-    spv[b] = findSpan(ov, s.cvCount[1], s.knot[1].data(), gv[b]);
-    basisDerivatives(ov, s.knot[1].data(), spv[b], gv[b], 0, bv.data() + static_cast<size_t>(b) * ov);
-  }
-  const int ncv = s.cvCount[1];
-  std::vector<double> iso(static_cast<size_t>(ncv) * st);
-  std::vector<double> gridPt(static_cast<size_t>(nu) * nv * dim), gridD(static_cast<size_t>(nu) * nv);
-  std::vector<double> acc(static_cast<size_t>(st));
-  for (int a = 0; a < nu; ++a) {
-    const double* na = bu.data() + static_cast<size_t>(a) * ou;
-    std::fill(iso.begin(), iso.end(), 0.0);
-    for (int i = 0; i < ou; ++i) {
-      const double* row = s.point(spu[a] + i, 0);
-      const double w = na[i];
-      double* q = iso.data();
-      for (int k = 0; k < ncv * st; ++k) q[k] += w * row[k];
+  return l;
+}
+
+// One search of closestParams: a coarse grid of surface points, Newton descents from the
+// grid's best point and from a second start, each continued across a closed surface's
+// seam. The best parameters met so far are bestU, bestV at the squared distance bestD.
+class ClosestSearch {
+ public:
+  ClosestSearch(const Surface& s, const double* p, const double box[4], double tol)
+      : s_(s), p_(p), u0_(box[0]), u1_(box[1]), v0_(box[2]), v1_(box[3]), tol_(tol), dim_(s.dim) {
+    if (dim_ > 4) {
+      big_.resize(static_cast<size_t>(6) * dim_);
+      out_ = big_.data();
     }
-    for (int b = 0; b < nv; ++b) {
-      const double* nb = bv.data() + static_cast<size_t>(b) * ov;
-      const double* q = iso.data() + static_cast<size_t>(spv[b]) * st;
-      for (int c = 0; c < st; ++c) {
-        double sum = 0.0;
-        for (int j = 0; j < ov; ++j) sum += nb[j] * q[j * st + c];
-        acc[c] = sum;
+  }
+
+  void run(double& u, double& v) {
+    gu_ = searchLines(s_, 0, u0_, u1_);
+    gv_ = searchLines(s_, 1, v0_, v1_);
+    nu_ = static_cast<int>(gu_.size());
+    nv_ = static_cast<int>(gv_.size());
+    evaluateGrid();
+    best_ = 0;
+    for (size_t g = 1; g < gridD_.size(); ++g)
+      if (gridD_[g] < gridD_[best_]) best_ = g;
+    bestU_ = gu_[best_ / nv_];
+    bestV_ = gv_[best_ % nv_];
+    bestD_ = distAt(bestU_, bestV_);
+    descend(bestU_, bestV_);
+    acrossSeam();
+    // A start that already lies on the surface point cannot be bettered.
+    if (bestD_ > tol_ * tol_) {
+      const size_t second = secondStart(std::sqrt(bestD_));
+      if (second != best_) {
+        descend(gu_[second / nv_], gv_[second % nv_]);
+        acrossSeam();
       }
-      const size_t g = static_cast<size_t>(a) * nv + b;
-      const double hw = s.rational ? acc[dim] : 1.0;
-      for (int c = 0; c < dim; ++c) gridPt[g * dim + c] = acc[c] / hw;
-      gridD[g] = hw != 0.0 ? dist2(gridPt.data() + g * dim, p, dim) : std::numeric_limits<double>::infinity();
+    }
+    u = bestU_;
+    v = bestV_;
+  }
+
+ private:
+  // The Newton step of the squared distance at (u, v) and what the step's checks use.
+  struct Step {
+    double du, dv;      // the step
+    double a, d;        // the diagonal of the matrix it was solved with
+    double gu, gv;      // the gradient, halved: Su . r and Sv . r
+    double euu, euv, evv;  // the metric
+  };
+
+  double distAt(double u, double v) {
+    if (!evaluateSurface(s_, u, v, 0, out_)) return std::numeric_limits<double>::infinity();
+    return dist2(out_, p_, dim_);
+  }
+
+  // Every grid point and its squared distance. The basis functions of every grid line are
+  // taken once; per u line the control points of its iso-curve in v, then each grid point
+  // from the order[1] of them its v span needs.
+  void evaluateGrid() {
+    const int st = s_.stride();
+    const int ou = s_.order[0], ov = s_.order[1];
+    std::vector<double> bu(static_cast<size_t>(nu_) * ou), bv(static_cast<size_t>(nv_) * ov);
+    std::vector<int> spu(nu_), spv(nv_);
+    for (int a = 0; a < nu_; ++a) {
+      spu[a] = findSpan(ou, s_.cvCount[0], s_.knot[0].data(), gu_[a]);
+      basisDerivatives(ou, s_.knot[0].data(), spu[a], gu_[a], 0, bu.data() + static_cast<size_t>(a) * ou);
+    }
+    for (int b = 0; b < nv_; ++b) {
+      spv[b] = findSpan(ov, s_.cvCount[1], s_.knot[1].data(), gv_[b]);
+      basisDerivatives(ov, s_.knot[1].data(), spv[b], gv_[b], 0, bv.data() + static_cast<size_t>(b) * ov);
+    }
+    const int ncv = s_.cvCount[1];
+    std::vector<double> iso(static_cast<size_t>(ncv) * st);
+    gridPt_.assign(static_cast<size_t>(nu_) * nv_ * dim_, 0.0);
+    gridD_.assign(static_cast<size_t>(nu_) * nv_, 0.0);
+    std::vector<double> acc(static_cast<size_t>(st));
+    for (int a = 0; a < nu_; ++a) {
+      const double* na = bu.data() + static_cast<size_t>(a) * ou;
+      std::fill(iso.begin(), iso.end(), 0.0);
+      for (int i = 0; i < ou; ++i) {
+        const double* row = s_.point(spu[a] + i, 0);
+        const double w = na[i];
+        double* q = iso.data();
+        for (int k = 0; k < ncv * st; ++k) q[k] += w * row[k];
+      }
+      for (int b = 0; b < nv_; ++b) {
+        const double* nb = bv.data() + static_cast<size_t>(b) * ov;
+        const double* q = iso.data() + static_cast<size_t>(spv[b]) * st;
+        for (int c = 0; c < st; ++c) {
+          double sum = 0.0;
+          for (int j = 0; j < ov; ++j) sum += nb[j] * q[j * st + c];
+          acc[c] = sum;
+        }
+        const size_t g = static_cast<size_t>(a) * nv_ + b;
+        const double hw = s_.rational ? acc[dim_] : 1.0;
+        for (int c = 0; c < dim_; ++c) gridPt_[g * dim_ + c] = acc[c] / hw;
+        gridD_[g] = hw != 0.0 ? dist2(gridPt_.data() + g * dim_, p_, dim_)
+                              : std::numeric_limits<double>::infinity();
+      }
     }
   }
-  size_t best = 0;
-  for (size_t g = 1; g < gridD.size(); ++g)
-    if (gridD[g] < gridD[best]) best = g;
+
   // Reach of a grid point: its largest distance to a grid neighbour. Surface points of the
   // cells around it lie about that close to it.
-  auto reach = [&](size_t g) {
-    const int ga = static_cast<int>(g) / nv, gb = static_cast<int>(g) % nv;
+  double reach(size_t g) const {
+    const int ga = static_cast<int>(g) / nv_, gb = static_cast<int>(g) % nv_;
     double r2 = 0.0;
     const int da[4] = {-1, 1, 0, 0}, db[4] = {0, 0, -1, 1};
     for (int k = 0; k < 4; ++k) {
       const int na = ga + da[k], nb = gb + db[k];
-      if (na < 0 || na >= nu || nb < 0 || nb >= nv) continue;
-      r2 = std::max(r2, dist2(gridPt.data() + g * dim, gridPt.data() + (static_cast<size_t>(na) * nv + nb) * dim, dim));
+      if (na < 0 || na >= nu_ || nb < 0 || nb >= nv_) continue;
+      r2 = std::max(r2, dist2(gridPt_.data() + g * dim_,
+                              gridPt_.data() + (static_cast<size_t>(na) * nv_ + nb) * dim_, dim_));
     }
     return std::sqrt(r2);
-  };
+  }
+
   // A second start at the best grid point away from the first (not a grid neighbour, not
-  // the same point in space) whose cells could still hold a nearer point: where the best one
-  // sits on a pole or a collapsed edge Newton cannot leave it, and a coarse grid may pick
-  // the wrong basin.
-  const int ba = static_cast<int>(best) / nv, bb = static_cast<int>(best) % nv;
-  auto secondStart = [&](double found) {
-    size_t second = best;
-    for (size_t g = 0; g < gridD.size(); ++g) {
-      const int ga = static_cast<int>(g) / nv, gb = static_cast<int>(g) % nv;
+  // the same point in space) whose cells could still hold a point nearer than `found`:
+  // where the best one sits on a pole or a collapsed edge Newton cannot leave it, and a
+  // coarse grid may pick the wrong basin. The first itself when there is none.
+  size_t secondStart(double found) const {
+    const int ba = static_cast<int>(best_) / nv_, bb = static_cast<int>(best_) % nv_;
+    size_t second = best_;
+    for (size_t g = 0; g < gridD_.size(); ++g) {
+      const int ga = static_cast<int>(g) / nv_, gb = static_cast<int>(g) % nv_;
       if (std::abs(ga - ba) <= 1 && std::abs(gb - bb) <= 1) continue;
-      if (second != best && gridD[g] >= gridD[second]) continue;
-      if (dist2(gridPt.data() + g * dim, gridPt.data() + best * dim, dim) <= tol * tol) continue;
-      if (std::sqrt(gridD[g]) - reach(g) >= found) continue;
+      if (second != best_ && gridD_[g] >= gridD_[second]) continue;
+      if (dist2(gridPt_.data() + g * dim_, gridPt_.data() + best_ * dim_, dim_) <= tol_ * tol_) continue;
+      if (std::sqrt(gridD_[g]) - reach(g) >= found) continue;
       second = g;
     }
     return second;
-  };
-  double bestU = gu[best / nv], bestV = gv[best % nv];
-  double bestD = distAt(bestU, bestV);
-  auto newton = [&](double uu, double vv) {
+  }
+
+  // Newton's step on the squared distance at (u, v), Gauss-Newton where the surface is not
+  // convex there, along the gradient where the metric is singular (a pole or a degenerate
+  // edge). False when the surface cannot be evaluated or there is nowhere to move.
+  bool stepAt(double u, double v, Step& st) {
+    if (!evaluateSurface(s_, u, v, 2, out_)) return false;
+    const int dim = dim_;
+    const double* S = out_;
+    const double* Su = out_ + dim;
+    const double* Sv = out_ + 2 * dim;
+    const double* Suu = out_ + 3 * dim;
+    const double* Suv = out_ + 4 * dim;
+    const double* Svv = out_ + 5 * dim;
+    double r[8];
+    std::vector<double> rbig;
+    double* rr = r;
+    if (dim > 8) {
+      rbig.resize(dim);
+      rr = rbig.data();
+    }
+    for (int c = 0; c < dim; ++c) rr[c] = S[c] - p_[c];
+    st.gu = dot(Su, rr, dim);
+    st.gv = dot(Sv, rr, dim);
+    st.euu = dot(Su, Su, dim);
+    st.euv = dot(Su, Sv, dim);
+    st.evv = dot(Sv, Sv, dim);
+    st.a = st.euu + dot(Suu, rr, dim);
+    double b = st.euv + dot(Suv, rr, dim);
+    st.d = st.evv + dot(Svv, rr, dim);
+    double det = st.a * st.d - b * b;
+    if (!(st.a > 0.0 && det > 0.0)) {  // not convex here: fall back to Gauss-Newton
+      st.a = st.euu;
+      b = st.euv;
+      st.d = st.evv;
+      det = st.a * st.d - b * b;
+    }
+    const double scale = std::max(st.euu, st.evv);
+    if (det > 1e-14 * scale * scale && scale > 0.0) {
+      st.du = -(st.d * st.gu - b * st.gv) / det;
+      st.dv = -(st.a * st.gv - b * st.gu) / det;
+      return true;
+    }
+    st.du = st.euu > 0.0 ? -st.gu / st.euu : 0.0;
+    st.dv = st.evv > 0.0 ? -st.gv / st.evv : 0.0;
+    return !(st.du == 0.0 && st.dv == 0.0);
+  }
+
+  // Newton steps from (u, v), clamped to the box and halved until they do not move away;
+  // the end point replaces the best when it is nearer.
+  void descend(double uu, double vv) {
     double cur = distAt(uu, vv);
     for (int it = 0; it < 40; ++it) {
-      if (!evaluateSurface(s, uu, vv, 2, out)) break;
-      const double* S = out;
-      const double* Su = out + dim;
-      const double* Sv = out + 2 * dim;
-      const double* Suu = out + 3 * dim;
-      const double* Suv = out + 4 * dim;
-      const double* Svv = out + 5 * dim;
-      double r[8];
-      std::vector<double> rbig;
-      double* rr = r;
-      if (dim > 8) {
-        rbig.resize(dim);
-        rr = rbig.data();
-      }
-      for (int c = 0; c < dim; ++c) rr[c] = S[c] - p[c];
-      const double gu_ = dot(Su, rr, dim), gv_ = dot(Sv, rr, dim);
-      const double euu = dot(Su, Su, dim), euv = dot(Su, Sv, dim), evv = dot(Sv, Sv, dim);
-      double a = euu + dot(Suu, rr, dim), b = euv + dot(Suv, rr, dim), d = evv + dot(Svv, rr, dim);
-      double det = a * d - b * b;
-      if (!(a > 0.0 && det > 0.0)) {  // not convex here: fall back to Gauss-Newton
-        a = euu;
-        b = euv;
-        d = evv;
-        det = a * d - b * b;
-      }
-      double du, dv;
-      const double scale = std::max(euu, evv);
-      if (det > 1e-14 * scale * scale && scale > 0.0) {
-        du = -(d * gu_ - b * gv_) / det;
-        dv = -(a * gv_ - b * gu_) / det;
-      } else {
-        // Singular metric (a pole or a degenerate edge): move along the gradient.
-        du = euu > 0.0 ? -gu_ / euu : 0.0;
-        dv = evv > 0.0 ? -gv_ / evv : 0.0;
-        if (du == 0.0 && dv == 0.0) break;
-      }
+      Step st;
+      if (!stepAt(uu, vv, st)) break;
       // At a bound with the step pointing out, keep that parameter and redo the other.
-      double nu_ = std::clamp(uu + du, u0, u1), nv_ = std::clamp(vv + dv, v0, v1);
-      if (nu_ != uu + du && d > 0.0) nv_ = std::clamp(vv - gv_ / d, v0, v1);
-      if (nv_ != vv + dv && a > 0.0) nu_ = std::clamp(uu - gu_ / a, u0, u1);
+      double nu = std::clamp(uu + st.du, u0_, u1_), nv = std::clamp(vv + st.dv, v0_, v1_);
+      if (nu != uu + st.du && st.d > 0.0) nv = std::clamp(vv - st.gv / st.d, v0_, v1_);
+      if (nv != vv + st.dv && st.a > 0.0) nu = std::clamp(uu - st.gu / st.a, u0_, u1_);
       // Near the foot the squared distance is flat to rounding: a step that changes it by
       // no more than that is still taken, or off-surface points stop short of the foot.
       const double worse = cur * (1.0 + 1e-12);
-      double nd = distAt(nu_, nv_);
+      double nd = distAt(nu, nv);
       for (int h = 0; h < 30 && nd > worse; ++h) {
-        nu_ = 0.5 * (nu_ + uu);
-        nv_ = 0.5 * (nv_ + vv);
-        nd = distAt(nu_, nv_);
+        nu = 0.5 * (nu + uu);
+        nv = 0.5 * (nv + vv);
+        nd = distAt(nu, nv);
       }
       if (nd > worse) break;
-      const double moved = std::sqrt(std::max(0.0, euu * (nu_ - uu) * (nu_ - uu) +
-                                                       2 * euv * (nu_ - uu) * (nv_ - vv) +
-                                                       evv * (nv_ - vv) * (nv_ - vv)));
-      uu = nu_;
-      vv = nv_;
+      const double moved = std::sqrt(std::max(0.0, st.euu * (nu - uu) * (nu - uu) +
+                                                       2 * st.euv * (nu - uu) * (nv - vv) +
+                                                       st.evv * (nv - vv) * (nv - vv)));
+      uu = nu;
+      vv = nv;
       cur = nd;
-      if (moved <= 1e-3 * tol) break;
+      if (moved <= 1e-3 * tol_) break;
     }
-    if (cur < bestD) {
-      bestD = cur;
-      bestU = uu;
-      bestV = vv;
+    if (cur < bestD_) {
+      bestD_ = cur;
+      bestU_ = uu;
+      bestV_ = vv;
     }
-  };
+  }
+
   // On a closed surface the seam is one curve at both ends of the box: a search stopped
   // at one end goes on from the other.
-  auto acrossSeam = [&]() {
+  void acrossSeam() {
     double here[4], there[4];
     std::vector<double> h2, t2;
     double* ph = here;
     double* pt = there;
-    if (dim > 4) {
-      h2.resize(dim);
-      t2.resize(dim);
+    if (dim_ > 4) {
+      h2.resize(dim_);
+      t2.resize(dim_);
       ph = h2.data();
       pt = t2.data();
     }
-    const double uu = bestU, vv = bestV;
-    auto tryOther = [&](double ou_, double ov_) {
-      if (!evaluateSurface(s, uu, vv, 0, ph) || !evaluateSurface(s, ou_, ov_, 0, pt)) return;
-      if (dist2(ph, pt, dim) <= tol * tol) newton(ou_, ov_);
+    const double uu = bestU_, vv = bestV_;
+    auto tryOther = [&](double ou, double ov) {
+      if (!evaluateSurface(s_, uu, vv, 0, ph) || !evaluateSurface(s_, ou, ov, 0, pt)) return;
+      if (dist2(ph, pt, dim_) <= tol_ * tol_) descend(ou, ov);
     };
-    if (uu == u0 || uu == u1) tryOther(uu == u0 ? u1 : u0, vv);
-    if (vv == v0 || vv == v1) tryOther(uu, vv == v0 ? v1 : v0);
-  };
-  newton(bestU, bestV);
-  acrossSeam();
-  // A start that already lies on the surface point cannot be bettered.
-  if (bestD > tol * tol) {
-    const size_t second = secondStart(std::sqrt(bestD));
-    if (second != best) {
-      newton(gu[second / nv], gv[second % nv]);
-      acrossSeam();
-    }
+    if (uu == u0_ || uu == u1_) tryOther(uu == u0_ ? u1_ : u0_, vv);
+    if (vv == v0_ || vv == v1_) tryOther(uu, vv == v0_ ? v1_ : v0_);
   }
-  u = bestU;
-  v = bestV;
+
+  const Surface& s_;
+  const double* p_;
+  const double u0_, u1_, v0_, v1_, tol_;
+  const int dim_;
+  // Evaluation scratch: S and its five partials up to the second order.
+  double buf_[6 * 4];
+  std::vector<double> big_;
+  double* out_ = buf_;
+  std::vector<double> gu_, gv_;
+  int nu_ = 0, nv_ = 0;
+  std::vector<double> gridPt_, gridD_;
+  size_t best_ = 0;
+  double bestU_ = 0.0, bestV_ = 0.0, bestD_ = 0.0;
+};
+
+}  // namespace
+
+void closestParams(const Surface& s, const double* p, const double box[4], double tol, double& u,
+                   double& v) {
+  u = box[0];
+  v = box[2];
+  if (!s.isValid()) return;
+  ClosestSearch(s, p, box, tol).run(u, v);
 }
 
 }  // namespace bspline
