@@ -133,6 +133,21 @@ void substitute(const MatrixView<Rows>& A, Rhs rhs, GetY getY, SetY setY, GetX g
     }
 }
 
+// substitute of the right-hand side b[0..n] with y in scratch[0..n] and x in
+// scratch[n+1..2n+1]; every x[i] is also handed to write(i, x[i]).
+template <class Point, class Rows, class Write>
+void substituteThrough(const MatrixView<Rows>& A, const Point* b, Point* scratch, Write write) {
+    Point* y = scratch;
+    Point* x = scratch + (A.n + 1);
+    substitute<Point>(
+        A, [b](int32_t i) { return b[i]; }, [y](int32_t i) { return y[i]; },
+        [y](int32_t i, const Point& v) { y[i] = v; }, [x](int32_t i) { return x[i]; },
+        [x, write](int32_t i, const Point& v) {
+            x[i] = v;
+            write(i, v);
+        });
+}
+
 }  // namespace
 
 int16_t M_LUDCMP(MatrixRecord* matrix) {
@@ -149,37 +164,22 @@ int16_t M_FORBAC(const MatrixRecord* matrix, const void* rhs, int16_t rhsType,
     if (n < 0 || n > (INT32_MAX - 1) / 2) return kToolboxFailed;  // scratch of 2 (n + 1) entries
 
     if (rhsType == kRhsPoint3) {
-        const auto* b = static_cast<const Point3*>(rhs);
         Point3* scratch = getPoint3Array(2 * n + 1, storage);
         if (scratch == nullptr) return kToolboxFailed;
-        Point3* y = scratch;
-        Point3* x = scratch + (n + 1);
-        substitute<Point3>(
-            A, [b](int32_t i) { return b[i]; }, [y](int32_t i) { return y[i]; },
-            [y](int32_t i, const Point3& v) { y[i] = v; }, [x](int32_t i) { return x[i]; },
-            [x, out](int32_t i, const Point3& v) {
-                x[i] = v;
-                setPoint4(&out[i], v.x, v.y, v.z, 1.0);
-            });
+        substituteThrough(A, static_cast<const Point3*>(rhs), scratch,
+                          [out](int32_t i, const Point3& v) {
+                              setPoint4Weight1(&out[i], v.x, v.y, v.z);
+                          });
         freePoint3Array(scratch, storage);
         return kToolboxOk;
     }
-
     if (rhsType == kRhsPoint4) {
         // Four-double records: every coordinate, the weight included, is solved
         // as an independent right-hand side.
-        const auto* b = static_cast<const Point4*>(rhs);
         Point4* scratch = getPoint4Array(2 * n + 1, storage);
         if (scratch == nullptr) return kToolboxFailed;
-        Point4* y = scratch;
-        Point4* x = scratch + (n + 1);
-        substitute<Point4>(
-            A, [b](int32_t i) { return b[i]; }, [y](int32_t i) { return y[i]; },
-            [y](int32_t i, const Point4& v) { y[i] = v; }, [x](int32_t i) { return x[i]; },
-            [x, out](int32_t i, const Point4& v) {
-                x[i] = v;
-                out[i] = v;
-            });
+        substituteThrough(A, static_cast<const Point4*>(rhs), scratch,
+                          [out](int32_t i, const Point4& v) { out[i] = v; });
         freePoint4Array(scratch, storage);
         return kToolboxOk;
     }
