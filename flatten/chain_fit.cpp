@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "curve_fitting.h"
+#include "flatten_constants.h"
 #include "genurb3d.h"
 #include "surface_flattener.h"
 
@@ -25,6 +26,14 @@ constexpr int kDegree = 5;
 // Newton steps towards the nearest point of a fitted curve; from a start near it a few
 // suffice.
 constexpr int kNewtonSteps = 4;
+// Points of a conic on one circle that make it that circle: five fix a conic, and one more
+// keeps a piece cut short at the seam out.
+constexpr size_t kFewestOnArc = 6;
+// An arc is fitted through points this far apart in angle (radians) on it, a degree-5 fit
+// through them following it to far below 1e-9 of its radius; where the fit does not, through
+// twice, then four times as many (kArcTries in all).
+constexpr double kArcStep = 0.05;
+constexpr int kArcTries = 3;
 
 // The curve's development at the middle of one segment, once it has been looked for.
 struct Middle {
@@ -69,6 +78,72 @@ double newtonNear(const AcGeNurbCurve3d& curve, const AcGePoint3d& point, double
     u = next;
   }
   return best;
+}
+
+// The chain's points keep one distance from the flat origin, within `tolerance` of their
+// mean distance, which goes to `radius`.
+bool onOneCircle(const seam::Points& points, double tolerance, double& radius) {
+  double sum = 0.0;
+  for (const AcGePoint3d& p : points) sum += std::hypot(p.x, p.y);
+  radius = sum / static_cast<double>(points.size());
+  for (const AcGePoint3d& p : points)
+    if (!(std::fabs(std::hypot(p.x, p.y) - radius) <= tolerance)) return false;
+  return true;
+}
+
+// The polar angles of the points, each taken on from the one before (a turn at the most
+// between them); false unless they grow or fall all the way.
+bool steadyAngles(const seam::Points& points, std::vector<double>& angles) {
+  angles.assign(1, std::atan2(points.front().y, points.front().x));
+  for (size_t k = 1; k < points.size(); ++k) {
+    const double a = std::atan2(points[k].y, points[k].x);
+    angles.push_back(angles.back() + std::remainder(a - angles.back(), flat::kFullTurn));
+  }
+  for (size_t k = 1; k + 1 < angles.size(); ++k)
+    if (!((angles[k + 1] - angles[k]) * (angles[1] - angles[0]) > 0.0)) return false;
+  return angles.size() > 1 && angles[1] != angles[0];
+}
+
+// A chain of a known curve that is an arc about the flat origin (a circle about a cone's
+// axis): its points keep one distance from the origin and turn one way about it, less than
+// a turn in all, so that its development between them is that arc. It is fitted through
+// points of the arc spaced evenly in angle between the chain's ends, which need no
+// developing however the seam cut the chain, and the fit is checked against the circle at
+// the middles between them; each fit is paid from `budget`, a point for every point it
+// fits. Null when the chain is no such arc, or no fit the budget pays for keeps to it.
+AcGeNurbCurve3d* fitArc(const seam::Flat& chain, const seam::Model& model, double tolerance,
+                        size_t& budget) {
+  const size_t n = chain.points.size();
+  double radius = 0.0;
+  std::vector<double> angles;
+  if (!model.radial || n < kFewestOnArc || !onOneCircle(chain.points, tolerance, radius) ||
+      !steadyAngles(chain.points, angles))
+    return nullptr;
+  const double sweep = angles.back() - angles.front();
+  if (!(std::fabs(sweep) < flat::kFullTurn)) return nullptr;
+  size_t steps = static_cast<size_t>(std::ceil(std::fabs(sweep) / kArcStep));
+  steps = std::max(steps, static_cast<size_t>(kDegree));
+  for (int attempt = 0; attempt < kArcTries && steps + 1 <= budget; ++attempt, steps *= 2) {
+    budget -= steps + 1;
+    AcGePoint3dArray on(static_cast<int>(steps) + 1);
+    on.append(chain.points.front());
+    for (size_t k = 1; k < steps; ++k) {
+      const double a = angles.front() + sweep * static_cast<double>(k) / static_cast<double>(steps);
+      on.append(AcGePoint3d(radius * std::cos(a), radius * std::sin(a), 0.0));
+    }
+    on.append(chain.points.back());
+    AcGeNurbCurve3d* curve = fitCurveOverInterval(on, kDegree, 0.0, 1.0);
+    if (!curve) return nullptr;
+    // Evenly spaced points get evenly spaced parameters.
+    bool kept = true;
+    for (size_t k = 0; k < steps && kept; ++k) {
+      const AcGePoint3d m = curve->evalPoint((static_cast<double>(k) + 0.5) / static_cast<double>(steps));
+      kept = std::fabs(std::hypot(m.x, m.y) - radius) <= tolerance;
+    }
+    if (kept) return curve;
+    delete curve;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -145,6 +220,16 @@ bool piecesPerSegment(const seam::Flat& chain, const AcGeNurbCurve3d& curve,
   return any;
 }
 
+// What the next round of a chain of n points cut into the given pieces costs: the points
+// it develops (one fewer than its pieces in every segment cut, and the middles of the
+// pieces) and those it fits (the chain with the new points).
+size_t refinementCost(const std::vector<int>& pieces, size_t n) {
+  size_t cost = n;
+  for (int p : pieces)
+    if (p > 1) cost += 3 * static_cast<size_t>(p) - 2;
+  return cost;
+}
+
 // Cuts every segment into its number of pieces: the new points developed together, then
 // put in from the back; the middles of the segments cut are looked for again.
 void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::DevelopFn& develop,
@@ -172,10 +257,17 @@ void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::Develo
 }  // namespace
 
 AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
-                          const seam::DevelopFn& develop, double tolerance) {
+                          const seam::DevelopFn& develop, double tolerance, size_t& budget) {
   size_t n = chain.points.size();
-  if (!(tolerance > 0.0) || n <= 2 || !chain.at || chain.spans.size() + 1 != n)
+  // A straight chain is drawn through its ends, and one whose first round the budget
+  // cannot pay for gets the plain fit, as it would without a curve to follow. A round is
+  // paid before it is made: the points it fits and those it develops.
+  if (!(tolerance > 0.0) || n <= 2 || !chain.at || chain.spans.size() + 1 != n ||
+      alongOneSegment(chain.points) || budget < 2 * n - 1)
     return fitCurve(chain.points);
+  if (AcGeNurbCurve3d* arc = fitArc(chain, model, tolerance, budget)) return arc;
+  if (budget < 2 * n - 1) return fitCurve(chain.points);
+  budget -= 2 * n - 1;
   std::vector<Middle> middles(n - 1);
   std::vector<int> pieces;
   for (int round = 1;; ++round) {
@@ -186,6 +278,9 @@ AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
     if (!curve) return makeCurveFromPoints(toArray(chain.points));
     const bool any = piecesPerSegment(chain, *curve, middles, degree, tolerance, pieces);
     if (!any || round >= kMostRounds || n >= kMostPoints) return curve;
+    const size_t cost = refinementCost(pieces, n);
+    if (cost > budget) return curve;
+    budget -= cost;
     delete curve;
     cutSegments(chain, model, develop, pieces, middles);
     n = chain.points.size();

@@ -16,10 +16,17 @@ class AcGeNurbCurve3d;
 // (a global fit overshoots between points spaced so unevenly), and the fit is made again.
 // A segment shorter than `tolerance` is not cut further, and refinement stops after a
 // bounded number of rounds or points, so that a curve the fit follows only slowly (a
-// corner) still ends. A chain of two points, of a curve not to be followed, or a tolerance
-// of 0 gets the plain fit (makeCurveFromPoints). Null when the fit fails.
+// corner) still ends. Every round is paid from `budget` before it is made, a point for
+// every point it fits and every point it develops (middles and new points): a round it
+// cannot pay for is not made, and the fit stands as it is.
+// A chain of a radial development (model.radial) whose points keep one distance from the
+// flat origin, within `tolerance`, and turn one way about it is an arc about it (a circle
+// about a cone's axis): it is fitted through points spaced evenly on that arc between its
+// ends and checked against its circle, with nothing developed (and paid for as fitted). A chain of two points, of a curve not to be followed, a straight
+// chain, one whose middles the budget cannot pay for, or a tolerance of 0 gets the plain
+// fit (fitCurve). Null when the fit fails.
 AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
-                          const seam::DevelopFn& develop, double tolerance);
+                          const seam::DevelopFn& develop, double tolerance, size_t& budget);
 
 // Distance from the point to the curve near its parameters a to b (a < b): the nearest
 // point found by Newton steps from `start`, kept within one bracket width either side of

@@ -77,6 +77,7 @@ bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line) {
     }
     const ON_Ellipse* ellipse = holder->ellipse;
     line.at = [ellipse](double t) { return toAcGePoint3d(ellipse->PointAt(t)); };
+    line.follow = true;
   } else {
     return false;
   }
@@ -134,6 +135,7 @@ seam::Model SurfaceFlattener::axisSeam() const {
     return x.x > 0.0;
   };
   model.across = [](const AcGePoint3d& p) { return p.y; };
+  model.radial = !developsAsCylinder();
   return model;
 }
 
@@ -170,7 +172,7 @@ void SurfaceFlattener::developAroundAxis(std::vector<seam::Polyline> lines,
 }
 
 AcGeNurbCurve3d* SurfaceFlattener::fitAroundAxis(seam::Flat& chain) const {
-  return fitChain(chain, axisSeam(), aroundAxis(), fitTolerance);
+  return fitChain(chain, axisSeam(), aroundAxis(), fitTolerance, refinementLeft);
 }
 
 void SurfaceFlattener::mapPointsAroundAxis(const seam::Polyline& line,
@@ -382,7 +384,7 @@ bool SurfaceFlattener::developCone() {
   std::vector<std::vector<seam::Polyline>> loopLines;
   if (!sampleEdgesOnce(loopLines)) return false;
   faceScale = flat::measureFace(edgePolylines);
-  fitTolerance = faceScale.length(flat::kFitShare);
+  startExactFits();
   const double joint = faceScale.length(flat::kJointShare);
   const bool cylinder = developsAsCylinder();
   // Without a seam that meets nothing but corners, the frame keeps the surface's own seam

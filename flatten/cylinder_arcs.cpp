@@ -48,7 +48,7 @@ bool SurfaceFlattener::developCylinder() {
   std::vector<std::vector<seam::Polyline>> loopLines;
   if (!sampleLoopLines(loopLines)) return false;
   turnSeamClearOfHoles(loopLines);
-  fitTolerance = faceScale.length(flat::kFitShare);
+  startExactFits();
   const size_t firstRow = outlineLoops.size();
   std::vector<seam::End> ends;
   for (size_t l = 0; l < loopLines.size(); ++l)

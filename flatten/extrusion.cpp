@@ -492,7 +492,7 @@ void SurfaceFlattener::developAlongSection(std::vector<seam::Polyline> lines,
 }
 
 AcGeNurbCurve3d* SurfaceFlattener::fitAlongSection(seam::Flat& chain, const seam::Model& model) const {
-  return fitChain(chain, model, alongSection(model.period), fitTolerance);
+  return fitChain(chain, model, alongSection(model.period), fitTolerance, refinementLeft);
 }
 
 bool SurfaceFlattener::developExtrusion() {
@@ -503,7 +503,7 @@ bool SurfaceFlattener::developExtrusion() {
   // face to the general method.
   std::vector<std::vector<seam::Polyline>> loopLines;
   if (!sampleLoopLines(loopLines)) return false;
-  fitTolerance = faceScale.length(flat::kFitShare);
+  startExactFits();
   cutClearOfHoles(loopLines);
   const seam::Model model = sectionModel();
   // A closed section is cut open where it starts; the edge used on both sides of the cut

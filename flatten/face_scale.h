@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 
 #include "gepnt3d.h"
 
@@ -25,7 +26,10 @@ class FaceScale {
     hi_.set(std::max(hi_.x, p.x), std::max(hi_.y, p.y), std::max(hi_.z, p.z));
     reach_ = std::max({reach_, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
     empty_ = false;
+    ++count_;
   }
+  // How many (finite) points were added.
+  size_t count() const { return count_; }
   // The diagonal of the box; 1 before any point (or for a box of one point), so that the
   // shares then read as lengths.
   double size() const {
@@ -43,6 +47,7 @@ class FaceScale {
   AcGePoint3d hi_{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   double reach_ = 0.0;
   bool empty_ = true;
+  size_t count_ = 0;
 };
 
 // The box of every point of the polylines.

@@ -1,6 +1,8 @@
 // Tolerances and literal constants of the flattening engine, kept together.
 #pragma once
 
+#include <cstddef>
+
 #include "turns.h"
 
 namespace flat {
@@ -35,10 +37,20 @@ constexpr int kSpanSamples = 4;
 // Samples of a picked drawing curve: steps over its range, or per control point of a spline.
 constexpr int kDrawingCurveSteps = 50;
 constexpr int kSamplesPerControlPoint = 4;
-// A curve fitted through developed samples of a B-spline edge or of a smooth pick follows
+// A curve fitted through developed samples of a curved edge or of a smooth pick follows
 // the exact development of its curve to this share of the face's size (`<=`): far below
 // what a drawing shows, and small enough that a pattern's area is kept to about 1e-9.
 constexpr double kFitShare = 1e-9;
+// Points that the refinement of fits may fit and develop on one face or picked curve:
+// kRefinementFloor, and one more for every kSamplesPerRefinement of its samples. An
+// ordinary face spends a few thousand (a cone cut parallel to its axis, 6400); a text of
+// thousands of curves, each refined, would otherwise cost several times what its samples
+// do (a point of the refinement costs about as much as eight samples of the plain road).
+constexpr size_t kRefinementFloor = 50000;
+constexpr size_t kSamplesPerRefinement = 16;
+inline size_t refinementBudget(size_t samples) {
+  return kRefinementFloor + samples / kSamplesPerRefinement;
+}
 // Tolerance of the host parameter intervals read from curves.
 constexpr double kIntervalTolerance = 1e-12;
 // The angle between opposite directions as the angle clamp and the grid score take it: pi

@@ -60,11 +60,11 @@ double developmentAngle(double x, double y) {
   return v.angleTo(AcGeVector3d::kXAxis, AcGeVector3d::kZAxis);
 }
 
-namespace {
+void SurfaceFlattener::startExactFits() {
+  fitTolerance = faceScale.length(flat::kFitShare);
+  refinementLeft = flat::refinementBudget(faceScale.count());
+}
 
-// Developed points that keep to the segment from the first to the last, in order along
-// it, within a ten-billionth of its length: a straight development, such as a circle about
-// a cylinder's axis.
 bool alongOneSegment(const PointList& points) {
   const AcGePoint3d& a = points.front();
   const AcGeVector3d ab = points.back() - a;
@@ -81,8 +81,6 @@ bool alongOneSegment(const PointList& points) {
   }
   return true;
 }
-
-}  // namespace
 
 AcGeNurbCurve3d* fitCurve(const PointList& points) {
   // A straight development is drawn through its two ends: a curve through a hundred

@@ -38,6 +38,10 @@ struct Model {
   // Signed distance from the plane the seam lies in, when it lies in one: a crossing of a
   // known curve is then found on the curve itself. May be empty.
   std::function<double(const AcGePoint3d&)> across;
+  // The development is about the flat origin, as a cone's about its apex: distances from
+  // the origin are the curve's distances from the apex, so that a chain of a conic whose
+  // points keep one distance from the origin is an arc about it.
+  bool radial = false;
 };
 
 // A polyline in the model's frame. When `at` is set, `params` holds the curve parameter of

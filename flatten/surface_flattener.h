@@ -122,7 +122,7 @@ class SurfaceFlattener {
   // A picked curve sampled (sampleDrawingCurve), developed and fitted: every piece that a
   // seam cuts it into, in order, appended to `pieces`, owned by the caller. On an exact
   // development a smooth curve (spline, arc, circle, ellipse) is followed between its
-  // samples as a B-spline edge is (fitChain). False when nothing was appended: no samples,
+  // samples as a boundary edge is (fitChain). False when nothing was appended: no samples,
   // a kind that maps nothing, a sample the development cannot place, fits that fail, or a
   // piece with a value that is no finite number.
   bool mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCurve3d*>& pieces);
@@ -166,7 +166,7 @@ class SurfaceFlattener {
   // middle).
   bool prepareExtrusion();
   // prepareExtrusion, then every boundary loop into one outline row of developed edges,
-  // each run the way its loop runs, a B-spline edge fitted to follow its exact development
+  // each run the way its loop runs, a curved edge fitted to follow its exact development
   // (edges that cannot be developed left out). A closed section is cut open where it
   // starts, or clear of the holes (cutClearOfHoles), and closed by seam lines. False when
   // errorCode is set, an edge's curve was not read (everyEdgeHasCurve) or the set-up fails.
@@ -514,6 +514,13 @@ class SurfaceFlattener {
   // The face's size and place, measured from its boundary's samples when a development
   // starts: every length the development compares is a share of it.
   flat::FaceScale faceScale;
+  // Points the fits of known curves may still fit and develop in refinement (fitChain): a
+  // face or a picked curve gets flat::refinementBudget of its samples, so that an ordinary
+  // face is developed exactly and a text of thousands of curves costs what it did.
+  mutable size_t refinementLeft = 0;
+  // Once faceScale is measured: fitTolerance its kFitShare, and refinementLeft the
+  // budget of its samples.
+  void startExactFits();
   // The point rule for a section that is an ellipse (ratio not 1), with the development
   // angle t already fixed by the continuity rule.
   bool developOnEllipse(const AcGePoint3d& point, double t, AcGePoint3d& developed,
@@ -576,6 +583,10 @@ class SurfaceFlattener {
 // kStraightShare of its length, in order along it); null for an empty list, points that
 // thin to one, or a fit that fails.
 AcGeNurbCurve3d* fitCurve(const PointList& points);
+// True when the developed points keep to the segment from the first to the last, in order
+// along it, within kStraightShare of its length: a straight development, such as a circle
+// about a cylinder's axis. False for a segment of no length.
+bool alongOneSegment(const PointList& points);
 
 // ---- Extrusion ----
 
@@ -627,7 +638,8 @@ bool sampleEdge(const CurveHolder* holder, PointList& out);
 bool everyEdgeHasCurve(const LoopList& loops);
 // The same samples with their curve parameters and the curve to evaluate (borrowed from
 // the holder), in world coordinates, run from the edge's end when the holder is reversed;
-// a NURBS edge is to be followed between its samples (fitChain). False as sampleEdge.
+// a NURBS or ellipse edge is to be followed between its samples (fitChain). False as
+// sampleEdge.
 bool sampleEdgeLine(const CurveHolder* holder, seam::Polyline& line);
 // The samples of sampleEdge for a host spline, appended; false for a null spline.
 bool sampleSpline(const AcGeSplineEnt3d* spline, PointList& out);
