@@ -117,26 +117,9 @@ struct Track {
   // The distance from q to the curve between the neighbours of sample k, by golden-section
   // search: never more than the true distance to that stretch by more than rounding.
   double refined(const AcGePoint3d& q, size_t k) const {
-    double lo = t[k > 0 ? k - 1 : 0], hi = t[std::min(k + 1, t.size() - 1)];
-    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-    double f1 = q.distanceTo(at(x1)), f2 = q.distanceTo(at(x2));
-    for (int i = 0; i < 24; ++i) {
-      if (f1 < f2) {
-        hi = x2;
-        x2 = x1;
-        f2 = f1;
-        x1 = hi - g * (hi - lo);
-        f1 = q.distanceTo(at(x1));
-      } else {
-        lo = x1;
-        x1 = x2;
-        f1 = f2;
-        x2 = lo + g * (hi - lo);
-        f2 = q.distanceTo(at(x2));
-      }
-    }
-    return std::min({f1, f2, q.distanceTo(p[k])});
+    const double lo = t[k > 0 ? k - 1 : 0], hi = t[std::min(k + 1, t.size() - 1)];
+    return std::min(flatfix::goldenMinimum([&](double u) { return q.distanceTo(at(u)); }, lo, hi, 24),
+                    q.distanceTo(p[k]));
   }
 };
 

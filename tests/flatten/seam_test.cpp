@@ -489,11 +489,12 @@ Conic coneSection(double R, double H, double b, double c, double beta) {
   return {ON_3dPoint(0, 0, c + b * u0) + u * u0, (u + ON_3dVector(0, 0, b)) * au, w * aw};
 }
 
-// A cone or cylinder record about z whose own seam (its major axis) stands at the angle psi.
-std::string coneSurfaceAt(double radius, double sine, double cosine, double psi) {
+// A cone or cylinder record about z whose own seam (its major axis) stands at the angle psi;
+// its section an ellipse of the given ratio, minor over major radius.
+std::string coneSurfaceAt(double radius, double sine, double cosine, double psi, double ratio = 1.0) {
   return "cone-surface $-1 -1 $-1 0 0 0 0 0 1 " + number(radius * std::cos(psi)) + " " +
-         number(radius * std::sin(psi)) + " 0 1 I I " + number(sine) + " " + number(cosine) + " " +
-         number(radius) + " forward I I I I";
+         number(radius * std::sin(psi)) + " 0 " + number(ratio) + " I I " + number(sine) + " " +
+         number(cosine) + " " + number(radius) + " forward I I I I";
 }
 
 // A face bounded by closed curves only, each a loop by itself, or one closed curve and the
@@ -611,6 +612,78 @@ TEST(SeamAllRound, ObliqueCutFrustum) {
                            {&cone.base, &cone.cut}, sides, cone.slant});
   expectSameForEveryStart({"B-spline cone", splineSurfaceText(*spline), kKindConeFromBoundaries,
                            {&cone.base, &cone.cut}, sides, cone.slant});
+}
+
+// The elliptic cone whose section at z = 0 has the radii R0 along the angle psi (its
+// record's major axis, the surface's seam) and k R0 across, its apex at z = H, cut by the
+// plane z = c + b u, u along psi. The affine map that shrinks y' (across psi) by k takes
+// the circular cone of radius R0 and its section by the same plane to them. A point on the
+// ruling through the section point at the parameter -t (clockwise from the seam) develops
+// at its distance from the apex, at the angle the rulings sweep on the surface from the
+// seam: the integral of |d x d'| / |d|^2 over [0, t], d the ruling from the apex to the
+// section point.
+struct EllipticCone {
+  EllipticCone() {
+    // The swept angle at the ends of kPanels equal panels of the turn, each by 8-point
+    // Gauss-Legendre: far below 1e-13 of the turn for this ratio.
+    swept.push_back(0.0);
+    for (int i = 0; i < kPanels; ++i) swept.push_back(swept.back() + sweptOver(i * step(), (i + 1) * step()));
+  }
+  static constexpr int kPanels = 1024;
+  const double R0 = 10.0, k = 0.6, H = 20.0, b = 0.3, c = 8.0, psi = kSurfaceSeam;
+  const double slant = std::sqrt(R0 * R0 + H * H), sine = R0 / slant;
+  std::vector<double> swept;
+  double step() const { return 2 * kPi / kPanels; }
+  // The ruling from the apex to the section point at the parameter t, in the frame of psi.
+  ON_3dVector ruling(double t) const { return ON_3dVector(R0 * std::cos(t), k * R0 * std::sin(t), -H); }
+  double rate(double t) const {
+    const ON_3dVector d = ruling(t), dd(-R0 * std::sin(t), k * R0 * std::cos(t), 0);
+    return ON_CrossProduct(d, dd).Length() / (d * d);
+  }
+  double sweptOver(double a, double e) const {
+    static const double x[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                0.9602898564975363};
+    static const double w[4] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                0.1012285362903763};
+    const double mid = 0.5 * (a + e), half = 0.5 * (e - a);
+    double sum = 0.0;
+    for (int q = 0; q < 4; ++q) sum += w[q] * half * (rate(mid - half * x[q]) + rate(mid + half * x[q]));
+    return sum;
+  }
+  double sweptTo(double t) const {
+    const int i = std::min(kPanels - 1, std::max(0, static_cast<int>(t / step())));
+    return swept[static_cast<size_t>(i)] + sweptOver(i * step(), t);
+  }
+  // The flat point of the ruling at -t, `share` of the way from the apex to the section.
+  AcGePoint3d developed(double t, double share) const {
+    const double rho = share * ruling(t).Length(), a = sweptTo(t);
+    return AcGePoint3d(rho * std::cos(a), rho * std::sin(a), 0);
+  }
+  // The cut's share of the ruling at -t: where H - s H = c + b s R0 cos t.
+  double cutShare(double t) const { return (H - c) / (H + b * R0 * std::cos(t)); }
+  // The section and the cut as conics about z: the circular cone's section by the plane
+  // (coneSection across psi = 0), shrunk across by k, turned to psi.
+  Conic turned(const Conic& q) const {
+    auto turn = [this](const ON_3dVector& v) {
+      return ON_3dVector(v.x * std::cos(psi) - k * v.y * std::sin(psi),
+                         v.x * std::sin(psi) + k * v.y * std::cos(psi), v.z);
+    };
+    return {ON_3dPoint(0, 0, 0) + turn(q.centre - ON_3dPoint(0, 0, 0)), turn(q.major), turn(q.minor)};
+  }
+  const Conic base = turned(circleAbout(R0, 0)), cut = turned(coneSection(R0, H, b, c, 0.0));
+  std::vector<Side> sides() const {
+    return {curveSide("base", [this](double t) { return developed(t, 1.0); }, 0, 2 * kPi),
+            curveSide("cut", [this](double t) { return developed(t, cutShare(t)); }, 0, 2 * kPi),
+            segmentSide("seam at the start", developed(0, 1.0), developed(0, cutShare(0))),
+            segmentSide("seam at the end", developed(2 * kPi, 1.0), developed(2 * kPi, cutShare(2 * kPi)))};
+  }
+};
+
+TEST(SeamAllRound, ObliqueCutEllipticFrustum) {
+  const EllipticCone cone;
+  expectSameForEveryStart({"elliptic cone record",
+                           coneSurfaceAt(cone.R0, -cone.sine, cone.H / cone.slant, cone.psi, cone.k),
+                           kKindConeDescription, {&cone.base, &cone.cut}, cone.sides(), cone.slant});
 }
 
 TEST(SeamAllRound, ObliqueCutConeUpToItsApex) {
