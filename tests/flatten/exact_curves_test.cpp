@@ -675,12 +675,17 @@ Profile closedSpline() {
   return p;
 }
 
-// The ellipse of radii 6 and 2.5 with its major axis turned by 0.3, as its NURBS form.
-Profile ellipseProfile() {
+// The ellipse of radii 6 and 2.5 with its major axis turned by 0.3.
+ON_Ellipse profileEllipse() {
   const ON_Plane plane(ON_3dPoint(0.5, -0.2, 0), ON_3dVector(std::cos(0.3), std::sin(0.3), 0),
                        ON_3dVector(-std::sin(0.3), std::cos(0.3), 0));
+  return ON_Ellipse(plane, 6.0, 2.5);
+}
+
+// The same ellipse as its NURBS form.
+Profile ellipseProfile() {
   ON_NurbsCurve c;
-  ON_Ellipse(plane, 6.0, 2.5).GetNurbForm(c);
+  profileEllipse().GetNurbForm(c);
   Profile p{"an ellipse as NURBS", c, 0.0, {}};
   const ON_Interval d = c.Domain();
   p.starts = {d.ParameterAt(0.13), d.ParameterAt(0.58)};
@@ -835,12 +840,40 @@ TEST(ExactCurves, CylinderCutByTwoPlanesInOneEdgeWithACorner) {
       });
 }
 
+// The cut of the extruded profile ellipse by the plane z = 0.3 x + 0.2 y, as an ellipse
+// record: the ellipse's conjugate radii lifted onto the plane, turned to its principal axes.
+// Its range runs once round from the point where the profile's NURBS form has the
+// parameter `start`; stored the other way round when `flipped`.
+SharedEdge cutAsEllipseRecord(const ON_NurbsCurve& nurbs, double start, bool flipped) {
+  const ON_Ellipse e = profileEllipse();
+  auto lift = [](const ON_3dVector& v) { return ON_3dVector(v.x, v.y, 0.3 * v.x + 0.2 * v.y); };
+  const ON_3dPoint o = e.plane.origin;
+  const ON_3dPoint centre(o.x, o.y, 0.3 * o.x + 0.2 * o.y);
+  const ON_3dVector p = lift(e.plane.xaxis * e.radius[0]), q = lift(e.plane.yaxis * e.radius[1]);
+  // centre + p cos t + q sin t is the cut at the ellipse's angle t; its axes at t0.
+  double t0 = 0.5 * std::atan2(2 * (p * q), p * p - q * q);
+  auto axis = [&](double t) { return p * std::cos(t) + q * std::sin(t); };
+  if (axis(t0).Length() < axis(t0 + kPi / 2).Length()) t0 += kPi / 2;
+  const ON_3dVector major = axis(t0), minor = axis(t0 + kPi / 2);
+  ON_3dVector normal = ON_CrossProduct(major, minor);
+  normal.Unitize();
+  ON_3dPoint local;
+  e.plane.ClosestPointTo(nurbs.PointAt(start), &local.x, &local.y);
+  const double from = std::atan2(local.y / e.radius[1], local.x / e.radius[0]) - t0;
+  const double ratio = minor.Length() / major.Length();
+  if (flipped) normal = -normal;
+  return {satfix::ellipse(centre.x, centre.y, centre.z, normal.x, normal.y, normal.z, major.x,
+                          major.y, major.z, ratio),
+          flipped ? -from - 2 * kPi : from, flipped ? -from : from + 2 * kPi};
+}
+
 TEST(ExactCurves, ClosedExtrusionsCutObliquely) {
   // Each closed profile extruded from z = -4 to z = kHeight, the face between the profile at
   // z = kHeight and the cut by the plane z = 0.3 x + 0.2 y, the profile's NURBS moved onto
   // the plane (which keeps it exact), starting elsewhere than the surface's seam, which it
-  // crosses. A point of the cut at the length s along the profile develops to (s, its
-  // height above the surface's own boundary at z = -4).
+  // crosses; the ellipse's cut also as an ellipse record. A point of the cut at the length
+  // s along the profile develops to (s, its height above the surface's own boundary at
+  // z = -4).
   for (const Profile& p : profiles()) {
     SCOPED_TRACE(p.name);
     auto onPlane = [](ON_NurbsCurve c) {
@@ -880,11 +913,15 @@ TEST(ExactCurves, ClosedExtrusionsCutObliquely) {
             return (kHeight - (0.3 * q.x + 0.2 * q.y)) * speed(t);
           },
           spans[k], spans[k + 1], 16);
+    // The ellipse's cut is an ellipse, as a modeller stores it too.
+    const bool ellipse = p.name == ellipseProfile().name;
     for (double start : p.starts)
-      for (int mask = 0; mask < 4; ++mask) {
+      for (int mask = 0; mask < (ellipse ? 8 : 4); ++mask) {
         SCOPED_TRACE("cut from " + number(start) + ", stored " + std::to_string(mask));
-        const std::vector<SharedEdge> edges = {nurbsEdge(onPlane(startingAt(p.curve, start)), mask & 1),
-                                               nurbsEdge(top, mask & 2)};
+        const std::vector<SharedEdge> edges = {
+            mask & 4 ? cutAsEllipseRecord(p.curve, start, mask & 1)
+                     : nurbsEdge(onPlane(startingAt(p.curve, start)), mask & 1),
+            nurbsEdge(top, mask & 2)};
         flatfix::SatRun run(
             satfix::sharedFaceText(satfix::splineSurface(*surface), edges, {{{0, false}}, {{1, false}}}));
         ASSERT_TRUE(run.ok);
