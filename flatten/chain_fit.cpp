@@ -26,8 +26,9 @@ constexpr int kDegree = 5;
 // Newton steps towards the nearest point of a fitted curve; from a start near it a few
 // suffice.
 constexpr int kNewtonSteps = 4;
-// Points of a conic on one circle that make it that circle: five fix a conic, and one more
-// keeps a piece cut short at the seam out.
+// Points of a chain on one circle that make its curve that circle: five fix a conic (an
+// ellipse edge, a span of a rational quadratic), one more for good measure; a chain of
+// fewer is refined as any other.
 constexpr size_t kFewestOnArc = 6;
 // An arc is fitted through points this far apart in angle (radians) on it, a degree-5 fit
 // through them following it to far below 1e-9 of its radius; where the fit does not, through
@@ -231,7 +232,7 @@ size_t refinementCost(const std::vector<int>& pieces, size_t n) {
 }
 
 // Cuts every segment into its number of pieces: the new points developed together, then
-// put in from the back; the middles of the segments cut are looked for again.
+// put in in one pass; the middles of the segments cut are looked for again.
 void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::DevelopFn& develop,
                  const std::vector<int>& pieces, std::vector<Middle>& middles) {
   std::vector<size_t> cut;
@@ -243,15 +244,25 @@ void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::Develo
     }
   std::vector<seam::Developed> developed;
   seam::developWithin(chain, cut, at, model, develop, developed);
-  for (size_t i = cut.size(); i-- > 0;) {
-    // Points of one segment come in order, so that the last is put in first, and a point
-    // that could not be developed leaves its stretch to the next.
-    if (!developed[i].ok) continue;
-    const size_t k = cut[i];
-    seam::splitSegment(chain, k, at[i], developed[i].point, developed[i].coord);
-    middles[k] = Middle();
-    middles.insert(middles.begin() + static_cast<std::ptrdiff_t>(k) + 1, Middle());
+  // A point that could not be developed leaves its stretch to the next; the pieces of a
+  // segment cut are looked at afresh, the other segments keep their middles.
+  std::vector<seam::Insert> inserts;
+  std::vector<size_t> added(pieces.size(), 0);
+  for (size_t i = 0; i < cut.size(); ++i)
+    if (developed[i].ok) {
+      inserts.push_back({cut[i], at[i], developed[i].point, developed[i].coord});
+      ++added[cut[i]];
+    }
+  seam::splitSegments(chain, inserts);
+  std::vector<Middle> kept;
+  kept.reserve(middles.size() + inserts.size());
+  for (size_t k = 0; k < middles.size(); ++k) {
+    if (added[k] == 0)
+      kept.push_back(middles[k]);
+    else
+      kept.insert(kept.end(), added[k] + 1, Middle());
   }
+  middles.swap(kept);
 }
 
 }  // namespace

@@ -358,13 +358,30 @@ void developWithin(const Flat& chain, const std::vector<size_t>& segments,
   for (size_t j = 0; j < which.size(); ++j) out[which[j]] = {true, flat.points[j], flat.coords[j]};
 }
 
-void splitSegment(Flat& chain, size_t k, double t, const AcGePoint3d& flat, double coord) {
-  if (k >= chain.spans.size() || k + 1 >= chain.points.size()) return;
-  const double to = chain.spans[k].to;
-  chain.spans[k].to = t;
-  chain.spans.insert(chain.spans.begin() + static_cast<std::ptrdiff_t>(k) + 1, Span{t, to});
-  chain.points.insert(chain.points.begin() + static_cast<std::ptrdiff_t>(k) + 1, flat);
-  chain.coords.insert(chain.coords.begin() + static_cast<std::ptrdiff_t>(k) + 1, coord);
+void splitSegments(Flat& chain, const std::vector<Insert>& inserts) {
+  const size_t n = chain.points.size();
+  if (inserts.empty() || n < 2 || chain.spans.size() + 1 != n || chain.coords.size() != n) return;
+  Flat out;
+  out.at = std::move(chain.at);
+  out.points.reserve(n + inserts.size());
+  out.coords.reserve(n + inserts.size());
+  out.spans.reserve(n - 1 + inserts.size());
+  size_t next = 0;
+  for (size_t k = 0; k + 1 < n; ++k) {
+    out.points.push_back(chain.points[k]);
+    out.coords.push_back(chain.coords[k]);
+    double from = chain.spans[k].from;
+    for (; next < inserts.size() && inserts[next].segment == k; ++next) {
+      out.spans.push_back({from, inserts[next].t});
+      out.points.push_back(inserts[next].flat);
+      out.coords.push_back(inserts[next].coord);
+      from = inserts[next].t;
+    }
+    out.spans.push_back({from, chain.spans[k].to});
+  }
+  out.points.push_back(chain.points.back());
+  out.coords.push_back(chain.coords.back());
+  chain = std::move(out);
 }
 
 bool clearOfInnerLoops(const std::vector<std::vector<double>>& loops, double period, double& at) {

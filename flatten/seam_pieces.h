@@ -124,9 +124,19 @@ void developWithin(const Flat& chain, const std::vector<size_t>& segments,
                    const std::vector<double>& params, const Model& model, const DevelopFn& develop,
                    std::vector<Developed>& out);
 
-// Segment k of a chain of a known curve split at the parameter t, its developed point and
-// coordinate put in between.
-void splitSegment(Flat& chain, size_t k, double t, const AcGePoint3d& flat, double coord);
+// A point put into a segment of a chain of a known curve: the segment, the curve's parameter
+// there, its developed point and its coordinate.
+struct Insert {
+  size_t segment;
+  double t;
+  AcGePoint3d flat;
+  double coord;
+};
+
+// The chain's segments split at the inserts, given in order along the chain (by segment,
+// then by parameter), in one pass however many there are. Inserts into no segment of the
+// chain are passed over.
+void splitSegments(Flat& chain, const std::vector<Insert>& inserts);
 
 // Receives the chains of one polyline as soon as they are made: the polyline's index and
 // its chains (none when it could not be developed), which it may take.
