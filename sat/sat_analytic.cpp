@@ -251,8 +251,7 @@ acis_transform::acis_transform(int index_, const std::string& text_)
     : EntityRecord(index_, text_, kTransformType) {}
 
 void acis_transform::link(const EntityList& entities) {
-  std::vector<std::string> p;
-  getPointerTokens(*this, p);
+  const PointerTokens p(text);
   if (p.size() != 1) {
     error = kTransformError;
     return;

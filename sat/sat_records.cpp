@@ -12,14 +12,14 @@ int patternOffset(const EntityRecord& r) { return r.version >= kPatternVersion ?
 constexpr int kWireSubshellVersion = 1;
 
 template <class T>
-void lookup(T*& field, int expectedType, const std::vector<std::string>& pointers, long long pos,
+void lookup(T*& field, int expectedType, const PointerTokens& pointers, long long pos,
             const EntityList& entities, bool& failed) {
   // The type code decides the class, so the cast cannot go wrong.
   field = static_cast<T*>(findEntity(expectedType, pointers, pos, entities, failed));
 }
 
 // Attribute at pointer 0 and, from the pattern version on, the pattern at pointer 1.
-void lookupHead(EntityRecord& r, const std::vector<std::string>& pointers,
+void lookupHead(EntityRecord& r, const PointerTokens& pointers,
                 const EntityList& entities, bool& failed) {
   lookup(r.attribute, kAttribType, pointers, 0, entities, failed);
   if (patternOffset(r)) lookup(r.pattern, kPatternType, pointers, 1, entities, failed);
@@ -34,7 +34,8 @@ bool isPosition(long long n, const EntityList& entities) {
 template <class FileFn>
 void linkByType(EntityRecord& r, const EntityList& entities, RecordError errorCode,
                 FileFn fileByType) {
-  for (const std::string& piece : sat::blankWords(r.text)) {
+  // Walked piece by piece: a record of millions of references costs no list of them.
+  for (std::string_view piece : sat::pieceTokenizer(r.text, " ", false)) {
     if (piece[0] != '$') continue;
     int n = sat::getIndxNum(piece);
     if (n == sat::kNullReference) continue;
@@ -63,42 +64,34 @@ bool EntityRecord::readCurve(std::vector<CurveHolder*>&) { return true; }
 
 bool EntityRecord::readParams() { return true; }
 
-void getPointerTokens(const EntityRecord& record, std::vector<std::string>& out) {
-  // No token after the one holding the last "$" can begin with "$", so the cut stops at
-  // the end of that token: the data blocks behind the references are not cut here.
-  const std::string& text = record.text;
+PointerTokens::PointerTokens(const std::string& text) {
+  // No token after the one holding the last "$" can begin with "$", so the walk ends
+  // with that token: the data blocks behind the references are never cut.
   const size_t last = text.rfind('$');
   if (last == std::string::npos) return;
-  const size_t end = text.find_first_of(" \t", last);
-  for (std::string& t : sat::tokens(end == std::string::npos ? text : text.substr(0, end)))
-    if (t[0] == '$') out.push_back(std::move(t));
-}
-
-EntityRecord* findEntity(int expectedType, const std::vector<std::string>& pointers, long long pos,
-                         const EntityList& entities, bool& failed) {
-  if (failed) return nullptr;
-  if (pos < 0 || pos >= static_cast<long long>(pointers.size())) {
-    failed = true;
-    return nullptr;
+  text_ = std::string_view(text).substr(0, text.find_first_of(" \t", last));
+  for (std::string_view t : sat::pieceTokenizer(text_, " \t", false)) {
+    if (t[0] != '$') continue;
+    if (count_ < kKept) first_[count_] = t;
+    ++count_;
   }
-  int n = sat::getIndxNum(pointers[pos]);
-  if (n == sat::kNullReference) return nullptr;
-  if (isPosition(n, entities) && entities[n]->type == expectedType) return entities[n];
-  failed = true;
-  return nullptr;
 }
 
-int getPointerType(const std::vector<std::string>& pointers, long long pos,
-                   const EntityList& entities) {
-  if (pos < 0 || pos >= static_cast<long long>(pointers.size())) return kNoType;
-  int n = sat::getIndxNum(pointers[pos]);
-  if (!isPosition(n, entities)) return kNoType;
-  return entities[n]->type;
+std::string_view PointerTokens::operator[](size_t pos) const {
+  if (pos < kKept) return first_[pos];
+  size_t n = 0;
+  for (std::string_view t : sat::pieceTokenizer(text_, " \t", false))
+    if (t[0] == '$' && n++ == pos) return t;
+  return std::string_view();  // beyond the last: the callers ask below size()
+}
+
+void getPointerTokens(const EntityRecord& record, std::vector<std::string>& out) {
+  const PointerTokens p(record.text);
+  for (size_t i = 0; i < p.size(); ++i) out.emplace_back(p[i]);
 }
 
 void linkSurfaceReferences(EntityRecord& r, const EntityList& entities, RecordError errorCode) {
-  std::vector<std::string> p;
-  getPointerTokens(r, p);
+  const PointerTokens p(r.text);
   const int v = patternOffset(r);
   if (static_cast<int>(p.size()) != 1 + v) {
     r.error = errorCode;
@@ -189,8 +182,7 @@ void acis_shell::link(const EntityList& entities) {
 acis_wire::acis_wire(int index_, const std::string& text_) : EntityRecord(index_, text_, kWireType) {}
 
 void acis_wire::link(const EntityList& entities) {
-  std::vector<std::string> p;
-  getPointerTokens(*this, p);
+  const PointerTokens p(text);
   const int v = patternOffset(*this);
   const int expected = 4 + v + (version >= kWireSubshellVersion ? 1 : 0);
   if (static_cast<int>(p.size()) != expected) {
@@ -213,8 +205,7 @@ void acis_wire::link(const EntityList& entities) {
 acis_face::acis_face(int index_, const std::string& text_) : EntityRecord(index_, text_, kFaceType) {}
 
 void acis_face::link(const EntityList& entities) {
-  std::vector<std::string> p;
-  getPointerTokens(*this, p);
+  const PointerTokens p(text);
   const int v = patternOffset(*this);
   bool failed = false;
   lookupHead(*this, p, entities, failed);
@@ -242,8 +233,7 @@ void acis_face::link(const EntityList& entities) {
 acis_loop::acis_loop(int index_, const std::string& text_) : EntityRecord(index_, text_, kLoopType) {}
 
 void acis_loop::link(const EntityList& entities) {
-  std::vector<std::string> p;
-  getPointerTokens(*this, p);
+  const PointerTokens p(text);
   const int v = patternOffset(*this);
   bool failed = false;
   lookupHead(*this, p, entities, failed);
@@ -257,8 +247,7 @@ acis_coedge::acis_coedge(int index_, const std::string& text_)
     : EntityRecord(index_, text_, kCoedgeType) {}
 
 void acis_coedge::link(const EntityList& entities) {
-  std::vector<std::string> p;
-  getPointerTokens(*this, p);
+  const PointerTokens p(text);
   const int v = patternOffset(*this);
   if (static_cast<int>(p.size()) != 7 + v) {
     error = kCoedgeError;
@@ -282,8 +271,7 @@ void acis_coedge::link(const EntityList& entities) {
 acis_edge::acis_edge(int index_, const std::string& text_) : EntityRecord(index_, text_, kEdgeType) {}
 
 void acis_edge::link(const EntityList& entities) {
-  std::vector<std::string> p;
-  getPointerTokens(*this, p);
+  const PointerTokens p(text);
   const int v = patternOffset(*this);
   if (static_cast<int>(p.size()) != 5 + v) {
     error = kEdgeError;
@@ -327,8 +315,7 @@ namespace {
 
 template <class V>
 void linkVertex(V& r, const EntityList& entities, RecordError errorCode) {
-  std::vector<std::string> p;
-  getPointerTokens(r, p);
+  const PointerTokens p(r.text);
   const int v = patternOffset(r);
   if (static_cast<int>(p.size()) != 3 + v) {
     r.error = errorCode;

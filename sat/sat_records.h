@@ -4,7 +4,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "sat_text.h"
 
 class CurveHolder;
 class SurfaceHolder;
@@ -119,22 +122,60 @@ class EntityRecord {
   EntityRecord& operator=(const EntityRecord&) = delete;
 };
 
-// Appends, in order, every token of the record's text (cut at blanks and tabs) that
-// begins with "$"; the position in that list is the pointer position.
+// The tokens of a record's text (cut at blanks and tabs) that begin with "$", in order:
+// the pointer tokens, by pointer position, as views into the text, which must outlive
+// them. One walk over the text counts them and keeps the first few, as many as any link
+// rule reads; a token further on is found by walking again. So a record of any length
+// costs its lookups no list of its tokens.
+class PointerTokens {
+ public:
+  explicit PointerTokens(const std::string& text);
+  PointerTokens(std::string&&) = delete;  // the views would outlive the text
+  size_t size() const { return count_; }
+  // The token at pointer position `pos`, which must be below size().
+  std::string_view operator[](size_t pos) const;
+
+ private:
+  static constexpr size_t kKept = 16;
+  std::string_view text_;  // up to the end of the token holding the last "$"
+  std::string_view first_[kKept];
+  size_t count_ = 0;
+};
+
+// Appends, in order, every pointer token of the record's text; the position in that list
+// is the pointer position.
 void getPointerTokens(const EntityRecord& record, std::vector<std::string>& out);
 
 // The record that pointer token `pos` designates, when it has the expected type; null
 // otherwise. Null and `failed` set when `pos` is not a pointer position, the number is
 // not a record's position or the record has another type; once set, every later lookup
 // gives null without looking. "$-1" and a token that does not read give null without
-// touching the flag.
-EntityRecord* findEntity(int expectedType, const std::vector<std::string>& pointers, long long pos,
-                         const EntityList& entities, bool& failed);
+// touching the flag. The pointer tokens are a PointerTokens walk or a list of strings.
+template <class Pointers>
+EntityRecord* findEntity(int expectedType, const Pointers& pointers, long long pos,
+                         const EntityList& entities, bool& failed) {
+  if (failed) return nullptr;
+  if (pos < 0 || static_cast<unsigned long long>(pos) >= pointers.size()) {
+    failed = true;
+    return nullptr;
+  }
+  const int n = sat::getIndxNum(pointers[static_cast<size_t>(pos)]);
+  if (n == sat::kNullReference) return nullptr;
+  if (n >= 0 && static_cast<size_t>(n) < entities.size() && entities[n]->type == expectedType)
+    return entities[n];
+  failed = true;
+  return nullptr;
+}
 
 // The type of the record that pointer token `pos` designates; kNoType when `pos` is not
 // a pointer position or the token designates no record.
-int getPointerType(const std::vector<std::string>& pointers, long long pos,
-                   const EntityList& entities);
+template <class Pointers>
+int getPointerType(const Pointers& pointers, long long pos, const EntityList& entities) {
+  if (pos < 0 || static_cast<unsigned long long>(pos) >= pointers.size()) return kNoType;
+  const int n = sat::getIndxNum(pointers[static_cast<size_t>(pos)]);
+  if (n < 0 || static_cast<size_t>(n) >= entities.size()) return kNoType;
+  return entities[n]->type;
+}
 
 // The reference check that every surface record shares: `errorCode` and nothing linked
 // unless there is exactly one pointer token (two from kPatternVersion on); then the

@@ -40,6 +40,7 @@ bool readKnots(TokenCursor& cur, std::vector<Knot>& knots, long long& sum) {
   int k = 0;
   if (!nextInt(cur, k)) return false;
   if (k > 0 && k > tokensAfter(cur) / 2) return false;
+  if (k > 0) knots.reserve(static_cast<size_t>(k));
   sum = 0;
   for (int i = 0; i < k; ++i) {
     Knot kn{0.0, 0};
@@ -60,25 +61,25 @@ void writeKnots(const std::vector<Knot>& knots, int knotCount, SetFn set) {
     for (int m = 0; m < kn.multiplicity && idx < knotCount; ++m) set(idx++, kn.value);
 }
 
-// Reads `count` points of `coords` numbers each (plus a weight when rational) as
-// homogeneous (w x, w y, w z, w); a missing coordinate is 0.
-bool readPoints(TokenCursor& cur, long long count, int coords, bool rational,
-                std::vector<ON_4dPoint>& out) {
-  const int stride = coords + (rational ? 1 : 0);
-  if (count <= 0) return true;
-  if (count > tokensAfter(cur) / stride) return false;
-  out.reserve(static_cast<size_t>(count));
+// Reads `count` points of `coords` numbers each (plus a weight when rational) and hands
+// each to `put` (its index and (w x, w y, w z, w)); a missing coordinate is 0. False at
+// the first number that does not read.
+template <class PutFn>
+bool readPoints(TokenCursor& cur, long long count, int coords, bool rational, PutFn put) {
   for (long long i = 0; i < count; ++i) {
     double c[3] = {0.0, 0.0, 0.0};
     double w = 1.0;
     for (int j = 0; j < coords; ++j)
       if (!nextReal(cur, c[j])) return false;
     if (rational && !nextReal(cur, w)) return false;
-    out.emplace_back(w * c[0], w * c[1], w * c[2], w);
+    put(i, ON_4dPoint(w * c[0], w * c[1], w * c[2], w));
   }
   return true;
 }
 
+// The block readers put the points straight into the new curve or surface, which is
+// dropped again when a number does not read: a block is never held twice over. Counts are
+// first checked against the tokens left, so that hostile counts allocate nothing.
 bool readCurveBlock(TokenCursor& cur, ON_NurbsCurve*& out, bool rational, int coords) {
   int d = 0;
   if (!sat::getIntNum(cur.current(), d)) return false;
@@ -87,14 +88,19 @@ bool readCurveBlock(TokenCursor& cur, ON_NurbsCurve*& out, bool rational, int co
   long long sum = 0;
   if (!readKnots(cur, knots, sum)) return false;
   const long long n = sum - d + 1;
-  std::vector<ON_4dPoint> cvs;
-  if (!readPoints(cur, n, coords, rational, cvs)) return false;
+  const int stride = coords + (rational ? 1 : 0);
+  if (n > 0 && n > tokensAfter(cur) / stride) return false;
 
-  ON_NurbsCurve* c = ON_NurbsCurve::New(3, true, toLibraryInt(static_cast<long long>(d) + 1),
-                                        toLibraryInt(n));
-  for (int i = 0; i < static_cast<int>(cvs.size()) && i < c->CVCount(); ++i) c->SetCV(i, cvs[i]);
-  writeKnots(knots, c->KnotCount(), [c](int i, double v) { c->SetKnot(i, v); });
-  out = c;
+  std::unique_ptr<ON_NurbsCurve> c(
+      ON_NurbsCurve::New(3, true, toLibraryInt(static_cast<long long>(d) + 1), toLibraryInt(n)));
+  ON_NurbsCurve& curve = *c;
+  auto put = [&curve](long long i, const ON_4dPoint& p) {
+    if (i < curve.CVCount()) curve.SetCV(static_cast<int>(i), p);
+  };
+  const bool read = readPoints(cur, n, coords, rational, put);
+  if (!read) return false;
+  writeKnots(knots, curve.KnotCount(), [&curve](int i, double v) { curve.SetKnot(i, v); });
+  out = c.release();
   return true;
 }
 
@@ -110,6 +116,7 @@ bool readSurfaceBlock(TokenCursor& cur, ON_NurbsSurface*& out, bool rational) {
   long long sum[2] = {0, 0};
   const int counts[2] = {ku, kv};
   for (int dir = 0; dir < 2; ++dir) {
+    if (counts[dir] > 0) knots[dir].reserve(static_cast<size_t>(counts[dir]));
     for (int i = 0; i < counts[dir]; ++i) {
       Knot kn{0.0, 0};
       if (!nextReal(cur, kn.value) || !nextInt(cur, kn.multiplicity)) return false;
@@ -126,27 +133,31 @@ bool readSurfaceBlock(TokenCursor& cur, ON_NurbsSurface*& out, bool rational) {
   const long long avail = tokensAfter(cur) / (rational ? 4 : 3);
   if (rows > 0 && perRow > 0 && (rows > avail || perRow > avail || rows * perRow > avail))
     return false;
-  std::vector<ON_4dPoint> cvs;
-  if (!readPoints(cur, rows * perRow, 3, rational, cvs)) return false;
 
-  ON_NurbsSurface* s = ON_NurbsSurface::New(
+  std::unique_ptr<ON_NurbsSurface> s(ON_NurbsSurface::New(
       3, true, toLibraryInt(static_cast<long long>(du) + 1),
-      toLibraryInt(static_cast<long long>(dv) + 1), toLibraryInt(nu), toLibraryInt(nv));
-  for (long long j = 0; j < rows; ++j)
-    for (long long i = 0; i < perRow; ++i)
-      if (i < s->CVCount(0) && j < s->CVCount(1))
-        s->SetCV(static_cast<int>(i), static_cast<int>(j), cvs[j * perRow + i]);
+      toLibraryInt(static_cast<long long>(dv) + 1), toLibraryInt(nu), toLibraryInt(nv)));
+  ON_NurbsSurface& surface = *s;
+  auto put = [&surface, perRow](long long k, const ON_4dPoint& p) {
+    const long long i = k % perRow, j = k / perRow;
+    if (i < surface.CVCount(0) && j < surface.CVCount(1))
+      surface.SetCV(static_cast<int>(i), static_cast<int>(j), p);
+  };
+  if (!readPoints(cur, rows * perRow, 3, rational, put)) return false;
   for (int dir = 0; dir < 2; ++dir)
-    writeKnots(knots[dir], s->KnotCount(dir), [s, dir](int i, double v) { s->SetKnot(dir, i, v); });
-  out = s;
+    writeKnots(knots[dir], surface.KnotCount(dir),
+               [&surface, dir](int i, double v) { surface.SetKnot(dir, i, v); });
+  out = s.release();
   return true;
 }
 
 // The cursor over the text after the first "{" character: on the sub-type word, it passes
-// over the next word and stops on the block's type word.
+// over the next word and stops on the block's type word. The text is the record's own.
 TokenCursor blockCursor(const std::string& text) {
-  size_t brace = text.find('{');
-  TokenCursor cur(brace == std::string::npos ? std::string() : text.substr(brace + 1));
+  const size_t brace = text.find('{');
+  const std::string_view after =
+      brace == std::string::npos ? std::string_view() : std::string_view(text).substr(brace + 1);
+  TokenCursor cur(after);
   cur.advance(2);
   return cur;
 }
@@ -155,7 +166,7 @@ TokenCursor blockCursor(const std::string& text) {
 
 bool getSubType(TokenCursor& cur, std::string& out) {
   for (;;) {
-    const std::string& t = cur.current();
+    const std::string_view t = cur.current();
     if (!t.empty() && t[0] == '{') {
       cur.advance();
       out += cur.current();
@@ -200,7 +211,7 @@ bool acis_intcurveCurve::readCurve(std::vector<CurveHolder*>& curves) {
 
 bool acis_intcurveCurve::readSplineData(std::vector<CurveHolder*>& curves) {
   TokenCursor cur = blockCursor(text);
-  const std::string type = cur.current();
+  const std::string_view type = cur.current();
   if (type != "nubs" && type != "nurbs") return true;
   cur.advance();
   ON_NurbsCurve* c = nullptr;
@@ -303,8 +314,7 @@ acis_pcurve::~acis_pcurve() {
 }
 
 void acis_pcurve::link(const EntityList& entities) {
-  std::vector<std::string> p;
-  getPointerTokens(*this, p);
+  const PointerTokens p(text);
   const int v = version >= kPatternVersion ? 1 : 0;
   bool failed = false;
   attribute = findEntity(kAttribType, p, 0, entities, failed);
@@ -331,7 +341,7 @@ bool acis_pcurve::readCurve(std::vector<CurveHolder*>& curves) {
   }
   if (sub != "exppc") return true;
   cur.advance();
-  const std::string type = cur.current();
+  const std::string_view type = cur.current();
   if (type != "nubs" && type != "nurbs") return true;
   cur.advance();
   ON_NurbsCurve* c = nullptr;
@@ -366,7 +376,7 @@ bool acis_splineSurface::readSurface(std::vector<SurfaceHolder*>& surfaces) {
 
 bool acis_splineSurface::readSplineData(std::vector<SurfaceHolder*>& surfaces) {
   TokenCursor cur = blockCursor(text);
-  const std::string type = cur.current();
+  const std::string_view type = cur.current();
   if (type != "nubs" && type != "nurbs") return true;
   cur.advance();
   ON_NurbsSurface* s = nullptr;

@@ -1,12 +1,12 @@
 #include "sat_text.h"
 
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <utility>
 
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/phoenix1.hpp>
-#include <boost/tokenizer.hpp>
 
 namespace sat {
 
@@ -50,21 +50,21 @@ std::vector<std::string> cutKeepEmpty(const std::string& text, const char* separ
 
 }  // namespace
 
-bool intRule(const std::string& text, int& value) {
+bool intRule(std::string_view text, int& value) {
   using phoenix::arg1;
   using phoenix::var;
   int n = 0;
-  const char* first = text.c_str();
+  const char* first = text.data();
   bool hit = sp::parse(first, first + text.size(), *blank >> int32_p[var(n) = arg1]).hit;
   if (hit) value = n;
   return hit;
 }
 
-bool pointerRule(const std::string& text, int& value) {
+bool pointerRule(std::string_view text, int& value) {
   using phoenix::arg1;
   using phoenix::var;
   int n = 0;
-  const char* first = text.c_str();
+  const char* first = text.data();
   bool hit = sp::parse(first, first + text.size(),
                        *blank >> sp::ch_p('$') >> int32_p[var(n) = arg1])
                  .hit;
@@ -72,11 +72,11 @@ bool pointerRule(const std::string& text, int& value) {
   return hit;
 }
 
-bool indexRule(const std::string& text, int& value) {
+bool indexRule(std::string_view text, int& value) {
   using phoenix::arg1;
   using phoenix::var;
   int n = 0;
-  const char* first = text.c_str();
+  const char* first = text.data();
   bool hit = sp::parse(first, first + text.size(),
                        (*blank >> sp::ch_p('-') >> int32_p[var(n) = arg1]) ||
                            (*blank >> int32_p[var(n) = arg1]))
@@ -85,11 +85,11 @@ bool indexRule(const std::string& text, int& value) {
   return hit;
 }
 
-bool realRule(const std::string& text, double& value) {
+bool realRule(std::string_view text, double& value) {
   using phoenix::arg1;
   using phoenix::var;
   double d = 0.0;
-  const char* first = text.c_str();
+  const char* first = text.data();
   bool hit =
       sp::parse(first, first + text.size(), *blank >> iges_real_p[var(d) = arg1]).hit;
   // An exponent too large for a double gives infinity (or NaN for a zero mantissa): no
@@ -103,12 +103,11 @@ std::vector<std::string> hashPieces(const std::string& text) { return cutKeepEmp
 
 std::vector<std::string> blankPieces(const std::string& text) { return cutKeepEmpty(text, " "); }
 
-std::string blankPiece(const std::string& text, size_t k) {
-  boost::char_separator<char> sep(" ", "", boost::keep_empty_tokens);
-  boost::tokenizer<boost::char_separator<char>> tok(text, sep);
+std::string blankPiece(std::string_view text, size_t k) {
+  const PieceTokenizer tok = pieceTokenizer(text, " ", true);
   size_t i = 0;
   for (auto it = tok.begin(); it != tok.end(); ++it, ++i)
-    if (i == k) return *it;
+    if (i == k) return std::string(*it);
   // An empty text is one empty piece.
   return std::string();
 }
@@ -125,76 +124,62 @@ std::vector<std::string> tokensKeepEmpty(const std::string& text) {
   return cutKeepEmpty(text, " \t");
 }
 
-// The text and the tokenizer running over it; kept on the heap so that the tokenizer's
-// position into the text survives moves of the cursor.
-struct TokenCursor::Source {
-  typedef boost::tokenizer<boost::char_separator<char>> Tokenizer;
-  Source(const std::string& t, bool keepEmpty)
-      : text(t),
-        tok(text, keepEmpty ? boost::char_separator<char>(" \t", "", boost::keep_empty_tokens)
-                            : boost::char_separator<char>(" \t")),
-        it(tok.begin()),
-        end(tok.end()) {}
-  std::string text;
-  Tokenizer tok;
-  Tokenizer::iterator it, end;
-};
-
-TokenCursor::TokenCursor(const std::string& text, bool keepEmpty) {
-  // An empty text is one empty piece when empty pieces are kept.
-  if (keepEmpty && text.empty())
-    toks_.emplace_back();
-  else
-    src_ = std::make_unique<Source>(text, keepEmpty);
+PieceTokenizer pieceTokenizer(std::string_view text, const char* separators, bool keepEmpty) {
+  const boost::empty_token_policy empties =
+      keepEmpty ? boost::keep_empty_tokens : boost::drop_empty_tokens;
+  const boost::char_separator<char> sep(separators, "", empties);
+  return PieceTokenizer(text.data(), text.data() + text.size(), sep);
 }
 
-TokenCursor::TokenCursor(std::vector<std::string> toks) : toks_(std::move(toks)) {}
-
-TokenCursor::~TokenCursor() = default;
-TokenCursor::TokenCursor(TokenCursor&&) noexcept = default;
-TokenCursor& TokenCursor::operator=(TokenCursor&&) noexcept = default;
-
-bool TokenCursor::reach(size_t index) const {
-  while (toks_.size() <= index && src_ && src_->it != src_->end) {
-    toks_.push_back(*src_->it);
-    ++src_->it;
+TokenCursor::TokenCursor(std::string_view text, bool keepEmpty) {
+  const PieceTokenizer tok = pieceTokenizer(text, " \t", keepEmpty);
+  ahead_ = tok.begin();
+  end_ = tok.end();
+  if (ahead_ != end_) {
+    current_ = *ahead_;
+    ++ahead_;
+    empty_ = false;
+  } else if (keepEmpty) {
+    // An empty text is one empty piece when empty pieces are kept.
+    empty_ = false;
   }
-  return index < toks_.size();
 }
-
-const std::string& TokenCursor::current() const {
-  static const std::string empty;
-  return reach(pos_) ? toks_[pos_] : empty;
-}
-
-bool TokenCursor::hasNext() const { return reach(pos_ + 1); }
 
 void TokenCursor::advance() {
-  if (hasNext()) ++pos_;
+  if (ahead_ == end_) return;
+  current_ = *ahead_;
+  ++ahead_;
+  ++pos_;
 }
 
 void TokenCursor::advance(long long count) {
-  for (long long i = 0; i < count && hasNext(); ++i) ++pos_;
+  for (long long i = 0; i < count && ahead_ != end_; ++i) advance();
 }
 
 size_t TokenCursor::remaining() const {
-  reach(static_cast<size_t>(-2));
-  return toks_.size() > pos_ ? toks_.size() - pos_ : 0;
+  if (empty_) return 0;
+  if (!counted_) {
+    size_t after = 0;
+    for (PieceTokenizer::iterator it = ahead_; it != end_; ++it) ++after;
+    total_ = pos_ + 1 + after;
+    counted_ = true;
+  }
+  return total_ - pos_;
 }
 
-bool getIntNum(const std::string& token, int& value) {
+bool getIntNum(std::string_view token, int& value) {
   if (intRule(token, value)) return true;
   reportFailedRead();
   return false;
 }
 
-bool getRealNum(const std::string& token, double& value) {
+bool getRealNum(std::string_view token, double& value) {
   if (realRule(token, value)) return true;
   reportFailedRead();
   return false;
 }
 
-int getIndxNum(const std::string& token) {
+int getIndxNum(std::string_view token) {
   int n = kNullReference;
   if (pointerRule(token, n)) return n;
   reportFailedRead();
@@ -263,6 +248,47 @@ void RecordList::dropLast() {
   }
 }
 
+namespace {
+
+// Appends the rest of the stream to `text` as its lines joined without their line feeds, a
+// carriage return in front of a line feed dropped with it, as reading it line by line
+// would give. The text is reserved once where the stream's size is known (the joined
+// text is never longer), so that it does not hold up to twice its size while it grows.
+void appendLines(std::istream& in, std::string& text) {
+  if (!in.good()) return;
+  std::streambuf* buf = in.rdbuf();
+  const std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+  if (here != std::streampos(-1)) {
+    const std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    buf->pubseekpos(here, std::ios::in);
+    if (end != std::streampos(-1) && end > here)
+      text.reserve(text.size() + static_cast<size_t>(end - here));
+  }
+  char chunk[1 << 16];
+  bool heldReturn = false;  // the last chunk ended in a carriage return
+  for (std::streamsize got; (got = buf->sgetn(chunk, sizeof chunk)) > 0;) {
+    const char* p = chunk;
+    const char* const last = chunk + got;
+    if (heldReturn && *p != '\n') text += '\r';
+    heldReturn = false;
+    while (p < last) {
+      const char* lf =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(last - p)));
+      const char* stop = lf ? lf : last;
+      if (stop > p && stop[-1] == '\r') {
+        --stop;
+        heldReturn = !lf;  // its line feed may open the next chunk
+      }
+      text.append(p, static_cast<size_t>(stop - p));
+      p = lf ? lf + 1 : last;
+    }
+  }
+  if (heldReturn) text += '\r';
+  in.setstate(std::ios::eofbit);
+}
+
+}  // namespace
+
 void splitRecords(std::istream& in, std::vector<std::string>& headerLines, RecordList& records) {
   std::string recordText;
   bool numbered = false;
@@ -275,9 +301,23 @@ void splitRecords(std::istream& in, std::vector<std::string>& headerLines, Recor
     }
     headerLines.push_back(std::move(line));
   }
-  while (in.good()) recordText += readLine(in);
+  appendLines(in, recordText);
 
   records.numbered = numbered;
+  // The lists are sized once: grown piece by piece they would hold up to twice their count.
+  size_t strings = 0;
+  bool holds = false;  // the piece so far holds more than blanks and tabs
+  for (char c : recordText) {
+    if (c == '#') {
+      strings += holds ? 1 : 0;
+      holds = false;
+    } else if (c != ' ' && c != '\t') {
+      holds = true;
+    }
+  }
+  strings += holds ? 1 : 0;
+  records.strings.reserve(records.strings.size() + strings);
+  records.emptyBefore.reserve(records.emptyBefore.size() + strings);
   size_t k = records.pieceCount();
   for (size_t from = 0;; ++k) {
     const size_t hash = recordText.find('#', from);
@@ -286,8 +326,12 @@ void splitRecords(std::istream& in, std::vector<std::string>& headerLines, Recor
     if (data >= end) {
       ++records.emptyBefore.back();
     } else {
-      std::string piece = recordText.substr(from, end - from);
-      records.strings.push_back(numbered ? std::move(piece) : "-" + std::to_string(k) + " " + piece);
+      // Each string holds its piece and nothing more.
+      const std::string index = numbered ? std::string() : "-" + std::to_string(k) + " ";
+      std::string piece;
+      piece.reserve(index.size() + (end - from));
+      piece.append(index).append(recordText, from, end - from);
+      records.strings.push_back(std::move(piece));
       records.emptyBefore.push_back(0);
     }
     if (hash == std::string::npos) break;

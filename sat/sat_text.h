@@ -4,9 +4,11 @@
 #pragma once
 
 #include <istream>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <boost/tokenizer.hpp>
 
 namespace sat {
 
@@ -18,15 +20,15 @@ constexpr int kMaxHeaderLines = 13;
 // then stores the value; false leaves `value` unchanged. Nothing is printed.
 
 // Blanks (not tabs), optional sign, digits; a value beyond a 32-bit int fails.
-bool intRule(const std::string& text, int& value);
+bool intRule(std::string_view text, int& value);
 // Blanks, "$", an integer as in intRule ("$-1" gives -1).
-bool pointerRule(const std::string& text, int& value);
+bool pointerRule(std::string_view text, int& value);
 // Blanks, "-" and an integer, optionally followed by the plain form; or the plain form
 // alone. The last integer matched is the value ("-5" gives 5, "0" gives 0).
-bool indexRule(const std::string& text, int& value);
+bool indexRule(std::string_view text, int& value);
 // Blanks, a real number ("5.", ".5" and "5" read, "." does not); the exponent marker
 // is e, E, d or D and needs its integer. A value that is not finite fails the rule.
-bool realRule(const std::string& text, double& value);
+bool realRule(std::string_view text, double& value);
 
 // ---- Cuts ----------------------------------------------------------------------
 
@@ -38,7 +40,7 @@ std::vector<std::string> hashPieces(const std::string& text);
 // empty text gives one empty piece.
 std::vector<std::string> blankPieces(const std::string& text);
 // Blank piece k (counting from 0) of the cut above; empty when there are fewer pieces.
-std::string blankPiece(const std::string& text, size_t k);
+std::string blankPiece(std::string_view text, size_t k);
 // Pieces between blanks only, empty pieces dropped (none for an empty text).
 std::vector<std::string> blankWords(const std::string& text);
 // Tokens: maximal runs of characters other than blank and tab (none for an empty text).
@@ -46,46 +48,59 @@ std::vector<std::string> tokens(const std::string& text);
 // Pieces between blanks and tabs with empty pieces kept (one for an empty text).
 std::vector<std::string> tokensKeepEmpty(const std::string& text);
 
+// A piece of a text as the tokenizer hands it out: a view into the text, which must
+// outlive it, so that cutting a record copies none of it.
+struct TextPiece : std::string_view {
+  void assign(const char* first, const char* last) {
+    *static_cast<std::string_view*>(this) =
+        std::string_view(first, static_cast<size_t>(last - first));
+  }
+};
+typedef boost::tokenizer<boost::char_separator<char>, const char*, TextPiece> PieceTokenizer;
+
+// The pieces of `text` between the separator characters, empty ones kept or dropped, as
+// views into the text; walked as they are needed.
+PieceTokenizer pieceTokenizer(std::string_view text, const char* separators, bool keepEmpty);
+
 // ---- Token cursor --------------------------------------------------------------
 
 // The reading position over the tokens of one record text. Advancing past the last
 // token leaves the current token unchanged, so the last token is read again; a text
-// without tokens has the empty string as its current token. Tokens are cut as the
-// cursor reaches them, so a reader that needs only the front of a long record does not
-// cut the rest.
+// without tokens has the empty string as its current token. Tokens are views into the
+// text, cut one at a time as the cursor reaches them: a cursor costs nothing beyond its
+// own size however long the record, and copying it keeps the place.
 class TokenCursor {
  public:
-  // On the first token (the record index); the cursor keeps its own copy of the text.
-  // Tokens between blanks and tabs; empty ones dropped, or kept when `keepEmpty`.
-  explicit TokenCursor(const std::string& text, bool keepEmpty = false);
-  // On the first of tokens already cut.
-  explicit TokenCursor(std::vector<std::string> toks);
-  ~TokenCursor();
-  TokenCursor(TokenCursor&&) noexcept;
-  TokenCursor& operator=(TokenCursor&&) noexcept;
+  // On the first token (the record index). The text is not copied: it must outlive the
+  // cursor. Tokens between blanks and tabs; empty ones dropped, or kept when `keepEmpty`.
+  explicit TokenCursor(std::string_view text, bool keepEmpty = false);
+  explicit TokenCursor(const char* text, bool keepEmpty = false)
+      : TokenCursor(std::string_view(text), keepEmpty) {}
+  // A cursor would outlive a temporary text.
+  TokenCursor(std::string&&, bool = false) = delete;
+  TokenCursor(const std::string&&, bool = false) = delete;
 
   // The token under the cursor; the empty string when there is none.
-  const std::string& current() const;
+  std::string_view current() const { return current_; }
   // One token on, or `count` tokens on; never past the last token (a negative count
   // does not move).
   void advance();
   void advance(long long count);
   // True while the cursor is on a token that is not the last one.
-  bool hasNext() const;
+  bool hasNext() const { return ahead_ != end_; }
   // Index of the current token, counted from 0.
   size_t position() const { return pos_; }
-  // Tokens from the current one to the end; 0 for a text without tokens. Cuts the rest
-  // of the text.
+  // Tokens from the current one to the end; 0 for a text without tokens. The tokens are
+  // counted once, on the first call.
   size_t remaining() const;
 
  private:
-  struct Source;
-  // Cuts tokens until there are more than `index` or the text is used up.
-  bool reach(size_t index) const;
-
-  std::unique_ptr<Source> src_;
-  mutable std::vector<std::string> toks_;
+  PieceTokenizer::iterator ahead_, end_;  // the token after the current one, the end
+  std::string_view current_;
   size_t pos_ = 0;
+  bool empty_ = true;  // the text has no token at all
+  mutable size_t total_ = 0;
+  mutable bool counted_ = false;
 };
 
 // ---- Number readers ------------------------------------------------------------
@@ -96,11 +111,11 @@ class TokenCursor {
 constexpr int kNullReference = -1;
 
 // The token read by intRule or realRule; false when it does not read.
-bool getIntNum(const std::string& token, int& value);
-bool getRealNum(const std::string& token, double& value);
+bool getIntNum(std::string_view token, int& value);
+bool getRealNum(std::string_view token, double& value);
 // The integer after "$"; kNullReference for "$-1" and, with the message, for a token
 // that does not read.
-int getIndxNum(const std::string& token);
+int getIndxNum(std::string_view token);
 // Reads the current token and the next two; false at the first that does not read, the
 // numbers before it stored. The cursor ends on the last token it read.
 bool getThreeReals(TokenCursor& cur, double& a, double& b, double& c);

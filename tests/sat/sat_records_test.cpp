@@ -204,6 +204,9 @@ TEST(SatReferences, PointerTokens) {
       {"-3 x $12$4 { 1 2 3 }", S{"keep", "$12$4"}},
       {"-3 x 1 2", S{"keep"}},
       {"", S{"keep"}},
+      {"-3 x $0 $1 $2 $3 $4 $5 $6 $7 $8 $9 $10 $11 $12 $13 $14 $15 $16 $17 w $18\t$19 #",
+       S{"keep", "$0", "$1", "$2", "$3", "$4", "$5", "$6", "$7", "$8", "$9", "$10", "$11", "$12",
+         "$13", "$14", "$15", "$16", "$17", "$18", "$19"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -329,6 +332,10 @@ TEST(SatLinkRules, VerticesLoopsAndFaces) {
        "-3 face $4 -1 $-1 $-1 $5 $2 $70 $6 forward #", kFaceError, {-1, 5, 2, -1, 6}},
       {"face pattern shift of 2", 7, 3, "-3 face $4 -1 $12 $3 2 $3 $-1 $5 $2 $-1 $6 forward #",
        0, {-1, 5, 2, -1, 6}},
+      {"face pattern shift past the first sixteen references", 7, 3,
+       "-3 face $4 -1 $12 $3 20 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3 $3"
+       " $-1 $5 $2 $-1 $6 forward #", 0,
+       {-1, 5, 2, -1, 6}},
       {"face pattern shift unreadable", 7, 3, "-3 face $4 -1 $12 x y $5 $2 $-1 $6 forward #",
        8, {-1, -1, -1, -1, -1}},
       {"face pattern shift missing", 7, 3, "-3 face $4 -1 $12 #", kFaceError, {-1, -1, -1, -1, -1}},

@@ -180,7 +180,7 @@ TEST(SatSplineRecords, SubType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    TokenCursor cur(sat::tokensKeepEmpty(c.text));
+    TokenCursor cur(c.text, true);
     std::string word = "";
     EXPECT_EQ(getSubType(cur, word), c.ok);
     EXPECT_EQ(word, c.word);

@@ -66,7 +66,7 @@ TEST(SatNumberRules, IntPointerAndIndexRules) {
   struct Case {
     const char* name;
     const char* text;
-    bool (*rule)(const std::string&, int&);
+    bool (*rule)(std::string_view, int&);
     bool ok;
     int value;
   } cases[] = {
@@ -172,6 +172,18 @@ TEST(SatCuts, SinglePiecesAndLazyCursor) {
   b.advance(100);
   EXPECT_EQ(b.current(), "4");
   EXPECT_FALSE(b.hasNext());
+
+  // A copy reads on from its own place; the tokens are the text's own characters.
+  const std::string text = "-3 point 1 2 3";
+  TokenCursor c(text);
+  c.advance(2);
+  TokenCursor d = c;
+  d.advance();
+  EXPECT_EQ(c.current(), "1");
+  EXPECT_EQ(d.current(), "2");
+  EXPECT_EQ(d.remaining(), 2u);
+  EXPECT_EQ(c.remaining(), 3u);
+  EXPECT_EQ(d.current().data(), text.data() + 11);
 }
 
 TEST(SatNumberReaders, GetThreeVectorsWritesWholeVectorsOnly) {
@@ -304,11 +316,31 @@ std::vector<std::string> piecesOf(const RecordList& list) {
   return out;
 }
 
-// The text's header lines into `header`, its pieces into the list returned.
-RecordList split(const std::string& text, std::vector<std::string>& header) {
-  std::istringstream in(text);
+// A stream that can only be read forward, as a pipe: it cannot tell its size.
+class ForwardOnlyBuffer : public std::streambuf {
+ public:
+  explicit ForwardOnlyBuffer(const std::string& text) : text_(text) {
+    char* p = const_cast<char*>(text_.data());
+    setg(p, p, p + text_.size());
+  }
+
+ private:
+  std::string text_;
+};
+
+// The text's header lines into `header`, its pieces into the list returned; read from a
+// string stream, or forward only.
+RecordList split(const std::string& text, std::vector<std::string>& header,
+                 bool forwardOnly = false) {
   RecordList records;
-  splitRecords(in, header, records);
+  if (forwardOnly) {
+    ForwardOnlyBuffer buf(text);
+    std::istream in(&buf);
+    splitRecords(in, header, records);
+  } else {
+    std::istringstream in(text);
+    splitRecords(in, header, records);
+  }
   return records;
 }
 
@@ -316,6 +348,9 @@ RecordList split(const std::string& text, std::vector<std::string>& header) {
 
 TEST(SatSplitRecords, Cutting) {
   const std::string longData(20000, '7');
+  // The text after the record line is read in blocks of 64 KiB: a carriage return may end
+  // one block and its line feed open the next.
+  const std::string head = "700\n-0 a #\n", block(65536 - 4, '8');
   struct Case {
     const char* name;
     std::string text;
@@ -339,13 +374,23 @@ TEST(SatSplitRecords, Cutting) {
       {"text without header", "-0 body #\n-1 lump #\n", 0, V({"-0 body ", "-1 lump ", ""})},
       {"a long line is read whole", "700\n-0 point $-1 " + longData + " #\n-1 x #", 1,
        V({("-0 point $-1 " + longData + " ").c_str(), "-1 x ", ""})},
+      {"a line feed opening a block takes the return before it",
+       head + "-1 " + block + "\r\n2 #", 1, V({"-0 a ", ("-1 " + block + "2 ").c_str(), ""})},
+      {"a return ending a block without line feed is kept", head + "-1 " + block + "\r2 #", 1,
+       V({"-0 a ", ("-1 " + block + "\r2 ").c_str(), ""})},
+      {"returns before a line feed at the end of a block",
+       head + "-1 " + block.substr(1) + "\r\r\n#", 1,
+       V({"-0 a ", ("-1 " + block.substr(1) + "\r").c_str(), ""})},
+      {"a return ending the text stays", "700\n-0 a #\n-1 b #\r", 1, V({"-0 a ", "-1 b ", "\r"})},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> header;
-    RecordList records = split(c.text, header);
-    EXPECT_EQ(header.size(), c.headerCount);
-    EXPECT_EQ(piecesOf(records), c.records);
+  for (bool forwardOnly : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (forwardOnly ? ", read forward only" : ""));
+      std::vector<std::string> header;
+      RecordList records = split(c.text, header, forwardOnly);
+      EXPECT_EQ(header.size(), c.headerCount);
+      EXPECT_EQ(piecesOf(records), c.records);
+    }
   }
 }
 
