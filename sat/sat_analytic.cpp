@@ -143,7 +143,11 @@ acis_ellipseCurve::acis_ellipseCurve(int index_, const std::string& text_)
   ellipse.radius[0] = ellipse.radius[1] = 0.0;
 }
 
-acis_ellipseCurve::~acis_ellipseCurve() { delete holder; }
+acis_ellipseCurve::~acis_ellipseCurve() {
+  // The edges' holders share the ellipse of the record's own, released with it.
+  for (CurveHolder* h : edgeHolders) h->ellipse = nullptr;
+  delete holder;
+}
 
 void acis_ellipseCurve::link(const EntityList&) {
   if (error) return;
@@ -187,8 +191,10 @@ bool acis_ellipseCurve::setRange(double t0_, double t1_) {
 
 CurveHolder* acis_ellipseCurve::makeEdgeHolder(double t0_, double t1_, size_t&) {
   if (!holder || !holder->ellipse) return nullptr;
+  // Only the range is the edge's own: the ellipse is shared, so that a circle cut into
+  // thousands of arcs is held once.
   CurveHolder* h = new CurveHolder;
-  h->ellipse = new ON_Ellipse(*holder->ellipse);
+  h->ellipse = holder->ellipse;
   h->t0 = t0_;
   h->t1 = t1_;
   edgeHolders.push_back(h);

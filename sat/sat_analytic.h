@@ -94,8 +94,8 @@ class acis_ellipseCurve : public acis_curve {
   CurveHolder* getCurve() override { return holder; }
   // Stores the range in the record and its holder; always true, code or not.
   bool setRange(double t0, double t1) override;
-  // A holder of its own with a copy of the holder's ellipse and the range; null without
-  // holder. The budget is not touched.
+  // A holder of its own with the range, sharing the ellipse of the record's holder (the
+  // record releases it); null without holder. The budget is not touched.
   CurveHolder* makeEdgeHolder(double t0, double t1, size_t& pointBudget) override;
 
   ON_Ellipse ellipse;

@@ -16,7 +16,7 @@ class CurveHolder {
   CurveHolder& operator=(const CurveHolder&) = delete;
 
   ON_NurbsCurve* nurbs = nullptr;  // owned
-  ON_Ellipse* ellipse = nullptr;   // owned
+  ON_Ellipse* ellipse = nullptr;   // owned (an ellipse record's holders for further edges borrow it)
   double t0 = 0.0;                 // the edge's range on the ellipse
   double t1 = 0.0;
   bool reversed = false;           // traversed from end to start; set by the closure test
