@@ -88,6 +88,7 @@ AllocationCount AllocationCounter::finish() {
   counting = false;
   open_ = false;
   AllocationCount result = total;
+  result.held = live;
   result.counted = kStandIn;
   return result;
 }

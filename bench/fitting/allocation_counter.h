@@ -10,6 +10,7 @@ struct AllocationCount {
   size_t bytes = 0;   // requested, a reallocation counting its new size
   size_t blocks = 0;  // calls that handed out memory
   size_t peak = 0;    // the most bytes held at once (blocks' usable sizes), from the start
+  size_t held = 0;    // bytes still held at the finish, of blocks handed out while counting
   bool counted = false;
 };
 

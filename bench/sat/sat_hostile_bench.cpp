@@ -8,30 +8,16 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <streambuf>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "reading_measure.h"
 #include "sat_fixtures.h"
 #include "sat_flattening.h"
 
 namespace {
-
-// The reader's diagnostics go nowhere: a line per refused record would otherwise be the
-// benchmark.
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
-struct QuietOutput {
-  NullBuffer sink;
-  std::streambuf* old = std::cout.rdbuf(&sink);
-  ~QuietOutput() { std::cout.rdbuf(old); }
-};
 
 std::string tempPath(const char* name) {
   return (std::filesystem::temp_directory_path() /
@@ -53,19 +39,8 @@ void BM_EmptyRecords(benchmark::State& state, bool numbered) {
   const size_t count = static_cast<size_t>(state.range(0));
   const std::string path = tempPath("kv_empty_records");
   std::ofstream(path, std::ios::binary) << emptyRecords(count, numbered);
-  QuietOutput quiet;
-  AllocationCount allocated;
   size_t records = 0;
-  for (auto _ : state) {
-    AllocationCounter counter;
-    auto reader = std::make_unique<SatReader>(path.c_str());
-    reader->readSatFile();
-    allocated = counter.finish();
-    records = reader->entities.size();
-    state.PauseTiming();
-    reader.reset();
-    state.ResumeTiming();
-  }
+  const AllocationCount allocated = measureReading(state, path, records);
   std::filesystem::remove(path);
   state.counters["records"] = static_cast<double>(records);
   if (allocated.counted)
