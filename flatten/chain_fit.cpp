@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "gekvec.h"
+
 #include "curve_fitting.h"
 #include "flatten_constants.h"
 #include "genurb3d.h"
@@ -30,11 +32,11 @@ constexpr int kNewtonSteps = 4;
 // ellipse edge, a span of a rational quadratic), one more for good measure; a chain of
 // fewer is refined as any other.
 constexpr size_t kFewestOnArc = 6;
-// An arc is fitted through points this far apart in angle (radians) on it, a degree-5 fit
-// through them following it to far below 1e-9 of its radius; where the fit does not, through
-// twice, then four times as many (kArcTries in all).
-constexpr double kArcStep = 0.05;
-constexpr int kArcTries = 3;
+// An arc is drawn in rational quadratic spans of at most a quarter turn: the weight of a
+// span's middle control point, the cosine of half its sweep, stays at or above 0.7.
+constexpr double kArcSpanSweep = 0.25 * flat::kFullTurn;
+// Points of every span of an arc at which it is checked against its circle (its quarters).
+constexpr int kArcChecks = 4;
 
 // The curve's development at the middle of one segment, once it has been looked for.
 struct Middle {
@@ -105,13 +107,41 @@ bool steadyAngles(const seam::Points& points, std::vector<double>& angles) {
   return angles.size() > 1 && angles[1] != angles[0];
 }
 
+// The arc of the given radius about the flat origin from the point `from` at the angle a0
+// round `sweep` to the point `to`, in rational quadratic spans of equal sweep: each has its
+// ends on the circle and its middle control point where the tangents there meet, weighted
+// with the cosine of half the span's sweep, so that it is the circle itself. The first and
+// last control points are `from` and `to` as given, which lie on the circle up to the
+// caller's tolerance and move the arc by no more than that.
+AcGeNurbCurve3d* exactArc(const AcGePoint3d& from, const AcGePoint3d& to, double radius, double a0,
+                          double sweep) {
+  const int spans = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kArcSpanSweep)));
+  const double h = sweep / spans, w = std::cos(0.5 * h);
+  AcGePoint3dArray points(2 * spans + 1);
+  AcGeDoubleArray weights(2 * spans + 1);
+  AcGeKnotVector knots;
+  auto onCircle = [&](double a, double r) { return AcGePoint3d(r * std::cos(a), r * std::sin(a), 0.0); };
+  for (int k = 0; k < 3; ++k) knots.append(0.0);
+  points.append(from);
+  weights.append(1.0);
+  for (int i = 0; i < spans; ++i) {
+    points.append(onCircle(a0 + (i + 0.5) * h, radius / w));
+    weights.append(w);
+    points.append(i + 1 < spans ? onCircle(a0 + (i + 1) * h, radius) : to);
+    weights.append(1.0);
+    const double knot = i + 1 < spans ? static_cast<double>(i + 1) / spans : 1.0;
+    for (int k = 0; k < (i + 1 < spans ? 2 : 3); ++k) knots.append(knot);
+  }
+  return new AcGeNurbCurve3d(2, knots, points, weights, false);
+}
+
 // A chain of a known curve that is an arc about the flat origin (a circle about a cone's
 // axis): its points keep one distance from the origin and turn one way about it, less than
-// a turn in all, so that its development between them is that arc. It is fitted through
-// points of the arc spaced evenly in angle between the chain's ends, which need no
-// developing however the seam cut the chain, and the fit is checked against the circle at
-// the middles between them; each fit is paid from `budget`, a point for every point it
-// fits. Null when the chain is no such arc, or no fit the budget pays for keeps to it.
+// a turn in all, so that its development between them is that arc. It is drawn as that arc
+// (exactArc) between the chain's ends, which need no developing however the seam cut the
+// chain, and checked against the circle at the quarters of its spans; it is paid from
+// `budget`, a point for every control point. Null when the chain is no such arc, or the
+// budget cannot pay for it.
 AcGeNurbCurve3d* fitArc(const seam::Flat& chain, const seam::Model& model, double tolerance,
                         size_t& budget) {
   const size_t n = chain.points.size();
@@ -122,29 +152,21 @@ AcGeNurbCurve3d* fitArc(const seam::Flat& chain, const seam::Model& model, doubl
     return nullptr;
   const double sweep = angles.back() - angles.front();
   if (!(std::fabs(sweep) < flat::kFullTurn)) return nullptr;
-  size_t steps = static_cast<size_t>(std::ceil(std::fabs(sweep) / kArcStep));
-  steps = std::max(steps, static_cast<size_t>(kDegree));
-  for (int attempt = 0; attempt < kArcTries && steps + 1 <= budget; ++attempt, steps *= 2) {
-    budget -= steps + 1;
-    AcGePoint3dArray on(static_cast<int>(steps) + 1);
-    on.append(chain.points.front());
-    for (size_t k = 1; k < steps; ++k) {
-      const double a = angles.front() + sweep * static_cast<double>(k) / static_cast<double>(steps);
-      on.append(AcGePoint3d(radius * std::cos(a), radius * std::sin(a), 0.0));
-    }
-    on.append(chain.points.back());
-    AcGeNurbCurve3d* curve = fitCurveOverInterval(on, kDegree, 0.0, 1.0);
-    if (!curve) return nullptr;
-    // Evenly spaced points get evenly spaced parameters.
-    bool kept = true;
-    for (size_t k = 0; k < steps && kept; ++k) {
-      const AcGePoint3d m = curve->evalPoint((static_cast<double>(k) + 0.5) / static_cast<double>(steps));
+  AcGeNurbCurve3d* arc = exactArc(chain.points.front(), chain.points.back(), radius, angles.front(), sweep);
+  const size_t cost = static_cast<size_t>(arc->numControlPoints());
+  AcGeKnotVector knots = arc->knots();
+  bool kept = cost <= budget;
+  for (int k = 0; kept && k + 1 < knots.length(); ++k)
+    for (int j = 1; kept && j < kArcChecks && knots[k + 1] > knots[k]; ++j) {
+      const AcGePoint3d m = arc->evalPoint(knots[k] + j * (knots[k + 1] - knots[k]) / kArcChecks);
       kept = std::fabs(std::hypot(m.x, m.y) - radius) <= tolerance;
     }
-    if (kept) return curve;
-    delete curve;
+  if (!kept) {
+    delete arc;
+    return nullptr;
   }
-  return nullptr;
+  budget -= cost;
+  return arc;
 }
 
 }  // namespace

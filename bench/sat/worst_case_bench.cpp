@@ -1,13 +1,15 @@
-// Hostile SAT texts of up to 1 MB through the whole host program: cadhost reads the text
-// as the picked surface, runs plenvar with one picked point and writes the drawing. Each
-// case makes one kind of work as large as the text allows: loop chains that come back,
-// rings that never close, curves with outlying control points, edges over huge ranges or
-// angles, one hard curve shared by every edge, cone records with extreme ratios among
-// many records, and faces with thousands of boundary curves. Reports the wall time of a
-// run, the host program's peak memory (peak_MB) and the size of the drawing it wrote over
-// the text's (out_ratio; 0 when nothing was written).
+// Hostile SAT texts of up to 1 MB (one of 4 MB) through the whole host program: cadhost
+// reads the text as the picked surface, runs plenvar with one picked point and writes the
+// drawing. Each case makes one kind of work as large as the text allows: loop chains that
+// come back, rings that never close, curves with outlying control points, edges over huge
+// ranges or angles, one hard curve shared by every edge, cone records with extreme ratios
+// among many records, faces with thousands of boundary curves, and one edge of 100,000
+// spans. Reports the wall time of a run, the host program's peak memory (peak_MB) and the
+// size of the drawing it wrote over the text's (out_ratio; 0 when nothing was written),
+// beside what a text of its size may take (limit_s, limit_MB).
 //
-// KV_BENCH_DUMP=folder also writes every generated text there, to be replayed by hand.
+// KV_BENCH_DUMP=folder also writes every generated text there, to be replayed by hand;
+// KV_BENCH_BYTES=n makes every text up to n bytes instead (small texts amplify most).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -158,9 +160,26 @@ struct WorstCase {
   const char* name;
   std::function<std::string(size_t)> make;  // the text with n edges (or n padding records)
   size_t cap;                               // the largest n worth making
+  size_t bytes = kMegabyte;                 // the size the text is made up to
 };
 
 const double kRadius = 20.0;
+
+// A cubic of n spans round half the circle of `radius` from the angle 0 to pi, waving
+// along z, its control points written to 8 digits: about 35 bytes of text a span.
+std::string longSpline(size_t n, double radius) {
+  std::ostringstream t;
+  t.precision(8);
+  t << "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 3 open " << n + 1 << " 0 3";
+  for (size_t k = 1; k < n; ++k) t << " " << k << " 1";
+  t << " " << n << " 3";
+  for (size_t k = 0; k < n + 3; ++k) {
+    const double a = kPi * static_cast<double>(k) / static_cast<double>(n + 2);
+    t << " " << radius * std::cos(a) << " " << radius * std::sin(a) << " " << 0.1 * std::sin(50 * a);
+  }
+  t << " } I I I I";
+  return t.str();
+}
 
 // Attribute records in front of the end marker: records that nothing refers to.
 std::string padded(std::string text, size_t n) {
@@ -223,6 +242,15 @@ std::vector<WorstCase> worstCases() {
       return e;
     };
   };
+  // A patch of the cylinder whose base is one spline of n spans.
+  auto longBase = [](size_t n) {
+    const double h = kRadius;
+    return std::vector<Edge>{
+        {longSpline(n, kRadius), 0, static_cast<double>(n)},
+        {straight(-kRadius, 0, 0, 0, 0, 1), 0, h},
+        {"ellipse-curve $-1 -1 $-1 0 0 " + num(h) + " 0 0 1 " + num(kRadius) + " 0 0 1 I I", 0, kPi},
+        {straight(kRadius, 0, h, 0, 0, -1), 0, h}};
+  };
   const size_t records = 1 << 17;
   return {
       // The issue's own: a loop chain that comes back, curves with an outlying control
@@ -247,6 +275,8 @@ std::vector<WorstCase> worstCases() {
       {"many_curves/polygon_on_cone_ratio_1e-6", loopOf(Surface::kCone, 1e-6, false, false, poly), kMaxRing},
       {"short_arcs/circle_on_cone", loopOf(Surface::kCone, 1, false, false, arcs), 4 * kMaxRing},
       {"short_arcs/circle_on_cylinder", loopOf(Surface::kCylinder, 1, false, false, arcs), 4 * kMaxRing},
+      // One edge of 100,000 spans: every sample goes into one fit.
+      {"long_spline/cylinder", loopOf(Surface::kCylinder, 1, false, false, longBase), 100000, 4 * kMegabyte},
   };
 }
 
@@ -273,7 +303,8 @@ bool runHost(const std::vector<std::string>& args, long& peakKb, int& status) {
 void BM_WorstCaseThroughTheHost(benchmark::State& state, WorstCase c) {
   const fs::path dir = fs::temp_directory_path() / ("kv_worst_" + std::to_string(::getpid()));
   fs::create_directories(dir / "drives");
-  const size_t n = edgeCount(c.make, kMegabyte, c.cap);
+  const char* bytes = std::getenv("KV_BENCH_BYTES");
+  const size_t n = edgeCount(c.make, bytes ? std::stoul(bytes) : c.bytes, c.cap);
   const std::string text = c.make(n);
   std::string file = c.name;
   for (char& ch : file)
@@ -304,6 +335,9 @@ void BM_WorstCaseThroughTheHost(benchmark::State& state, WorstCase c) {
   state.counters["n"] = static_cast<double>(n);
   state.counters["MB"] = static_cast<double>(text.size()) / kMegabyte;
   state.counters["peak_MB"] = static_cast<double>(worstKb) / 1024;
+  // What a text of this size may cost: 1 s + 0.5 s and 64 MB + 8 MB a megabyte of text.
+  state.counters["limit_s"] = 1.0 + 0.5 * static_cast<double>(text.size()) / kMegabyte;
+  state.counters["limit_MB"] = 64.0 + 8.0 * static_cast<double>(text.size()) / kMegabyte;
   state.counters["exit"] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
