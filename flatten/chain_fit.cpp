@@ -38,6 +38,12 @@ constexpr double kArcSpanSweep = 0.25 * flat::kFullTurn;
 // Points of every span of an arc at which it is checked against its circle (its quarters).
 constexpr int kArcChecks = 4;
 
+// A chain of a curve to be followed is fitted first through about every kThinning-th of
+// its samples, so that a curve the fit follows easily is drawn with few points; refinement
+// adds points where the development needs them. A chain that would keep fewer than
+// kDegree + 1 points is fitted through all of them.
+constexpr size_t kThinning = 5;
+
 // The curve's development at the middle of one segment, once it has been looked for.
 struct Middle {
   bool tried = false;
@@ -171,6 +177,10 @@ AcGeNurbCurve3d* fitArc(const seam::Flat& chain, const seam::Model& model, doubl
 
 }  // namespace
 
+flat::FitBudget flat::fitBudget(size_t samples) {
+  return {kRefinementFloor + samples / kSamplesPerRefinement, kDrawnFloor + samples / kSamplesPerDrawn};
+}
+
 double distanceNear(const AcGeNurbCurve3d& curve, const AcGePoint3d& point, double a, double b,
                     double start, double enough) {
   AcGeInterval interval;
@@ -287,33 +297,80 @@ void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::Develo
   middles.swap(kept);
 }
 
+// Keeps about every kThinning-th point of the chain, its ends and every point where its
+// spans do not meet; of the points let go between two kept ones, the one in the middle
+// stands for the middle of their segment, already developed. `middles` gets a middle for
+// every segment of the chain kept (none yet where no point was let go).
+void thinChain(seam::Flat& chain, std::vector<Middle>& middles) {
+  const size_t n = chain.points.size();
+  const size_t segments = (n - 1 + kThinning - 1) / kThinning;
+  middles.assign(n - 1, Middle());
+  if (segments < kDegree) return;
+  std::vector<size_t> keep{0};
+  for (size_t j = 1; j <= segments; ++j) {
+    const size_t next = (j * (n - 1) + segments / 2) / segments;
+    for (size_t i = keep.back() + 1; i < next; ++i)
+      if (chain.spans[i - 1].to != chain.spans[i].from) keep.push_back(i);
+    keep.push_back(next);
+  }
+  seam::Flat thin;
+  thin.at = chain.at;
+  std::vector<Middle> kept;
+  for (size_t j = 0; j < keep.size(); ++j) {
+    const size_t i = keep[j];
+    thin.points.push_back(chain.points[i]);
+    thin.coords.push_back(chain.coords[i]);
+    if (j + 1 == keep.size()) break;
+    const size_t b = keep[j + 1];
+    thin.spans.push_back({chain.spans[i].from, chain.spans[b - 1].to});
+    Middle m;
+    if (b - i > 1) {
+      const size_t mid = (i + b) / 2;
+      m.tried = true;
+      m.t = chain.spans[mid].from;
+      m.at.ok = true;
+      m.at.point = chain.points[mid];
+      m.at.coord = chain.coords[mid];
+    }
+    kept.push_back(m);
+  }
+  chain = std::move(thin);
+  middles.swap(kept);
+}
+
 }  // namespace
 
 AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
-                          const seam::DevelopFn& develop, double tolerance, size_t& budget) {
+                          const seam::DevelopFn& develop, double tolerance, flat::FitBudget& budget) {
   size_t n = chain.points.size();
-  // A straight chain is drawn through its ends, and one whose first round the budget
-  // cannot pay for gets the plain fit, as it would without a curve to follow. A round is
-  // paid before it is made: the points it fits and those it develops.
+  // A straight chain is drawn through its ends.
   if (!(tolerance > 0.0) || n <= 2 || !chain.at || chain.spans.size() + 1 != n ||
-      alongOneSegment(chain.points) || budget < 2 * n - 1)
+      alongOneSegment(chain.points))
     return fitCurve(chain.points);
-  if (AcGeNurbCurve3d* arc = fitArc(chain, model, tolerance, budget)) return arc;
-  if (budget < 2 * n - 1) return fitCurve(chain.points);
-  budget -= 2 * n - 1;
-  std::vector<Middle> middles(n - 1);
+  if (AcGeNurbCurve3d* arc = fitArc(chain, model, tolerance, budget.work)) return arc;
+  std::vector<Middle> middles;
+  thinChain(chain, middles);
+  n = chain.points.size();
+  // The first fit is drawn whatever is left; it is refined only when the work pays for it
+  // and its middles.
+  const bool refine = budget.work >= 2 * n - 1;
+  if (refine) budget.work -= 2 * n - 1;
   std::vector<int> pieces;
   for (int round = 1;; ++round) {
-    developFreshMiddles(chain, model, develop, middles);
-    // Every point is the curve's own: none may be thinned away.
+    if (refine) developFreshMiddles(chain, model, develop, middles);
+    // Every point kept is the curve's own: the fit drops none of them.
     const int degree = static_cast<int>(std::min<size_t>(n - 1, kDegree));
     AcGeNurbCurve3d* curve = fitCurveOverInterval(toArray(chain.points), degree, 0.0, 1.0);
     if (!curve) return makeCurveFromPoints(toArray(chain.points));
-    const bool any = piecesPerSegment(chain, *curve, middles, degree, tolerance, pieces);
-    if (!any || round >= kMostRounds || n >= kMostPoints) return curve;
+    if (!refine || !piecesPerSegment(chain, *curve, middles, degree, tolerance, pieces) ||
+        round >= kMostRounds || n >= kMostPoints)
+      return curve;
     const size_t cost = refinementCost(pieces, n);
-    if (cost > budget) return curve;
-    budget -= cost;
+    size_t added = 0;
+    for (int p : pieces) added += static_cast<size_t>(p - 1);
+    if (cost > budget.work || added > budget.drawn) return curve;
+    budget.work -= cost;
+    budget.drawn -= added;
     delete curve;
     cutSegments(chain, model, develop, pieces, middles);
     n = chain.points.size();

@@ -172,7 +172,7 @@ void SurfaceFlattener::developAroundAxis(std::vector<seam::Polyline> lines,
 }
 
 AcGeNurbCurve3d* SurfaceFlattener::fitAroundAxis(seam::Flat& chain) const {
-  return fitChain(chain, axisSeam(), aroundAxis(), fitTolerance, refinementLeft);
+  return fitChain(chain, axisSeam(), aroundAxis(), fitTolerance, fitLeft);
 }
 
 void SurfaceFlattener::mapPointsAroundAxis(const seam::Polyline& line,

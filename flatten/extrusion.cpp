@@ -492,7 +492,7 @@ void SurfaceFlattener::developAlongSection(std::vector<seam::Polyline> lines,
 }
 
 AcGeNurbCurve3d* SurfaceFlattener::fitAlongSection(seam::Flat& chain, const seam::Model& model) const {
-  return fitChain(chain, model, alongSection(model.period), fitTolerance, refinementLeft);
+  return fitChain(chain, model, alongSection(model.period), fitTolerance, fitLeft);
 }
 
 bool SurfaceFlattener::developExtrusion() {

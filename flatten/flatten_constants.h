@@ -48,9 +48,14 @@ constexpr double kFitShare = 1e-9;
 // do (a point of the refinement costs about as much as eight samples of the plain road).
 constexpr size_t kRefinementFloor = 50000;
 constexpr size_t kSamplesPerRefinement = 16;
-inline size_t refinementBudget(size_t samples) {
-  return kRefinementFloor + samples / kSamplesPerRefinement;
-}
+// Control points that the refinement of fits may add on one face or picked curve:
+// kDrawnFloor, and one more for every kSamplesPerDrawn of its samples. The first fits,
+// through about every fifth sample, are always drawn; so a face draws about a quarter of a
+// control point for every sample (a sample may come from a byte of its text, a control
+// point takes about 75 bytes of the drawing), and an ordinary face, which adds some
+// hundreds (an oblique cut of a closed elliptic extrusion, 720), is still drawn exactly.
+constexpr size_t kDrawnFloor = 1000;
+constexpr size_t kSamplesPerDrawn = 32;
 // Tolerance of the host parameter intervals read from curves.
 constexpr double kIntervalTolerance = 1e-12;
 // The angle between opposite directions as the angle clamp and the grid score take it: pi

@@ -62,7 +62,7 @@ double developmentAngle(double x, double y) {
 
 void SurfaceFlattener::startExactFits() {
   fitTolerance = faceScale.length(flat::kFitShare);
-  refinementLeft = flat::refinementBudget(faceScale.count());
+  fitLeft = flat::fitBudget(faceScale.count());
 }
 
 bool alongOneSegment(const PointList& points) {

@@ -163,7 +163,7 @@ AcGeCurve3d* SurfaceFlattener::mapCurve(const AcDbCurve* curve) {
 bool SurfaceFlattener::mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCurve3d*>& pieces) {
   seam::Polyline line = pickedLine(curve);
   // Each pick refines its own fits, whatever the face or the picks before it spent.
-  refinementLeft = flat::refinementBudget(line.points.size());
+  fitLeft = flat::fitBudget(line.points.size());
   const size_t before = pieces.size();
   AcGeCurve3d* one = nullptr;
   switch (surfaceKind) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "chain_fit.h"
 #include "face_scale.h"
 #include "gemat3d.h"
 #include "gepnt3d.h"
@@ -514,12 +515,13 @@ class SurfaceFlattener {
   // The face's size and place, measured from its boundary's samples when a development
   // starts: every length the development compares is a share of it.
   flat::FaceScale faceScale;
-  // Points the fits of known curves may still fit and develop in refinement (fitChain): a
-  // face or a picked curve gets flat::refinementBudget of its samples, so that an ordinary
-  // face is developed exactly and a text of thousands of curves costs what it did.
-  mutable size_t refinementLeft = 0;
-  // Once faceScale is measured: fitTolerance its kFitShare, and refinementLeft the
-  // budget of its samples.
+  // Points the fits of known curves may still fit and develop in refinement, and control
+  // points they may still draw (fitChain): a face or a picked curve gets flat::fitBudget of
+  // its samples, so that an ordinary face is developed exactly and a text of thousands of
+  // curves costs what it did and draws no more than its text holds.
+  mutable flat::FitBudget fitLeft;
+  // Once faceScale is measured: fitTolerance its kFitShare, and fitLeft the budget of its
+  // samples.
   void startExactFits();
   // The point rule for a section that is an ellipse (ratio not 1), with the development
   // angle t already fixed by the continuity rule.

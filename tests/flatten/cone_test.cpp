@@ -539,6 +539,33 @@ TEST(ConeFace, ManyShortArcsCostWhatTheirLengthDoes) {
   }
 }
 
+TEST(ConeFace, ManyHardCurvesDrawNoMoreThanTheirTextHolds) {
+  // A cone of section ratio 1e6 bounded by many copies of its own base section, an
+  // ellipse of ratio 1e6 whose ends turn sharper than the fit's tolerance: refined to the
+  // tolerance each would take hundreds of control points. Each copy is drawn, and the
+  // drawing, at about 75 bytes a control point, stays within 20 times its text.
+  const int n = 60;
+  const double pi = std::acos(-1.0);
+  const std::vector<satfix::Edge> loop(
+      n, satfix::Edge(satfix::ellipse(0, 0, 0, 0, 0, 1, 20, 0, 0, 1e6), 0, 2 * pi));
+  const std::string text = satfix::faceText(
+      "cone-surface $-1 -1 $-1 0 0 0 0 0 1 20 0 0 1000000 I I -0.4472135954999579 "
+      "0.8944271909999159 20 forward I I I I",
+      {loop});
+  SatRun run(text);
+  ASSERT_TRUE(run.ok);
+  const auto& out = run.f->outline();
+  ASSERT_EQ(out.size(), 1u);
+  size_t curves = 0, points = 0;
+  for (const AcGeEntity3d* e : out[0])
+    if (const auto* curve = dynamic_cast<const AcGeNurbCurve3d*>(e)) {
+      ++curves;
+      points += static_cast<size_t>(curve->numControlPoints());
+    }
+  EXPECT_GE(curves, static_cast<size_t>(n));
+  EXPECT_LE(points * 75, 20 * text.size());
+}
+
 TEST(ConeFace, FullConeWithApexLoop) {
   const double sine = -10.0 / std::sqrt(500.0), cosine = 20.0 / std::sqrt(500.0);
   SatRun run(satfix::faceText(satfix::coneSurface(10, sine, cosine),
