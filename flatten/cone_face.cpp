@@ -400,6 +400,9 @@ bool SurfaceFlattener::developCone() {
   developConeLoops(loopLines, firstPolyline);
   closeStraightEdgeGaps(firstRow, firstAngles, loops, joint, cylinder);
   std::vector<seam::End> ends;
+  size_t curves = 0;
+  for (size_t i = 0; i < loops; ++i) curves += outlineLoops[firstRow + i].size();
+  ends.reserve(2 * curves);  // a boundary of 100,000 edges: no growing list of its ends
   for (size_t i = 0; i < loops; ++i) {
     const std::vector<AcGeEntity3d*>& row = outlineLoops[firstRow + i];
     const std::vector<AngleList>& angles = edgeAngles[firstAngles + i];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "gelnsg3d.h"
 
@@ -26,6 +27,9 @@ constexpr double kSeamCoordShare = 1e-12;
 constexpr double kSameParamShare = 1e-12;
 // A short piece of a known curve is filled in at the quarters of its parameter range.
 constexpr int kFillSteps = 4;
+// Points a piece may have reserved beyond what it holds before it is moved to a smaller
+// block, on top of a quarter of what it holds.
+constexpr size_t kSpareShrinkPoints = 16;
 
 // The parameter where the curve crosses the seam's plane between two parameters, when the
 // curve's ends there lie on both sides of the plane.
@@ -63,21 +67,32 @@ struct Sample {
   bool on;
 };
 
-// The piece's points, sides and coordinates (and, of a curve to be followed, parameters)
-// from its samples; the seam's sides are decided later.
-Piece toPiece(const std::vector<Sample>& samples, bool known) {
-  Piece piece;
-  piece.points.reserve(samples.size());
-  piece.sides.reserve(samples.size());
-  piece.coords.reserve(samples.size());
-  if (known) piece.params.reserve(samples.size());
-  for (const Sample& s : samples) {
-    piece.points.push_back(s.point);
-    piece.sides.push_back(s.on ? kUndecided : kOff);
-    piece.coords.push_back(s.on ? 0.0 : s.coord);
-    if (known) piece.params.push_back(s.param);
-  }
-  return piece;
+// A piece is gathered sample by sample: seam points stay kUndecided until the piece is
+// whole, and a known curve's parameters are kept until then (a short piece is filled in
+// from them).
+void append(Piece& piece, const Sample& s, bool known) {
+  piece.points.push_back(s.point);
+  piece.sides.push_back(s.on ? kUndecided : kOff);
+  piece.coords.push_back(s.on ? 0.0 : s.coord);
+  if (known) piece.params.push_back(s.param);
+}
+
+void reserve(Piece& piece, size_t n, bool known) {
+  piece.points.reserve(n);
+  piece.sides.reserve(n);
+  piece.coords.reserve(n);
+  if (known) piece.params.reserve(n);
+}
+
+// Gives back what a piece reserved beyond a quarter more than it holds (a few points
+// more are not worth moving it for).
+void shrink(Piece& piece) {
+  const size_t n = piece.points.size();
+  if (piece.points.capacity() <= n + n / 4 + kSpareShrinkPoints) return;
+  piece.points.shrink_to_fit();
+  piece.sides.shrink_to_fit();
+  piece.coords.shrink_to_fit();
+  piece.params.shrink_to_fit();
 }
 
 // The piece put in front of or behind a chain keeps its spans in the order of its points.
@@ -113,6 +128,20 @@ bool fillIn(const Polyline& line, const Model& model, std::vector<Sample>& sampl
   return true;
 }
 
+// The same for a piece still holding its parameters.
+bool fillIn(const Polyline& line, const Model& model, Piece& piece) {
+  const size_t n = piece.points.size();
+  if (n >= kFewestPoints) return true;
+  std::vector<Sample> samples;
+  for (size_t i = 0; i < n; ++i)
+    samples.push_back({piece.points[i], piece.params[i], piece.coords[i], piece.sides[i] != kOff});
+  if (!fillIn(line, model, samples)) return false;
+  Piece filled;
+  for (const Sample& s : samples) append(filled, s, true);
+  piece = std::move(filled);
+  return true;
+}
+
 bool near(const AcGePoint3d& a, const AcGePoint3d& b, double tolerance) {
   return a.distanceTo(b) < tolerance;
 }
@@ -128,13 +157,15 @@ bool undecided(const Piece& piece) {
 }  // namespace
 
 std::vector<Polyline> transformed(std::vector<Polyline> lines, const AcGeMatrix3d& m) {
+  // One copy of the transform, shared by every curve: a loop may have many thousands.
+  std::shared_ptr<const AcGeMatrix3d> frame;
   for (Polyline& line : lines) {
     for (AcGePoint3d& p : line.points) p.transformBy(m);
     if (line.at) {
-      std::function<AcGePoint3d(double)> world = std::move(line.at);
-      line.at = [world, m](double t) {
+      if (!frame) frame = std::make_shared<const AcGeMatrix3d>(m);
+      line.at = [world = std::move(line.at), frame](double t) {
         AcGePoint3d p = world(t);
-        return p.transformBy(m);
+        return p.transformBy(*frame);
       };
     }
   }
@@ -145,68 +176,94 @@ bool cut(const Polyline& line, const Model& model, std::vector<Piece>& pieces) {
   const size_t n = line.points.size();
   if (n == 0) return true;
   const bool known = line.at && line.params.size() == n;
-  std::vector<Sample> P(n);
-  for (size_t i = 0; i < n; ++i) {
-    P[i] = Sample{line.points[i], known ? line.params[i] : 0.0, 0.0, model.onSeam(line.points[i])};
-    if (!P[i].on && !model.coordinate(P[i].point, P[i].coord)) return false;
-  }
+  const size_t first = pieces.size();
+  auto sample = [&](size_t i, Sample& s) {
+    s = Sample{line.points[i], known ? line.params[i] : 0.0, 0.0, model.onSeam(line.points[i])};
+    return s.on || model.coordinate(s.point, s.coord);
+  };
+  // The samples go through one at a time, each piece built as they come: a piece ends
+  // where the polyline comes onto the seam, and the next starts there. A piece started at
+  // sample i holds at most n - i points: its first, the samples after i, and a crossing
+  // only where it ends before the last sample.
+  Piece part;
+  reserve(part, n, known);
+  bool cutOnce = false, lastOn = false;
+  size_t emitted = 0;
+  auto finish = [&](Piece& piece, bool fill) {
+    if (fill && !fillIn(line, model, piece)) return false;
+    if (!line.follow) std::vector<double>().swap(piece.params);
+    shrink(piece);
+    decideWithinPiece(model, piece);
+    pieces.push_back(std::move(piece));
+    return true;
+  };
+  auto emit = [&](const Sample& s, bool last, size_t i) {
+    append(part, s, known);
+    if (emitted > 0 && !last && s.on && !lastOn) {
+      if (!finish(part, known)) return false;
+      cutOnce = true;
+      part = Piece();
+      reserve(part, n - i, known);
+      append(part, s, known);
+    }
+    lastOn = s.on;
+    ++emitted;
+    return true;
+  };
+  auto fail = [&]() {
+    pieces.resize(first);
+    return false;
+  };
 
   // The seam points of the crossings go in between the samples. A straight segment of two
   // points stays whole: it develops to the segment between its developed ends.
-  std::vector<Sample> Q;
-  Q.reserve(n + 4);
+  Sample current, next;
+  if (!sample(0, current)) return fail();
   for (size_t i = 0; i < n; ++i) {
-    Q.push_back(P[i]);
-    if (n <= 2 || i + 1 == n || P[i].on || P[i + 1].on) continue;
+    if (i + 1 < n && !sample(i + 1, next)) return fail();
+    Sample kept = current;
+    bool added = false;
     Sample x{AcGePoint3d(), 0.0, 0.0, true};
-    if (!model.crossing(P[i].point, P[i].coord, P[i + 1].point, P[i + 1].coord, x.point)) continue;
-    const double length = P[i].point.distanceTo(P[i + 1].point);
-    const double share = length > 0.0 ? P[i].point.distanceTo(x.point) / length : 0.0;
-    x.param = P[i].param + share * (P[i + 1].param - P[i].param);
-    if (known && model.across) crossingOnCurve(line, model, P[i].param, P[i + 1].param, x.point, x.param);
-    if (x.point.distanceTo(P[i].point) <= kSnapShare * length)
-      Q.back() = x;
-    else if (x.point.distanceTo(P[i + 1].point) <= kSnapShare * length)
-      P[i + 1] = x;
-    else
-      Q.push_back(x);
+    if (n > 2 && i + 1 < n && !current.on && !next.on &&
+        model.crossing(current.point, current.coord, next.point, next.coord, x.point)) {
+      const double length = current.point.distanceTo(next.point);
+      const double share = length > 0.0 ? current.point.distanceTo(x.point) / length : 0.0;
+      x.param = current.param + share * (next.param - current.param);
+      if (known && model.across) crossingOnCurve(line, model, current.param, next.param, x.point, x.param);
+      if (x.point.distanceTo(current.point) <= kSnapShare * length)
+        kept = x;
+      else if (x.point.distanceTo(next.point) <= kSnapShare * length)
+        next = x;
+      else
+        added = true;
+    }
+    if (!emit(kept, i + 1 == n, i)) return fail();
+    if (added && !emit(x, false, i)) return fail();
+    current = next;
   }
-
-  // A piece ends where the polyline comes onto the seam, and the next starts there.
-  std::vector<std::vector<Sample>> parts(1);
-  for (size_t j = 0; j < Q.size(); ++j) {
-    parts.back().push_back(Q[j]);
-    if (j > 0 && j + 1 < Q.size() && Q[j].on && !Q[j - 1].on) parts.push_back({Q[j]});
-  }
-  if (known && parts.size() > 1)
-    for (std::vector<Sample>& part : parts)
-      if (!fillIn(line, model, part)) return false;
-  for (const std::vector<Sample>& part : parts) {
-    pieces.push_back(toPiece(part, known && line.follow));
-    decideWithinPiece(model, pieces.back());
-  }
+  if (!finish(part, known && cutOnce)) return fail();
   return true;
 }
 
 void decideWithinPiece(const Model& model, Piece& piece) {
   const size_t n = piece.points.size();
-  // The nearest point off the seam at or before each point, and at or after it; the one
-  // before wins a tie.
+  // Each run of seam points takes the side of the nearest point off the seam before or
+  // after it; the one before wins a tie.
   const size_t none = n;
-  std::vector<size_t> before(n, none), after(n, none);
-  for (size_t i = 0, last = none; i < n; ++i) {
-    if (piece.sides[i] == kOff) last = i;
-    before[i] = last;
-  }
-  for (size_t i = n, next = none; i-- > 0;) {
-    if (piece.sides[i] == kOff) next = i;
-    after[i] = next;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (piece.sides[i] == kOff) continue;
-    size_t j = before[i];
-    if (j == none || (after[i] != none && after[i] - i < i - j)) j = after[i];
-    piece.sides[i] = j == none ? kUndecided : (piece.coords[j] > 0.5 * model.period ? kEnd : kStart);
+  size_t before = none;
+  for (size_t i = 0; i < n;) {
+    if (piece.sides[i] == kOff) {
+      before = i++;
+      continue;
+    }
+    size_t end = i;
+    while (end < n && piece.sides[end] != kOff) ++end;
+    const size_t after = end;  // `none` when the run reaches the end
+    for (; i < end; ++i) {
+      size_t j = before;
+      if (j == none || (after != none && after - i < i - j)) j = after;
+      piece.sides[i] = j == none ? kUndecided : (piece.coords[j] > 0.5 * model.period ? kEnd : kStart);
+    }
   }
 }
 
@@ -282,24 +339,36 @@ void joinMeeting(std::vector<Flat> pieces, double tolerance, std::vector<Flat>& 
 
 void developLoop(std::vector<Polyline> lines, const Model& model, const DevelopFn& develop,
                  double tolerance, const ChainsFn& take) {
-  std::vector<std::vector<Piece>> pieces(lines.size());
+  const size_t count = lines.size();
   // A curve to be followed stays with its chains, for a fit that asks for more of it.
-  std::vector<std::function<AcGePoint3d(double)>> curves(lines.size());
-  for (size_t k = 0; k < lines.size(); ++k) {
-    if (!cut(lines[k], model, pieces[k])) pieces[k].clear();
+  std::vector<std::function<AcGePoint3d(double)>> curves(count);
+  // The pieces of every polyline in one list, polyline after polyline: those of polyline k
+  // start at firstPiece[k]. A polyline is cut into one piece unless it meets the seam.
+  std::vector<Piece> pieces;
+  pieces.reserve(count);
+  std::vector<size_t> firstPiece;
+  firstPiece.reserve(count + 1);
+  for (size_t k = 0; k < count; ++k) {
+    firstPiece.push_back(pieces.size());
+    cut(lines[k], model, pieces);  // a polyline that cannot be cut leaves no piece
     if (lines[k].follow && lines[k].at && lines[k].params.size() == lines[k].points.size())
       curves[k] = std::move(lines[k].at);
     lines[k] = Polyline();
   }
-  std::vector<Piece*> all;
-  for (auto& list : pieces)
-    for (Piece& p : list) all.push_back(&p);
-  decideAlongLoop(all, tolerance);
-  for (size_t k = 0; k < lines.size(); ++k) {
+  firstPiece.push_back(pieces.size());
+  std::vector<Polyline>().swap(lines);
+  {
+    std::vector<Piece*> all;
+    all.reserve(pieces.size());
+    for (Piece& p : pieces) all.push_back(&p);
+    decideAlongLoop(all, tolerance);
+  }
+  for (size_t k = 0; k < count; ++k) {
     std::vector<Flat> flats;
-    flats.reserve(pieces[k].size());
-    bool ok = !pieces[k].empty();
-    for (const Piece& p : pieces[k]) {
+    flats.reserve(firstPiece[k + 1] - firstPiece[k]);
+    bool ok = firstPiece[k + 1] > firstPiece[k];
+    for (size_t j = firstPiece[k]; j < firstPiece[k + 1]; ++j) {
+      const Piece& p = pieces[j];
       Flat f;
       f.points.reserve(p.points.size());
       f.coords.reserve(p.points.size());
@@ -310,8 +379,9 @@ void developLoop(std::vector<Polyline> lines, const Model& model, const DevelopF
         f.at = curves[k];
       }
       flats.push_back(std::move(f));
+      pieces[j] = Piece();
     }
-    std::vector<Piece>().swap(pieces[k]);
+    for (size_t j = firstPiece[k]; j < firstPiece[k + 1]; ++j) pieces[j] = Piece();
     curves[k] = nullptr;
     std::vector<Flat> chains;
     if (ok) joinMeeting(std::move(flats), tolerance, chains);

@@ -92,7 +92,8 @@ typedef std::function<bool(const Piece&, Flat&)> DevelopFn;
 // order. Every sample is kept (one within 1e-3 of its segment's length from a crossing is
 // moved onto the seam); the seam point ends one piece and starts the next. A polyline of
 // two points is never cut at a crossing. A piece of a known curve with fewer than five
-// points is filled in from the curve. False when a point cannot be placed.
+// points is filled in from the curve. False, with no piece appended, when a point cannot be
+// placed.
 bool cut(const Polyline& line, const Model& model, std::vector<Piece>& pieces);
 
 // Gives every point on the seam the side of the nearest point off it in its piece; a piece
