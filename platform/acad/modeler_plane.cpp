@@ -43,10 +43,10 @@ Acad::ErrorStatus AcDbSurface::getPlane(AcGePlane& plane, AcDb::Planarity& type)
   const kvmodeler::SatModel model = kvmodeler::readSatModel(mSat);
   const kvmodeler::SatRecord* surface = model.firstFaceSurface();
   if (!surface) return Acad::eNotApplicable;
-  const std::vector<std::string> t = surface->tokens();
+  // The tokens are let go as soon as the record is read: a spline record has millions.
   if (surface->keyword == "plane-surface") {
     kvmodeler::PlaneRecord p;
-    if (!kvmodeler::readPlaneRecord(t, p)) return Acad::eNotApplicable;
+    if (!kvmodeler::readPlaneRecord(surface->tokens(), p)) return Acad::eNotApplicable;
     plane = AcGePlane(AcGePoint3d(p.root[0], p.root[1], p.root[2]),
                       AcGeVector3d(p.normal[0], p.normal[1], p.normal[2]));
     type = AcDb::kPlanar;
@@ -55,7 +55,9 @@ Acad::ErrorStatus AcDbSurface::getPlane(AcGePlane& plane, AcDb::Planarity& type)
   if (surface->keyword == "spline-surface") {
     kvmodeler::SplineNet block;
     ON_NurbsSurface net;
-    if (!kvmodeler::readSplineNet(t, block) || !nurbsOf(block, net)) return Acad::eNotApplicable;
+    if (!kvmodeler::readSplineNet(surface->tokens(), block) || !nurbsOf(block, net))
+      return Acad::eNotApplicable;
+    block = kvmodeler::SplineNet();  // the surface holds its own copy of the points
     // The judgement the developing application makes: every control point within the
     // tolerance of the tangent plane in the middle of the surface.
     ON_Plane found;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace kvmodeler {
 
@@ -14,8 +15,14 @@ constexpr int kMaxHeaderLines = 13;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The blank-separated words of the text, counted first: a record of millions of numbers
+// holds its words once, without the slack of a growing list.
 std::vector<std::string_view> split(std::string_view text) {
+  size_t words = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!isBlank(text[i]) && (i == 0 || isBlank(text[i - 1]))) ++words;
   std::vector<std::string_view> out;
+  out.reserve(words);
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && isBlank(text[i])) ++i;
@@ -40,9 +47,9 @@ double number(std::string_view token) {
   return end == s.c_str() + s.size() ? v : 0.0;
 }
 
-bool number(const std::string& token, double& value) { return readNumber(token, value); }
+bool number(std::string_view token, double& value) { return readNumber(token, value); }
 
-bool count(const std::string& token, long& value) {
+bool count(std::string_view token, long& value) {
   double v = 0;
   if (!number(token, v) || v != std::floor(v) || v < 0 || v > 1e6) return false;
   value = static_cast<long>(v);
@@ -51,11 +58,7 @@ bool count(const std::string& token, long& value) {
 
 }  // namespace
 
-std::vector<std::string> SatRecord::tokens() const {
-  std::vector<std::string> out;
-  for (std::string_view t : split(text)) out.emplace_back(t);
-  return out;
-}
+std::vector<std::string_view> SatRecord::tokens() const { return split(text); }
 
 SatModel readSatModel(std::string_view sat) {
   SatModel m;
@@ -105,7 +108,8 @@ SatModel readSatModel(std::string_view sat) {
   return m;
 }
 
-const SatRecord* SatModel::at(const std::string& reference) const {
+const SatRecord* SatModel::at(std::string_view view) const {
+  const std::string reference(view);
   if (reference.size() < 2 || reference[0] != '$') return nullptr;
   char* end = nullptr;
   const long n = std::strtol(reference.c_str() + 1, &end, 10);
@@ -124,7 +128,7 @@ const SatRecord* SatModel::firstFace() const {
 const SatRecord* SatModel::firstFaceSurface() const {
   const SatRecord* face = firstFace();
   if (!face) return nullptr;
-  const std::vector<std::string> t = face->tokens();
+  const std::vector<std::string_view> t = face->tokens();
   for (auto it = t.rbegin(); it != t.rend(); ++it)
     if (!it->empty() && (*it)[0] == '$') return at(*it);
   return nullptr;
@@ -132,7 +136,7 @@ const SatRecord* SatModel::firstFaceSurface() const {
 
 // The block reads "{ exactsur ... nubs|nurbs du dv closure and singularity words ku kv
 // knot-multiplicity pairs... control points, u running fastest }".
-bool readSplineNet(const std::vector<std::string>& t, SplineNet& net) {
+bool readSplineNet(const std::vector<std::string_view>& t, SplineNet& net) {
   size_t i = 0;
   while (i < t.size() && t[i] != "{") ++i;
   if (++i >= t.size() || t[i] != "exactsur") return false;
@@ -179,15 +183,26 @@ bool readSplineNet(const std::vector<std::string>& t, SplineNet& net) {
   return true;
 }
 
-bool readNumber(const std::string& token, double& value) {
+bool readNumber(std::string_view token, double& value) {
   if (token.empty()) return false;
+  // strtod reads up to a NUL: the token is copied out of its text first.
+  char shortToken[64];
+  std::string longToken;
+  const char* s = shortToken;
+  if (token.size() < sizeof shortToken) {
+    std::memcpy(shortToken, token.data(), token.size());
+    shortToken[token.size()] = '\0';
+  } else {
+    longToken.assign(token);
+    s = longToken.c_str();
+  }
   char* end = nullptr;
-  value = std::strtod(token.c_str(), &end);
-  return end == token.c_str() + token.size() && std::isfinite(value);
+  value = std::strtod(s, &end);
+  return end == s + token.size() && std::isfinite(value);
 }
 
 // Six numbers after its references (and the id number newer layouts put between them).
-bool readPlaneRecord(const std::vector<std::string>& t, PlaneRecord& plane) {
+bool readPlaneRecord(const std::vector<std::string_view>& t, PlaneRecord& plane) {
   size_t i = dataStart(t);
   double* fields[] = {&plane.root[0],   &plane.root[1],   &plane.root[2],
                       &plane.normal[0], &plane.normal[1], &plane.normal[2]};
@@ -202,7 +217,7 @@ bool readPlaneRecord(const std::vector<std::string>& t, PlaneRecord& plane) {
   return true;
 }
 
-bool readConeRecord(const std::vector<std::string>& t, ConeRecord& cone) {
+bool readConeRecord(const std::vector<std::string_view>& t, ConeRecord& cone) {
   size_t i = dataStart(t);
   double* fields[] = {&cone.root[0],  &cone.root[1],  &cone.root[2],  &cone.axis[0],
                       &cone.axis[1],  &cone.axis[2],  &cone.major[0], &cone.major[1],
@@ -224,7 +239,7 @@ bool readConeRecord(const std::vector<std::string>& t, ConeRecord& cone) {
   return true;
 }
 
-size_t dataStart(const std::vector<std::string>& t) {
+size_t dataStart(const std::vector<std::string_view>& t) {
   size_t start = 0;
   for (size_t j = 0; j < t.size() && j < 5; ++j)
     if (!t[j].empty() && t[j][0] == '$') start = j + 1;

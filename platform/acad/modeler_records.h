@@ -14,8 +14,8 @@ struct SatRecord {
   std::string_view keyword;
   std::string_view text;  // what follows the keyword, up to the "#"
 
-  // The blank-separated tokens after the keyword.
-  std::vector<std::string> tokens() const;
+  // The blank-separated tokens after the keyword, as views into the text.
+  std::vector<std::string_view> tokens() const;
 };
 
 // Views into the text it was read from, which must outlive it.
@@ -28,7 +28,7 @@ struct SatModel {
   size_t positions = 0;  // records in all, empty ones included
 
   // The record a reference ("$n", the n-th record in file order) names, or null.
-  const SatRecord* at(const std::string& reference) const;
+  const SatRecord* at(std::string_view reference) const;
   // The first face record, and the surface record it names (its last reference); null
   // when there is none.
   const SatRecord* firstFace() const;
@@ -50,16 +50,16 @@ struct SplineNet {
 
 // The net of a spline-surface record's tokens; false when its block is in a layout this
 // reading does not know (a reference to another block, a number after the sub-type).
-bool readSplineNet(const std::vector<std::string>& tokens, SplineNet& net);
+bool readSplineNet(const std::vector<std::string_view>& tokens, SplineNet& net);
 
 // A finite number written as a token of SAT text.
-bool readNumber(const std::string& token, double& value);
+bool readNumber(std::string_view token, double& value);
 
 // The root point and unit normal of a "plane-surface" record.
 struct PlaneRecord {
   double root[3], normal[3];
 };
-bool readPlaneRecord(const std::vector<std::string>& tokens, PlaneRecord& plane);
+bool readPlaneRecord(const std::vector<std::string_view>& tokens, PlaneRecord& plane);
 
 // The numbers of a "cone-surface" record: the base ellipse (centre, unit axis, major
 // axis, ratio of minor to major) and the half-angle's sine and cosine, the radius growing
@@ -67,10 +67,10 @@ bool readPlaneRecord(const std::vector<std::string>& tokens, PlaneRecord& plane)
 struct ConeRecord {
   double root[3], axis[3], major[3], ratio, sine, cosine;
 };
-bool readConeRecord(const std::vector<std::string>& tokens, ConeRecord& cone);
+bool readConeRecord(const std::vector<std::string_view>& tokens, ConeRecord& cone);
 
 // Where the data of a geometry record begin: after its leading references, and the id
 // number that some layouts write between them.
-size_t dataStart(const std::vector<std::string>& tokens);
+size_t dataStart(const std::vector<std::string_view>& tokens);
 
 }  // namespace kvmodeler

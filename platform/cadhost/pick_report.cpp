@@ -75,10 +75,10 @@ bool FaceSurface::read(const std::string& sat) {
   mResabs = model.resabs > 0 ? model.resabs : kDefaultResabs;
   const kvmodeler::SatRecord* record = model.firstFaceSurface();
   if (!record) return false;
-  const std::vector<std::string> t = record->tokens();
+  // The tokens are let go as soon as the record is read: a spline record has millions.
   if (record->keyword == "plane-surface") {
     kvmodeler::PlaneRecord p;
-    if (!kvmodeler::readPlaneRecord(t, p)) return false;
+    if (!kvmodeler::readPlaneRecord(record->tokens(), p)) return false;
     mRoot.set(p.root[0], p.root[1], p.root[2]);
     mAxis = vec(p.normal);
     mKind = kPlane;
@@ -86,7 +86,7 @@ bool FaceSurface::read(const std::string& sat) {
   }
   if (record->keyword == "cone-surface") {
     kvmodeler::ConeRecord c;
-    if (!kvmodeler::readConeRecord(t, c)) return false;
+    if (!kvmodeler::readConeRecord(record->tokens(), c)) return false;
     mRoot.set(c.root[0], c.root[1], c.root[2]);
     mAxis = vec(c.axis);
     mMajor = vec(c.major);
@@ -98,7 +98,7 @@ bool FaceSurface::read(const std::string& sat) {
   }
   if (record->keyword == "spline-surface") {
     kvmodeler::SplineNet n;
-    if (!kvmodeler::readSplineNet(t, n)) return false;
+    if (!kvmodeler::readSplineNet(record->tokens(), n)) return false;
     // The full knot vectors other systems use: the end knots once more.
     AcGeKnotVector knots[2];
     for (int dir = 0; dir < 2; ++dir) {
@@ -116,6 +116,9 @@ bool FaceSurface::read(const std::string& sat) {
         points[to].set(n.points[3 * from], n.points[3 * from + 1], n.points[3 * from + 2]);
         if (n.rational) weights[to] = n.weights[from];
       }
+    // The net in the record's order is done with before the surface copies the points.
+    std::vector<double>().swap(n.points);
+    std::vector<double>().swap(n.weights);
     const int props = AcGe::kOpen | (n.rational ? AcGe::kRational : 0);
     mSpline = std::make_unique<AcGeNurbSurface>(n.degree[0], n.degree[1], props, props, n.count[0],
                                                 n.count[1], points.data(),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "modeler_records.h"
 
@@ -33,6 +34,57 @@ TEST(ModelerRecords, EmptyRecordsKeepTheirPlaceButAreNotKept) {
       EXPECT_EQ(m.at("$" + std::to_string(c.emptyBefore - 1)), nullptr);
     }
   }
+}
+
+// Tokens are views into the record's text: each is read as a number on its own, whatever
+// follows it in the text.
+TEST(ModelerRecords, TokenViewsAreReadOnTheirOwn) {
+  const std::string longNumber = "1" + std::string(79, '0');
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t length;  // of the token, from the start of the text
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"digits follow in the text", "12345", 3, true, 123.0},
+      {"an exponent follows in the text", "2e5", 1, true, 2.0},
+      {"the whole text", "-0.5", 4, true, -0.5},
+      {"longer than most numbers", longNumber + "5", longNumber.size(), true, 1e79},
+      {"not a number", "abc", 3, false, 0.0},
+      {"a number and more", "1x", 2, false, 0.0},
+      {"overflows", "1e999", 5, false, 0.0},
+      {"empty", "7", 0, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double v = 0.0;
+    EXPECT_EQ(kvmodeler::readNumber(std::string_view(c.text).substr(0, c.length), v), c.ok);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    }
+  }
+  // A record's tokens, and the numbers of a cone record read from them.
+  const std::string sat = "700 0 1 0\n@7 unknown 12 ACIS 7.0 NT 24 Mon Jan 01 00:00:00 2000\n"
+                          "1 9.9999999999999995e-07 1e-10\n"
+                          "face $-1 -1 $-1 $-1 $-1 $-1 $1 forward single #\n"
+                          "cone-surface $-1 -1 $-1 1 2 3 0 0 2 4 0 0 0.5 I I 0.6 0.8 4 forward I I I I#\n"
+                          "End-of-ACIS-data\n";
+  const kvmodeler::SatModel m = kvmodeler::readSatModel(sat);
+  const kvmodeler::SatRecord* surface = m.firstFaceSurface();
+  ASSERT_NE(surface, nullptr);
+  const std::vector<std::string_view> t = surface->tokens();
+  ASSERT_EQ(t.size(), 23u);
+  EXPECT_EQ(t.back(), "I");
+  kvmodeler::ConeRecord cone;
+  ASSERT_TRUE(kvmodeler::readConeRecord(t, cone));
+  EXPECT_EQ(cone.root[2], 3.0);
+  EXPECT_EQ(cone.axis[2], 1.0);
+  EXPECT_EQ(cone.major[0], 4.0);
+  EXPECT_EQ(cone.ratio, 0.5);
+  EXPECT_EQ(cone.sine, 0.6);
+  EXPECT_EQ(cone.cosine, 0.8);
 }
 
 }  // namespace
