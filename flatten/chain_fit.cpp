@@ -304,18 +304,27 @@ void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::Develo
 void thinChain(seam::Flat& chain, std::vector<Middle>& middles) {
   const size_t n = chain.points.size();
   const size_t segments = (n - 1 + kThinning - 1) / kThinning;
-  middles.assign(n - 1, Middle());
-  if (segments < kDegree) return;
+  if (segments < kDegree) {
+    middles.assign(n - 1, Middle());
+    return;
+  }
   std::vector<size_t> keep{0};
+  keep.reserve(segments + 1);
   for (size_t j = 1; j <= segments; ++j) {
     const size_t next = (j * (n - 1) + segments / 2) / segments;
     for (size_t i = keep.back() + 1; i < next; ++i)
       if (chain.spans[i - 1].to != chain.spans[i].from) keep.push_back(i);
     keep.push_back(next);
   }
+  // The thinned chain is built at its size: a chain of 100,000 spans is held once more
+  // only at a fifth of its length.
   seam::Flat thin;
   thin.at = chain.at;
+  thin.points.reserve(keep.size());
+  thin.coords.reserve(keep.size());
+  thin.spans.reserve(keep.size() - 1);
   std::vector<Middle> kept;
+  kept.reserve(keep.size() - 1);
   for (size_t j = 0; j < keep.size(); ++j) {
     const size_t i = keep[j];
     thin.points.push_back(chain.points[i]);
