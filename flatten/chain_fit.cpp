@@ -300,8 +300,9 @@ void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::Develo
 // Keeps about every kThinning-th point of the chain, its ends and every point where its
 // spans do not meet; of the points let go between two kept ones, the one in the middle
 // stands for the middle of their segment, already developed. `middles` gets a middle for
-// every segment of the chain kept (none yet where no point was let go).
-void thinChain(seam::Flat& chain, std::vector<Middle>& middles) {
+// every segment of the chain kept (none yet where no point was let go). A chain thinned
+// leaves its points as they came in `whole`.
+void thinChain(seam::Flat& chain, std::vector<Middle>& middles, seam::Flat& whole) {
   const size_t n = chain.points.size();
   const size_t segments = (n - 1 + kThinning - 1) / kThinning;
   if (segments < kDegree) {
@@ -343,6 +344,7 @@ void thinChain(seam::Flat& chain, std::vector<Middle>& middles) {
     }
     kept.push_back(m);
   }
+  whole = std::move(chain);
   chain = std::move(thin);
   middles.swap(kept);
 }
@@ -358,7 +360,10 @@ AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
     return fitCurve(chain.points);
   if (AcGeNurbCurve3d* arc = fitArc(chain, model, tolerance, budget.work)) return arc;
   std::vector<Middle> middles;
-  thinChain(chain, middles);
+  // The chain as it came is kept until its first fit is made: where that fit fails, the
+  // development is drawn through all of its points.
+  seam::Flat whole;
+  thinChain(chain, middles, whole);
   n = chain.points.size();
   // The first fit is drawn whatever is left; it is refined only when the work pays for it
   // and its middles.
@@ -370,7 +375,8 @@ AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
     // Every point kept is the curve's own: the fit drops none of them.
     const int degree = static_cast<int>(std::min<size_t>(n - 1, kDegree));
     AcGeNurbCurve3d* curve = fitCurveOverInterval(toArray(chain.points), degree, 0.0, 1.0);
-    if (!curve) return makeCurveFromPoints(toArray(chain.points));
+    if (!curve) return fitCurve(whole.points.empty() ? chain.points : whole.points);
+    whole = seam::Flat();
     if (!refine || !piecesPerSegment(chain, *curve, middles, degree, tolerance, pieces) ||
         round >= kMostRounds || n >= kMostPoints)
       return curve;

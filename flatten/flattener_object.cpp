@@ -5,6 +5,7 @@
 #include "curve_fitting.h"
 #include "flatten_constants.h"
 #include "geent3d.h"
+#include "gekvec.h"
 #include "genurb3d.h"
 #include "genurbsf.h"
 #include "geometry_converters.h"
@@ -82,6 +83,27 @@ bool alongOneSegment(const PointList& points) {
   return true;
 }
 
+namespace {
+
+// The points joined by straight pieces, each point a control point of a curve of degree 1
+// at equal parameter steps; a point equal to the one before it is passed over. Null when
+// fewer than two differ.
+AcGeNurbCurve3d* throughPoints(const PointList& points) {
+  AcGePoint3dArray kept(static_cast<int>(points.size()));
+  for (const AcGePoint3d& p : points)
+    if (kept.isEmpty() || p.x != kept.last().x || p.y != kept.last().y || p.z != kept.last().z)
+      kept.append(p);
+  const int n = kept.length();
+  if (n < 2) return nullptr;
+  AcGeKnotVector knots;
+  knots.append(0.0);
+  for (int i = 0; i < n; ++i) knots.append(static_cast<double>(i) / (n - 1));
+  knots.append(1.0);
+  return new AcGeNurbCurve3d(1, knots, kept, false);
+}
+
+}  // namespace
+
 AcGeNurbCurve3d* fitCurve(const PointList& points) {
   // A straight development is drawn through its two ends: a curve through a hundred
   // points on one line is that line, only larger in the drawing.
@@ -93,5 +115,8 @@ AcGeNurbCurve3d* fitCurve(const PointList& points) {
   }
   AcGePoint3dArray array(static_cast<int>(points.size()));
   for (const AcGePoint3d& p : points) array.append(p);
-  return makeCurveFromPoints(array);
+  if (AcGeNurbCurve3d* curve = makeCurveFromPoints(array)) return curve;
+  // Points that run back and forth within the fit's thinning distance thin to too few to
+  // fit: the development is still drawn, through every point, rather than left out.
+  return throughPoints(points);
 }

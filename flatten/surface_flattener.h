@@ -582,8 +582,9 @@ class SurfaceFlattener {
 
 // A new host curve fitted through the points (makeCurveFromPoints), owned by the caller;
 // through their two ends only when they keep to the segment between them (within
-// kStraightShare of its length, in order along it); null for an empty list, points that
-// thin to one, or a fit that fails.
+// kStraightShare of its length, in order along it). Where that fit fails (points that thin
+// to too few, or repeat one another), straight pieces through every point. Null only when
+// fewer than two points differ.
 AcGeNurbCurve3d* fitCurve(const PointList& points);
 // True when the developed points keep to the segment from the first to the last, in order
 // along it, within kStraightShare of its length: a straight development, such as a circle

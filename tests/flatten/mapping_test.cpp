@@ -62,6 +62,53 @@ TEST(Mapping, CircleOnCylinderPatchMapsToStraightLine) {
   EXPECT_NEAR(std::fabs(ends[1].x - ends[0].x), 10 * 1.3, 1e-6);
 }
 
+TEST(Mapping, APickThatRunsBackAndForthIsDrawnWhole) {
+  // A picked polyline that runs up and down one ruling of a quarter cylinder 100 times:
+  // its points lie so close together against its length that the fit thins them to its
+  // two ends and gives up. It is drawn through its points: up and down the ruling's
+  // development, 200 pieces of 20.
+  std::unique_ptr<ON_NurbsCurve> bottom(flatfix::arcCurve({0, 0, 0}, 10.0, kPi / 2));
+  std::unique_ptr<ON_NurbsCurve> top(flatfix::arcCurve({0, 0, 30}, 10.0, kPi / 2));
+  flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+  auto f = face.flattener();
+  ASSERT_TRUE(f->flatten());
+  const double a = 0.6, low = 5.0, high = 25.0;
+  const int pieces = 200;
+  AcGePoint3dArray cps;
+  AcGeDoubleArray knots, weights;
+  for (int k = 0; k <= pieces; ++k)
+    cps.append(AcGePoint3d(10 * std::cos(a), 10 * std::sin(a), k % 2 ? high : low));
+  knots.append(0.0);
+  for (int k = 0; k <= pieces; ++k) knots.append(k);
+  knots.append(pieces);
+  AcDbSpline zigzag(1, false, false, false, cps, knots, weights);
+  std::unique_ptr<AcGeCurve3d> mapped(f->mapCurve(&zigzag));
+  ASSERT_TRUE(mapped);
+  // The pick is drawn through its samples; on the ruling each develops to its height.
+  PointList picked;
+  sampleDrawingCurve(&zigzag, picked);
+  double expected = 0.0, lowest = high, highest = low;
+  for (size_t k = 0; k < picked.size(); ++k) {
+    if (k > 0) expected += std::fabs(picked[k].z - picked[k - 1].z);
+    lowest = std::min(lowest, picked[k].z);
+    highest = std::max(highest, picked[k].z);
+  }
+  ASSERT_GT(expected, 0.8 * pieces * (high - low));  // it runs up and down, not along
+  // Every point on one line across the pattern, between the lowest and highest sample.
+  const auto points = flatfix::samples(mapped.get(), 40 * pieces);
+  double below = high, above = low;
+  for (const AcGePoint3d& p : points) {
+    EXPECT_NEAR(p.x, points.front().x, 1e-9);
+    below = std::min(below, p.y);
+    above = std::max(above, p.y);
+  }
+  EXPECT_NEAR(below, lowest, 1e-9);
+  EXPECT_NEAR(above, highest, 1e-9);
+  AcGeInterval range;
+  mapped->getInterval(range);
+  EXPECT_NEAR(mapped->length(range.lowerBound(), range.upperBound()), expected, 1e-9 * expected);
+}
+
 TEST(Mapping, CurveOnFreeFormPatchKeepsItsLength) {
   flatfix::Face face(flatfix::bezierPatch(
       10.0, [](double x, double y) { return 0.04 * (x * x - 0.5 * y * y) + 0.02 * x * y; }));
