@@ -46,11 +46,16 @@ TEST(Mapping, DrawingCurveSamples) {
   EXPECT_TRUE(none.empty());
 }
 
-TEST(Mapping, CircleOnCylinderPatchMapsToStraightLine) {
-  // Quarter cylinder of radius 10 and height 30; a horizontal arc at height 12 on it.
+// A quarter cylinder of radius 10 and height 30 about the z axis, as a ruled surface.
+ON_NurbsSurface* quarterCylinder() {
   std::unique_ptr<ON_NurbsCurve> bottom(flatfix::arcCurve({0, 0, 0}, 10.0, kPi / 2));
   std::unique_ptr<ON_NurbsCurve> top(flatfix::arcCurve({0, 0, 30}, 10.0, kPi / 2));
-  flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+  return flatfix::ruledSurface(*bottom, *top);
+}
+
+TEST(Mapping, CircleOnCylinderPatchMapsToStraightLine) {
+  // A horizontal arc at height 12 on the quarter cylinder.
+  flatfix::Face face(quarterCylinder());
   auto f = face.flattener();
   ASSERT_TRUE(f->flatten());
   ASSERT_EQ(f->getSurfaceKind(), kKindCylinderFromArcs);
@@ -67,9 +72,7 @@ TEST(Mapping, APickThatRunsBackAndForthIsDrawnWhole) {
   // its points lie so close together against its length that the fit thins them to its
   // two ends and gives up. It is drawn through its points: up and down the ruling's
   // development, 200 pieces of 20.
-  std::unique_ptr<ON_NurbsCurve> bottom(flatfix::arcCurve({0, 0, 0}, 10.0, kPi / 2));
-  std::unique_ptr<ON_NurbsCurve> top(flatfix::arcCurve({0, 0, 30}, 10.0, kPi / 2));
-  flatfix::Face face(flatfix::ruledSurface(*bottom, *top));
+  flatfix::Face face(quarterCylinder());
   auto f = face.flattener();
   ASSERT_TRUE(f->flatten());
   const double a = 0.6, low = 5.0, high = 25.0;
