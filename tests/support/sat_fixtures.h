@@ -162,14 +162,20 @@ inline std::string pcurveLine(double u0, double v0, double u1, double v1) {
 
 inline const char* kPlane = "plane-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I";
 
+// The records before a face's loops: body, lump, shell, the face's place (filled in once
+// the loops are counted) and its surface, at $0 to $4.
+inline std::vector<std::string> headRecords(const std::string& surface) {
+  return {"body $-1 -1 $-1 $1 $-1 $-1", "lump $-1 -1 $-1 $-1 $2 $0",
+          "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1", "", surface};
+}
+
 // A version 7 text of one body with one face on `surface`, bounded by the loops given.
 // Records: 0 body, 1 lump, 2 shell, 3 face, 4 surface, then per loop the loop record,
 // its coedges, its edges, their curves and the coedges' pcurves. `extra` records follow at the end; `base`
 // receives the position of the first of them.
 inline std::string faceText(const std::string& surface, const std::vector<std::vector<Edge>>& loops,
                             const std::vector<std::string>& extra = {}, int* base = nullptr) {
-  std::vector<std::string> rec = {"body $-1 -1 $-1 $1 $-1 $-1", "lump $-1 -1 $-1 $-1 $2 $0",
-                                  "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1", "", surface};
+  std::vector<std::string> rec = headRecords(surface);
   std::vector<int> loopAt;
   int next = 5;
   for (const auto& loop : loops) {
@@ -232,8 +238,7 @@ struct Use {
 inline std::string sharedFaceText(const std::string& surface, const std::vector<SharedEdge>& edges,
                                   const std::vector<std::vector<Use>>& loops) {
   auto ref = [](int i) { return "$" + std::to_string(i); };
-  std::vector<std::string> rec = {"body $-1 -1 $-1 $1 $-1 $-1", "lump $-1 -1 $-1 $-1 $2 $0",
-                                  "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1", "", surface};
+  std::vector<std::string> rec = headRecords(surface);
   std::vector<int> loopAt;
   int next = 5;
   for (const auto& loop : loops) {
