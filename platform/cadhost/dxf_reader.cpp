@@ -33,9 +33,10 @@ struct Refusal {
   std::string message;
 };
 
+// Keeps its place in the text when blank too, so that offsets taken from it still hold.
 std::string_view trim(std::string_view s) {
   size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return std::string_view();
+  if (a == std::string_view::npos) return s.substr(s.size());
   size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
 }
@@ -60,7 +61,9 @@ struct Group {
 
 // Walks the text group by group without copying it. Refuses a line that holds no group
 // code, a code without its value, a control character and a carriage return that ends
-// no line (readers take it for a line end, so the drawing would fall apart).
+// no line (readers take it for a line end, so the drawing would fall apart). Comments
+// (999) are passed over wherever they stand, as readers pass over them; they stay in the
+// text.
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : mText(text) {}
@@ -109,6 +112,13 @@ class Scanner {
   }
 
   bool read(Group& g) {
+    do {
+      if (!readGroup(g)) return false;
+    } while (g.code == kComment);
+    return true;
+  }
+
+  bool readGroup(Group& g) {
     std::string_view codeLine;
     size_t at = 0;
     if (!nextLine(codeLine, at)) return false;
@@ -130,6 +140,7 @@ class Scanner {
     return true;
   }
 
+  static constexpr int kComment = 999;
   std::string_view mText;
   size_t mPos = 0;
   size_t mLine = 0;
@@ -429,7 +440,6 @@ class Reader {
     Group g;
     bool eof = false;
     while (mScan.next(g)) {
-      if (g.code == 999) continue;
       if (g.code != 0)
         throw Refusal{"line " + std::to_string(g.line) + " stands outside any section"};
       const std::string_view what = trim(g.value);
@@ -531,6 +541,8 @@ class Reader {
     Entity e;
     e.text = mSrc.text;
     e.type = trim(g.value);
+    if (e.type.empty())
+      throw Refusal{"line " + std::to_string(g.line + 1) + " should hold an entity's type, and is blank"};
     e.line = g.line;
     e.groups = &groups;
     groups.clear();

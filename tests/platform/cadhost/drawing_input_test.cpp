@@ -374,6 +374,12 @@ std::string withEntity(const std::string& text, const std::string& entity) {
   return text.substr(0, end + 1) + entity + text.substr(end + 1);
 }
 
+// The line of the first entity type of `text` that is blank, counted from 1.
+size_t typeLine(const std::string& text) {
+  const size_t at = text.find("\n  0\n\n");
+  return static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 3;
+}
+
 // Drawings built to break the reader or what it writes. Those it can take back whole are
 // developed and saved, the entity that cannot be used named and kept as it stands;
 // the others are refused, naming what is wrong. Every run ends cleanly (the sanitizers'
@@ -389,6 +395,8 @@ TEST_F(DrawingInputTest, HostileDrawingsAreDevelopedWithoutTheirBadEntityOrRefus
   const std::string noFrame = "(its extrusion direction has no finite, non-zero length): F00\n";
   std::string carriage = drawing;
   carriage.replace(carriage.find("\nDefpoints\n"), 11, "\nDef\rpoints\n");
+  const std::string typeless = "line " + std::to_string(typeLine(withEntity(drawing, "  0\n\n"))) +
+                               " should hold an entity's type, and is blank\n";
   struct Case {
     const char* name;
     std::string text;
@@ -426,6 +434,12 @@ TEST_F(DrawingInputTest, HostileDrawingsAreDevelopedWithoutTheirBadEntityOrRefus
        withEntity(drawing, "  0\nPOINT\n  5\nFFFFFFFFFFFFFFFF\n100\nAcDbEntity\n  8\n0\n"
                            "100\nAcDbPoint\n 10\n0\n 20\n0\n 30\n0\n"),
        5, "the drawing has no handle left for new entities"},
+      {"an entity whose type line is empty",
+       withEntity(drawing, "  0\n\n" + head + "100\nAcDbPoint\n 10\n0\n 20\n0\n 30\n0\n"), 2,
+       typeless},
+      {"an entity whose type line is blank",
+       withEntity(drawing, "  0\n  \t\n" + head + "100\nAcDbPoint\n 10\n0\n 20\n0\n 30\n0\n"), 2,
+       typeless},
       {"a true colour that is not whole",
        withEntity(drawing, "  0\nLINE\n" + head + "420\n1.5\n100\nAcDbLine\n 10\n0\n 20\n0\n"
                            " 30\n0\n 11\n1\n 21\n0\n 31\n0\n"),
@@ -452,6 +466,66 @@ TEST_F(DrawingInputTest, HostileDrawingsAreDevelopedWithoutTheirBadEntityOrRefus
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(lower.find("nan"), std::string::npos);
     EXPECT_EQ(lower.find("\ninf"), std::string::npos);
+  }
+}
+
+// Readers pass over comments (999) wherever they stand; the drawing keeps them and draws
+// the pattern it draws without them.
+TEST_F(DrawingInputTest, CommentsMayStandBeforeAnyGroup) {
+  const fs::path sat = io / "patch.sat", plain = dir / "plain.dxf", in = dir / "noted.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  const std::vector<std::string> h =
+      makeDrawing(plain, "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}," + curvesOnPatch());
+  ASSERT_EQ(h.size(), 4u);
+  const std::string text = slurp(plain);
+  const std::vector<std::string> picks = {"--pick", h[1], "--pick", h[2], "--pick", h[3]};
+  auto args = [&](const fs::path& input, const fs::path& out) {
+    std::vector<std::string> a = {input.string(), "-o", out.string()};
+    a.insert(a.end(), picks.begin(), picks.end());
+    return a;
+  };
+  Result r = run(args(plain, dir / "plain-out.dxf"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string expected = slurp(dir / "plain-out.dxf");
+
+  const std::string comment = "999\na note by hand\n";
+  // Each place as the start of a line after a marker of the drawing's text (its last
+  // one with `last`).
+  struct Case {
+    const char* name;
+    std::string after;
+    bool last;
+  };
+  const Case cases[] = {
+      {"before the first group", "", false},
+      {"between a section and its name", "  0\nSECTION\n", false},
+      {"between a header variable and its value", "$ACADVER\n", false},
+      {"between a table record's groups", "\nLAYER\n", false},
+      {"between an entity's type and its groups", "\nENTITIES\n  0\nSURFACE\n", false},
+      {"inside a picked line", "AcDbLine\n", false},
+      {"before the end of file", "ENDSEC\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string noted = text;
+    size_t at = 0;
+    if (!c.after.empty()) {
+      at = c.last ? noted.rfind(c.after) : noted.find(c.after);
+      ASSERT_NE(at, std::string::npos);
+      at += c.after.size();
+    }
+    noted.insert(at, comment);
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << noted;
+    const fs::path out = dir / "noted-out.dxf";
+    fs::remove(out);
+    r = run(args(in, out));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string written = slurp(out);
+    const size_t kept = written.find(comment);
+    ASSERT_NE(kept, std::string::npos);
+    written.erase(kept, comment.size());
+    EXPECT_TRUE(written == expected);
   }
 }
 
