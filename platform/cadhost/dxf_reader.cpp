@@ -282,6 +282,7 @@ std::string modellerText(const Entity& e) {
 
 using EntityPtr = std::unique_ptr<AcDbEntity>;
 
+const char kInPaperSpace[] = "in paper space";
 const char kNoFrame[] = "its extrusion direction has no finite, non-zero length";
 
 // An entity of the database for a DXF entity, or null with the reason it is not read.
@@ -461,6 +462,8 @@ class Reader {
       if (!mCodec) checkVersion(mSrc.version);
       if (section == "TABLES") {
         readTables();
+      } else if (section == "BLOCKS") {
+        readBlocks();
       } else if (section == "ENTITIES") {
         readEntities();
       } else {
@@ -555,17 +558,24 @@ class Reader {
     return e;
   }
 
+  // Up to the next group 0 of the section, past groups that start no record; false at
+  // the section's end.
+  bool atRecord(Group& g) {
+    while (!atSectionEnd(g)) {
+      if (g.code == 0) return true;
+      mScan.next(g);
+      noteHandle(g.code, g.value);
+    }
+    return false;
+  }
+
   void readTables() {
     Group g;
-    while (!atSectionEnd(g)) {
-      if (g.code != 0) {
-        mScan.next(g);
-        noteHandle(g.code, g.value);
-        continue;
-      }
+    while (atRecord(g)) {
       const Entity record = entity(mGroups);
       if (record.type == "LAYER") {
-        const std::wstring name = mCodec->decode(record.raw(2));
+        const std::string_view raw = record.raw(2);
+        const std::wstring name = mCodec->decode(raw);
         if (name.empty()) continue;
         AcCmColor color;
         const bool colored = colorOf(record, color);
@@ -622,6 +632,25 @@ class Reader {
     entity(mSubGroups);
   }
 
+  // The layouts other than the active one keep their paper space in blocks of their own:
+  // what stands there is known as lying in paper space. Other blocks are only kept.
+  void readBlocks() {
+    Group g;
+    bool paper = false;
+    while (atRecord(g)) {
+      const Entity e = entity(mGroups);
+      if (e.type == "BLOCK") {
+        paper = upperCase(e.raw(2)).rfind("*PAPER_SPACE", 0) == 0;
+        continue;
+      }
+      if (e.type == "ENDBLK") paper = false;
+      if (!paper) continue;
+      if (e.type == "POLYLINE") readSubentities(e, nullptr);
+      else if (e.type == "INSERT" && e.integer(66, 0) == 1) readSubentities(e, nullptr);
+      unread(e, e.raw(5), kInPaperSpace, true);
+    }
+  }
+
   void readEntities() {
     mSrc.hasEntities = true;
     Group g;
@@ -643,7 +672,7 @@ class Reader {
       else if (e.type == "INSERT" && e.integer(66, 0) == 1) readSubentities(e, nullptr);
       const std::string_view handle = e.raw(5);
       if (e.integer(67, 0) == 1) {
-        unread(e, handle, "in paper space", true);
+        unread(e, handle, kInPaperSpace, true);
         continue;
       }
       if (mModelOwner.empty()) mModelOwner = std::string(e.raw(330));

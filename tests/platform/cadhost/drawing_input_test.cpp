@@ -529,6 +529,62 @@ TEST_F(DrawingInputTest, CommentsMayStandBeforeAnyGroup) {
   }
 }
 
+// An entity in paper space, of the active layout or another, is named as lying there
+// and the run goes on, as for any other entity that cannot be picked.
+TEST_F(DrawingInputTest, PicksInPaperSpaceAreNamedAndTheRunGoesOn) {
+  const fs::path sat = io / "patch.sat", in = dir / "paper.dxf", out = dir / "out.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  const std::vector<std::string> h = makeDrawing(
+      in, "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}," +
+              "{\"type\":\"LINE\",\"start\":" + xyz(R, 0, 10) + ",\"end\":" + xyz(R, 0, 50) + "}," +
+              "{\"type\":\"LINE\",\"start\":[0,0,0],\"end\":[100,0,0],\"layout\":\"Layout1\"}," +
+              "{\"type\":\"POINT\",\"location\":[5,5,0],\"layout\":\"Layout1\"}," +
+              "{\"type\":\"LINE\",\"start\":[0,0,0],\"end\":[0,100,0],\"layout\":\"Sheet 2\"}," +
+              "{\"type\":\"POINT\",\"location\":[7,7,0],\"layout\":\"Sheet 2\"}," +
+              "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\",\"layout\":\"Sheet 2\"}");
+  ASSERT_EQ(h.size(), 7u);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::string counts;  // on the last line
+  };
+  const std::vector<Case> cases = {
+      {"picked in both layouts",
+       {"--pick", h[1], "--pick", h[2], "--pick", h[3], "--pick", h[4], "--pick", h[5]}, 0,
+       "cadhost: cannot pick 2 LINE (in paper space): " + h[2] + ", " + h[4] + "\n" +
+           "cadhost: cannot pick 2 POINT (in paper space): " + h[3] + ", " + h[5] + "\n",
+       " (1 of 5 picked entities on the pattern)"},
+      {"picked in another layout only", {"--pick", h[4]}, 0,
+       "cadhost: cannot pick 1 LINE (in paper space): " + h[4] + "\n",
+       " (0 of 1 picked entity on the pattern)"},
+      {"every entity picked: paper space is not", {"--pick-all"}, 0, "",
+       " (1 of 1 picked entity on the pattern)"},
+      {"a surface in another layout", {"--surface", h[6]}, 2,
+       "cadhost: entity " + h[6] + " of " + in.string() +
+           " is a SURFACE (in paper space), which cadhost cannot pick\n",
+       ""},
+      {"a line of another layout as the surface", {"--surface", h[4]}, 2,
+       "cadhost: entity " + h[4] + " is a LINE, not a surface\n", ""},
+      {"a line of the active layout as the surface", {"--surface", h[2]}, 2,
+       "cadhost: entity " + h[2] + " is a LINE, not a surface\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {in.string(), "-o", out.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    fs::remove(out);
+    Result r = run(args);
+    EXPECT_EQ(r.code, c.status) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    if (c.status == 0)
+      EXPECT_NE(r.out.find(c.counts + "; wrote " + out.string() + "\n"), std::string::npos) << r.out;
+    else
+      EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 // A drawing with Windows line ends gets its new entities with the same line ends.
 TEST_F(DrawingInputTest, WindowsLineEndsStayWindowsLineEnds) {
   const fs::path sat = io / "patch.sat", in = dir / "crlf.dxf", out = dir / "out.dxf";

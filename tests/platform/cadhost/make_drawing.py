@@ -6,7 +6,8 @@ With "rich": true the drawing also holds what a user's drawing may hold around t
 units, layers with non-ASCII names (one outside the western code page), linetypes,
 lineweights, true colours and transparency (release 2004 on), a text style, texts,
 a dimension, a hatch, polylines with arc segments, a spline given by fit points, a block
-with attributes and references to it, and paper space. An entity may name its "layer";
+with attributes and references to it, and paper space. An entity may name its "layer",
+and the paper-space "layout" it stands in (made when the drawing has none of that name);
 "styled": true gives it a linetype, lineweight, linetype scale, thickness, and from
 release 2004 a true colour and transparency."""
 import json
@@ -75,22 +76,25 @@ def main():
     doc = ezdxf.new(layout.get("version", "R2010"), setup=bool(layout.get("rich")))
     if layout.get("rich"):
         surroundings(doc)
-    msp = doc.modelspace()
     for e in layout["entities"]:
         kind = e["type"]
+        space = doc.modelspace()
+        if "layout" in e:
+            name = e["layout"]
+            space = doc.layout(name) if name in doc.layouts else doc.layouts.new(name)
         if kind in MODELLER:
-            ent = getattr(msp, MODELLER[kind])()
+            ent = getattr(space, MODELLER[kind])()
             with open(e["sat_file"]) as sat:
                 ent.sat = sat.read().splitlines()
         elif kind == "LINE":
-            ent = msp.add_line(e["start"], e["end"])
+            ent = space.add_line(e["start"], e["end"])
         elif kind == "POINT":
-            ent = msp.add_point(e["location"])
+            ent = space.add_point(e["location"])
         elif kind == "SPLINE":
-            ent = msp.add_rational_spline(e["control_points"], e["weights"], degree=e["degree"],
-                                          knots=e["knots"])
+            ent = space.add_rational_spline(e["control_points"], e["weights"], degree=e["degree"],
+                                            knots=e["knots"])
         elif kind == "TEXT":
-            ent = msp.add_text(e["text"])
+            ent = space.add_text(e["text"])
         else:
             raise SystemExit(f"unknown kind {kind}")
         if "layer" in e:
