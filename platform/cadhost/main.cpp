@@ -63,19 +63,20 @@ const char kUsage[] =
     "given back as input. A DXF drawing (ASCII, release 2000 to 2010) is saved again as it\n"
     "is, in its own release, with the pattern added to its model space. Its model space's\n"
     "lines, arcs, circles, ellipses, splines, polylines, points, surfaces, solids, regions\n"
-    "and bodies can be picked; a picked entity of another kind is named on the error\n"
-    "stream. A drawing is known by its content too: a DWG file is refused whatever its\n"
-    "name, and a byte-order mark before a DXF drawing is allowed.\n"
+    "and bodies can be picked; a picked entity of another kind, or in paper space, is\n"
+    "named on the error stream. A drawing is known by its content too: a DWG file is\n"
+    "refused whatever its name, and a byte-order mark before a DXF drawing is allowed.\n"
     "\n"
 
     "  --surface HANDLE   the drawing's entity picked at the first prompt (default: its\n"
     "                     first surface); only surface entities (release 2007 and later)\n"
     "                     are developed: the command refuses a solid, region or body\n"
-    "  --pick HANDLE      pick the drawing's entity at the second prompt (repeatable)\n"
+    "  --pick HANDLE      pick the drawing's entity at the second prompt (repeatable; a\n"
+    "                     handle given twice is one pick)\n"
     "  --module PATH      the application to load (default: kelvarno.arx beside cadhost)\n"
     "  --command NAME     the command to type (default: plenvar)\n"
-    "  --drive-root DIR   an existing folder that plays the drives, left as it was found\n"
-    "                     (default: a fresh temporary one)\n"
+    "  --drive-root DIR   an existing folder that plays the drives, left as it was found,\n"
+    "                     also when a signal stops the run (default: a fresh temporary one)\n"
     "  --point X,Y,Z      add a point to the drawing and pick it at the second prompt\n"
     "  --pick-all         pick every entity but the surface at the second prompt\n"
     "\n"
@@ -477,6 +478,23 @@ bool isPlanar(AcDbObjectId surface) {
   return planar;
 }
 
+// A kind's name with the article it takes read out: a name said as a word goes by its
+// first letter ("an ARC", "an INSERT", "a LINE", "a SPLINE"), "un" is said as in
+// "under" ("an UNDERLAY"), and a letter said by its name before a consonant starts with
+// a vowel sound ("an MTEXT", "an LWPOLYLINE", "an XLINE"); a digit is said as a number
+// ("a 3DSOLID").
+std::string withArticle(const std::string& kind) {
+  auto letter = [&](size_t i) { return i < kind.size() ? kind[i] : '\0'; };
+  auto consonant = [&](size_t i) {
+    return std::isalpha(static_cast<unsigned char>(letter(i))) && !std::strchr("AEIOUY", letter(i));
+  };
+  const char first = letter(0);
+  const bool an = (first != '\0' && std::strchr("AEIO", first)) ||
+                  (first == 'U' && consonant(1) && consonant(2)) ||
+                  (first != '\0' && std::strchr("LMRX", first) && consonant(1));
+  return (an ? "an " : "a ") + kind;
+}
+
 bool isModellerKind(const std::string& kind) {
   static const char* const kinds[] = {"SURFACE",       "EXTRUDEDSURFACE", "LOFTEDSURFACE",
                                       "REVOLVEDSURFACE", "SWEPTSURFACE",  "PLANESURFACE",
@@ -496,9 +514,10 @@ AcDbObjectId entityOf(const DxfDrawing& drawing, const std::string& handle,
     if (found != drawing.entities.end()) return found->second;
     if (const DxfDrawing::Unread* u = drawing.unreadEntity(h)) {
       if (!unread)
-        throw UsageError{"entity " + handle + " of " + input + " is a " + drawing.reasonOf(*u) +
-                         ", which cadhost cannot pick"};
-      unread->push_back(u);
+        throw UsageError{"entity " + handle + " of " + input + " is " +
+                         withArticle(drawing.reasonOf(*u)) + ", which cadhost cannot pick"};
+      // A handle given twice is one pick.
+      if (std::find(unread->begin(), unread->end(), u) == unread->end()) unread->push_back(u);
       return AcDbObjectId();
     }
   }
@@ -534,14 +553,14 @@ AcDbObjectId surfaceOf(const DxfDrawing& drawing, const std::string& handle,
   const DxfDrawing::Unread* unread = parseHandle(handle, h) ? drawing.unreadEntity(h) : nullptr;
   if (unread) {
     const std::string kind = drawing.kindOf(*unread);
-    if (!isModellerKind(kind)) throw UsageError{"entity " + handle + " is a " + kind + ", not a surface"};
+    if (!isModellerKind(kind)) throw UsageError{"entity " + handle + " is " + withArticle(kind) + ", not a surface"};
   }
   const AcDbObjectId id = entityOf(drawing, handle, input);
   AcDbEntity* ent = nullptr;
   if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return id;
   const std::string kind = dxfKind(ent);
   ent->close();
-  if (!isModellerKind(kind)) throw UsageError{"entity " + handle + " is a " + kind + ", not a surface"};
+  if (!isModellerKind(kind)) throw UsageError{"entity " + handle + " is " + withArticle(kind) + ", not a surface"};
   return id;
 }
 
@@ -639,9 +658,12 @@ AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbOb
         throw UsageError{"the surface " + handleOf(drawing, surface) + " of " + o.input +
                          kHoldsNoFace};
     }
+    // A handle given twice is one pick, as a selection holds each entity once: it would
+    // be drawn twice else, and a cutter would cut it twice.
+    std::set<AcDbObjectId> picked;
     for (const std::string& h : o.pickHandles) {
       AcDbObjectId id = entityOf(drawing, h, o.input, &unread);
-      if (!id.isNull()) picks.push_back(id);
+      if (!id.isNull() && picked.insert(id).second) picks.push_back(id);
     }
     for (const auto& e : drawing.entities) names[e.second] = "entity " + hexHandle(e.first);
   }
@@ -659,7 +681,7 @@ AcDbObjectId openInput(const Options& o, DxfDrawing& drawing, std::vector<AcDbOb
   }
   sayUnpicked(drawing, unread);
   // They were picked all the same: the last line counts them among the picks.
-  unusable = std::set<const DxfDrawing::Unread*>(unread.begin(), unread.end()).size();
+  unusable = unread.size();
   return surface;
 }
 
@@ -669,7 +691,7 @@ std::string describeRefused(const AcDbObjectId& id) {
   if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) return "an entity";
   const std::string kind = dxfKind(ent);
   ent->close();
-  return std::string(kind.find_first_of("AEIOU") == 0 ? "an " : "a ") + kind;
+  return withArticle(kind);
 }
 
 int run(const Options& o) {

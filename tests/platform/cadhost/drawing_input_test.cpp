@@ -529,6 +529,46 @@ TEST_F(DrawingInputTest, CommentsMayStandBeforeAnyGroup) {
   }
 }
 
+// A handle given more than once is one pick: drawn once and counted once, however it is
+// written.
+TEST_F(DrawingInputTest, AHandlePickedTwiceIsDrawnOnce) {
+  const fs::path sat = io / "patch.sat", in = dir / "picks.dxf", once = dir / "once.dxf",
+                 out = dir / "out.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  const std::vector<std::string> h = makeDrawing(
+      in, "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}," + curvesOnPatch() +
+              ",{\"type\":\"TEXT\",\"text\":\"a note\"}");
+  ASSERT_EQ(h.size(), 5u);
+  std::string lower = h[1];
+  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Result r = run({in.string(), "-o", once.string(), "--pick", h[1], "--pick", h[4]});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string text = "cadhost: cannot pick 1 TEXT (a kind cadhost does not read): " + h[4] + "\n";
+  ASSERT_EQ(r.err, text);
+  const std::string expected = slurp(once);
+  struct Case {
+    const char* name;
+    std::vector<std::string> picks;
+  };
+  const Case cases[] = {
+      {"the line and the text twice", {h[1], h[4], h[1], h[4]}},
+      {"the line written three ways", {h[1], lower, "00" + h[1], h[4]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {in.string(), "-o", out.string()};
+    for (const std::string& p : c.picks) args.insert(args.end(), {"--pick", p});
+    fs::remove(out);
+    r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, text);
+    EXPECT_NE(r.out.find("drew 5 curves and 0 points (1 of 2 picked entities on the pattern)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(slurp(out) == expected);
+  }
+}
+
 // An entity in paper space, of the active layout or another, is named as lying there
 // and the run goes on, as for any other entity that cannot be picked.
 TEST_F(DrawingInputTest, PicksInPaperSpaceAreNamedAndTheRunGoesOn) {
@@ -582,6 +622,44 @@ TEST_F(DrawingInputTest, PicksInPaperSpaceAreNamedAndTheRunGoesOn) {
       EXPECT_NE(r.out.find(c.counts + "; wrote " + out.string() + "\n"), std::string::npos) << r.out;
     else
       EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// Kinds named as the user reads them out: "an INSERT", "a LINE", "an MTEXT".
+TEST_F(DrawingInputTest, AKindIsNamedWithTheArticleItsSoundTakes) {
+  const fs::path sat = io / "patch.sat", base = io / "base.dxf", in = dir / "kinds.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  makeDrawing(base, "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}");
+  std::string text = slurp(base);
+  auto entity = [](const char* kind, const char* handle, const std::string& data) {
+    return std::string("  0\n") + kind + "\n  5\n" + handle + "\n100\nAcDbEntity\n  8\n0\n" + data;
+  };
+  const std::string at = " 10\n0\n 20\n0\n 30\n0\n";
+  for (const std::string& e :
+       {entity("INSERT", "F01", "100\nAcDbBlockReference\n  2\nDOOR\n" + at),
+        entity("ARC", "F02", "100\nAcDbCircle\n" + at + " 40\n1\n100\nAcDbArc\n 50\n0\n 51\n90\n"),
+        entity("ELLIPSE", "F03", "100\nAcDbEllipse\n" + at + " 11\n2\n 21\n0\n 31\n0\n 40\n0.5\n"),
+        entity("LINE", "F04", "100\nAcDbLine\n" + at + " 11\n1\n 21\n0\n 31\n0\n"),
+        entity("MTEXT", "F05", "100\nAcDbMText\n" + at + " 40\n1\n  1\nx\n"),
+        entity("LWPOLYLINE", "F06", "100\nAcDbPolyline\n 90\n2\n 70\n0\n 10\n0\n 20\n0\n 42\n1\n 10\n1\n 20\n0\n"),
+        entity("XLINE", "F07", "100\nAcDbXline\n" + at + " 11\n1\n 21\n0\n 31\n0\n"),
+        entity("3DFACE", "F08", "100\nAcDbFace\n" + at),
+        entity("UNDERLAY", "F09", at), entity("SPLINE", "F0A", "100\nAcDbSpline\n 70\n8\n 71\n3\n")})
+    text = withEntity(text, e);
+  std::ofstream(in) << text;
+  struct Case {
+    const char* handle;
+    const char* named;
+  };
+  const Case cases[] = {{"F01", "an INSERT"}, {"F02", "an ARC"},      {"F03", "an ELLIPSE"},
+                        {"F04", "a LINE"},    {"F05", "an MTEXT"},    {"F06", "an LWPOLYLINE"},
+                        {"F07", "an XLINE"},  {"F08", "a 3DFACE"},    {"F09", "an UNDERLAY"},
+                        {"F0A", "a SPLINE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handle);
+    Result r = run({in.string(), "-o", (dir / "out.dxf").string(), "--surface", c.handle});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, std::string("cadhost: entity ") + c.handle + " is " + c.named + ", not a surface\n");
   }
 }
 
