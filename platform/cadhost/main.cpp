@@ -356,7 +356,10 @@ class DriveRoot {
  public:
   explicit DriveRoot(const std::string& given) {
     if (given.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "cadhost-drives-XXXXXX").string();
+      // The temporary folder as POSIX names it; one that is missing or no folder is a
+      // mistake of the environment, which the folder's making reports.
+      const char* tmp = std::getenv("TMPDIR");
+      const std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/cadhost-drives-XXXXXX";
       std::vector<char> name(pattern.begin(), pattern.end());
       name.push_back('\0');
       if (!::mkdtemp(name.data()))
@@ -398,6 +401,8 @@ class DriveRoot {
       text << old.rdbuf();
       mOldBuffer = text.str();
       mHadBuffer = true;
+      // A signal gives the user's file its content back as well.
+      mSlots.push_back(addRestore(mBuffer, mOldBuffer.data(), mOldBuffer.size()));
     } else {
       mSlots.push_back(addLeftover(mBuffer, false));
     }

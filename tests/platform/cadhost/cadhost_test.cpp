@@ -306,6 +306,28 @@ TEST_F(CadhostTest, ADriveFolderOfTheUsersIsLeftAsItWasFound) {
   }
 }
 
+// A temporary folder the environment names that is missing or no folder: the drive
+// folder cannot be made, which is the user's to mend.
+TEST_F(CadhostTest, ATemporaryFolderThatIsNoneStopsTheRunWithItsReason) {
+  const fs::path notAFolder = dir / "a-file";
+  std::ofstream(notAFolder) << "not a folder\n";
+  struct Case {
+    const char* name;
+    std::string tmpdir;
+    std::string reason;
+  };
+  const Case cases[] = {{"a missing folder", (dir / "no-tmp").string(), "No such file or directory"},
+                        {"a file", notAFolder.string(), "Not a directory"}};
+  const auto files = snapshot(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = run({input.string(), "-o", (dir / "out.dxf").string()}, {"TMPDIR=" + c.tmpdir});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "cadhost: cannot make a drive folder: " + c.reason + "\n");
+    EXPECT_TRUE(snapshot(dir) == files);
+  }
+}
+
 TEST_F(CadhostTest, AWriteThatFailsAfterTheCommandRanHasItsOwnStatus) {
   const fs::path out = dir / "out.dxf";
   const std::string before = "an earlier drawing\n";
@@ -455,9 +477,16 @@ TEST_F(CadhostTest, ADrawingIsNoMoreThanTwentyTimesItsText) {
   }
 }
 
-TEST_F(CadhostTest, ASignalMidwayLeavesNoTemporaryFileNorDriveFolder) {
+// Stopped while the command runs (after the module left its note in the hand-off file):
+// no temporary file nor drive folder is left, and a drive folder of the user's is as it
+// was, its hand-off file with the user's content byte for byte.
+TEST_F(CadhostTest, ASignalMidwayLeavesNoTemporaryFileAndTheUsersFilesAsTheyWere) {
   fs::path out = dir / "stopped.dxf";
   const std::string before = "an earlier drawing\n";
+  const fs::path drives = dir / "drives";
+  const fs::path buffer = drives / "C/Program Files/Morvanta/Plenvar For AutoCAD/buffer.sat";
+  const char ownText[] = "the user's own file\r\n\0\xff and more\n";
+  const std::string own(ownText, sizeof ownText - 1);
   struct Case {
     const char* name;
     int signal;
@@ -473,6 +502,19 @@ TEST_F(CadhostTest, ASignalMidwayLeavesNoTemporaryFileNorDriveFolder) {
     EXPECT_EQ(r.signal, c.signal) << r.err;
     EXPECT_EQ(slurp(out), before);
     EXPECT_TRUE(leftovers().empty());
+
+    fs::remove_all(drives);
+    fs::create_directories(buffer.parent_path());
+    std::ofstream(buffer, std::ios::binary) << own;
+    fs::permissions(buffer, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto found = snapshot(drives);
+    r = run({input.string(), "-o", out.string(), "--module", KV_WRITER_MODULE, "--command",
+             "kvstop", "--drive-root", drives.string()},
+            {"KV_SIGNAL=" + std::to_string(c.signal)});
+    EXPECT_EQ(r.signal, c.signal) << r.err;
+    EXPECT_EQ(slurp(buffer), own);
+    EXPECT_TRUE(snapshot(drives) == found);
+    EXPECT_EQ(slurp(out), before);
   }
   // A standard output that nobody reads any more: the first prompt's echo stops the run.
   fs::remove(out);

@@ -305,8 +305,9 @@ void drawNonFinite() {
   append(new AcDbCircle(AcGePoint3d(nan, 0, 0), AcGeVector3d(0, 0, 1), 1));
 }
 
-// Picks and exports like kvwrite, then stops the program by the signal whose number
-// KV_SIGNAL gives, as a user's Ctrl-C or kill would in the middle of a run.
+// Picks and exports like kvwrite, leaves plenvar's note in the hand-off file, then stops
+// the program by the signal whose number KV_SIGNAL gives, as a user's Ctrl-C or kill
+// would in the middle of a run.
 void stopMidway() {
   AcDbObjectIdArray surface, picks;
   pick(ACRX_T("\n Pick the surface:"), ACRX_T(":S"), surface);
@@ -317,6 +318,7 @@ void stopMidway() {
     list.append(ent);
     AcDbBody::acisOut(kBufferPath, list);
     ent->close();
+    std::ofstream(hostFilePath(kBufferPath)) << " please don't delete this file. \n";
   }
   append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
   const char* sig = std::getenv("KV_SIGNAL");
