@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "acadhost.h"
 #include "dbbody.h"
@@ -579,7 +580,7 @@ class Reader {
         if (name.empty()) continue;
         AcCmColor color;
         const bool colored = colorOf(record, color);
-        layerOf(name, colored ? &color : nullptr);
+        mLayerOf[raw] = layerOf(name, colored ? &color : nullptr);
       } else if (record.type == "BLOCK_RECORD" && upperCase(record.raw(2)) == "*MODEL_SPACE") {
         mSrc.modelSpace = std::string(record.raw(5));
       }
@@ -601,6 +602,21 @@ class Reader {
     }
     table->close();
     return id;
+  }
+
+  // Puts the entity on the layer its file names (made when the tables lack it), as the
+  // layer's record spells it. A name is decoded once: an entity takes it from the record.
+  void setLayer(AcDbEntity& ent, std::string_view raw) {
+    auto found = mLayerOf.find(raw);
+    if (found == mLayerOf.end()) {
+      const std::wstring name = mCodec->decode(raw);
+      found = mLayerOf.emplace(raw, name.empty() ? AcDbObjectId() : layerOf(name, nullptr)).first;
+    }
+    AcDbLayerTableRecord* rec = nullptr;
+    if (found->second.isNull() || acdbOpenObject(rec, found->second, AcDb::kForRead) != Acad::eOk) return;
+    const ACHAR* name = nullptr;
+    if (rec->getName(name) == Acad::eOk) ent.setLayer(name);
+    rec->close();
   }
 
   void unread(const Entity& e, std::string_view handleText, const char* why, bool paperSpace) {
@@ -684,11 +700,7 @@ class Reader {
         unread(e, handle, why, false);
         continue;
       }
-      const std::wstring layer = mCodec->decode(e.find(8) ? e.raw(8) : std::string_view("0"));
-      if (!layer.empty()) {
-        layerOf(layer, nullptr);
-        ent->setLayer(layer.c_str());
-      }
+      setLayer(*ent, e.find(8) ? e.raw(8) : std::string_view("0"));
       if (colored) ent->setColor(color);
       const bool surface = isSurfaceKind(e.type);
       AcDbObjectId id = appendToModelSpace(mDb, ent.release());
@@ -705,6 +717,9 @@ class Reader {
   Scanner mScan;
   std::unique_ptr<DxfTextCodec> mCodec;
   std::vector<GroupRef> mGroups, mSubGroups;
+  // Layers by their names as the file writes them, views into its text: a name is kept
+  // as UTF-8 where it is only looked up, and decoded to the host's text once.
+  std::unordered_map<std::string_view, AcDbObjectId> mLayerOf;
   uint64_t mMaxHandle = 0;
   std::string mModelOwner;
 };

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "textconv.h"
 
@@ -52,8 +53,9 @@ long escapeAt(const std::wstring& s, size_t i) {
   return v;
 }
 
-// Replaces \U+XXXX escapes by their characters; a surrogate pair of them is one.
-std::wstring unescape(const std::wstring& s) {
+// Replaces \U+XXXX escapes by their characters; a surrogate pair of them is one. Text
+// without escapes is handed back as it is, not copied.
+std::wstring unescape(std::wstring s) {
   if (s.find(L'\\') == std::wstring::npos) return s;
   std::wstring out;
   out.reserve(s.size());
@@ -133,7 +135,7 @@ std::wstring DxfTextCodec::decode(std::string_view raw) const {
     }
     wide.resize(wide.size() - outLeft / sizeof(wchar_t));
   }
-  return unescape(wide);
+  return unescape(std::move(wide));
 }
 
 std::string DxfTextCodec::encode(const std::wstring& text) const {

@@ -1,6 +1,6 @@
 // The host program's drawing files: a drawing read from its file and written back with an
-// entity added, by size; and drawings of many layers or many entity kinds, which must cost
-// in proportion to their count. Reports the time and, as peak_per_byte, the most memory
+// entity added, by size; drawings of many layers or many entity kinds, which must cost
+// in proportion to their count; and a layer with a name of many megabytes. Reports the time and, as peak_per_byte, the most memory
 // held at once while reading and writing, per byte of the file.
 #include <unistd.h>
 
@@ -163,6 +163,16 @@ void BM_Layers(benchmark::State& state) {
   runOnFile(state, drawingWith(layers, entities));
 }
 BENCHMARK(BM_Layers)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// One layer whose name is half the drawing (range(0) MB of it), and a point on it: the
+// name is held in the host's text by the layer and by the point, and no more often.
+void BM_LongLayerName(benchmark::State& state) {
+  const std::string name(static_cast<size_t>(state.range(0)) << 20, 'L');
+  const std::string layer = "  0\nLAYER\n  5\n100000\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n" +
+                            name + "\n 70\n0\n 62\n7\n  6\nContinuous\n";
+  runOnFile(state, drawingWith(layer, head("POINT", 0x1000, name) + "100\nAcDbPoint\n 10\n0\n 20\n0\n 30\n0\n"));
+}
+BENCHMARK(BM_LongLayerName)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // Every entity of a kind of its own that the host does not read.
 void BM_UnknownKinds(benchmark::State& state) {
