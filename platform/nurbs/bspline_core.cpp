@@ -9,8 +9,6 @@ namespace bspline {
 
 namespace {
 
-constexpr int kMaxOrder = 32;  // far above any degree the module builds or reads
-
 // Control points of either a curve or one direction of a surface, seen as one linear
 // sequence: each "point" is `width` homogeneous values (a whole row for a surface).
 struct Seq {
@@ -334,49 +332,51 @@ int findSpan(int order, int cvCount, const double* knot, double t, int side) {
   return i - (order - 2);
 }
 
-void basisDerivatives(int order, const double* knot, int span, double t, int derCount,
-                      double* out) {
+namespace {
+
+// The basis on scratch tables of order x order (ndu) and 2 x order (a) values, row by row.
+void basisOn(int order, const double* knot, int span, double t, int derCount, double* out,
+             double* ndu, double* left, double* right, double* a) {
   const int p = order - 1;
   const int I = p + span;  // left end of the span in the full knot vector
-  double ndu[kMaxOrder][kMaxOrder];
-  double left[kMaxOrder], right[kMaxOrder];
-  ndu[0][0] = 1.0;
+  auto N = [ndu, order](int j, int r) -> double& { return ndu[j * order + r]; };
+  N(0, 0) = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = t - knot[I - j];      // t - U[I+1-j]
     right[j] = knot[I + j - 1] - t;  // U[I+j] - t
     double saved = 0.0;
     for (int r = 0; r < j; ++r) {
-      ndu[j][r] = right[r + 1] + left[j - r];
-      const double tmp = ndu[r][j - 1] / ndu[j][r];
-      ndu[r][j] = saved + right[r + 1] * tmp;
+      N(j, r) = right[r + 1] + left[j - r];
+      const double tmp = N(r, j - 1) / N(j, r);
+      N(r, j) = saved + right[r + 1] * tmp;
       saved = left[j - r] * tmp;
     }
-    ndu[j][j] = saved;
+    N(j, j) = saved;
   }
-  for (int j = 0; j <= p; ++j) out[j] = ndu[j][p];
+  for (int j = 0; j <= p; ++j) out[j] = N(j, p);
   for (int d = 1; d <= derCount; ++d)
     for (int j = 0; j <= p; ++j) out[d * order + j] = 0.0;
   const int n = std::min(derCount, p);
-  double a[2][kMaxOrder];
+  auto A = [a, order](int s, int j) -> double& { return a[s * order + j]; };
   for (int r = 0; r <= p; ++r) {
     int s1 = 0, s2 = 1;
-    a[0][0] = 1.0;
+    A(0, 0) = 1.0;
     for (int k = 1; k <= n; ++k) {
       double d = 0.0;
       const int rk = r - k, pk = p - k;
       if (r >= k) {
-        a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
-        d = a[s2][0] * ndu[rk][pk];
+        A(s2, 0) = A(s1, 0) / N(pk + 1, rk);
+        d = A(s2, 0) * N(rk, pk);
       }
       const int j1 = (rk >= -1) ? 1 : -rk;
       const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
       for (int j = j1; j <= j2; ++j) {
-        a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
-        d += a[s2][j] * ndu[rk + j][pk];
+        A(s2, j) = (A(s1, j) - A(s1, j - 1)) / N(pk + 1, rk + j);
+        d += A(s2, j) * N(rk + j, pk);
       }
       if (r <= pk) {
-        a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
-        d += a[s2][k] * ndu[r][pk];
+        A(s2, k) = -A(s1, k - 1) / N(pk + 1, r);
+        d += A(s2, k) * N(r, pk);
       }
       out[k * order + r] = d;
       std::swap(s1, s2);
@@ -387,6 +387,22 @@ void basisDerivatives(int order, const double* knot, int span, double t, int der
     for (int j = 0; j <= p; ++j) out[k * order + j] *= f;
     f *= (p - k);
   }
+}
+
+}  // namespace
+
+void basisDerivatives(int order, const double* knot, int span, double t, int derCount,
+                      double* out) {
+  if (order <= kMaxOrder) {
+    double ndu[kMaxOrder * kMaxOrder], left[kMaxOrder], right[kMaxOrder], a[2 * kMaxOrder];
+    basisOn(order, knot, span, t, derCount, out, ndu, left, right, a);
+    return;
+  }
+  // Orders past the stack tables come from data (an iso-curve, a closest-point grid of a
+  // surface nobody checked): their tables go on the heap.
+  std::vector<double> ndu(static_cast<size_t>(order) * order), left(order), right(order),
+      a(2 * static_cast<size_t>(order));
+  basisOn(order, knot, span, t, derCount, out, ndu.data(), left.data(), right.data(), a.data());
 }
 
 bool evaluateCurve(const Curve& c, double t, int derCount, double* out, int side) {

@@ -58,6 +58,10 @@ struct Surface {
   bool isValid() const;
 };
 
+// The highest order evaluateCurve and evaluateSurface take (degree 31); readers of
+// spline data refuse higher degrees, which nothing here could evaluate.
+constexpr int kMaxOrder = 32;
+
 // Span index s in [0, cvCount - order] with knot[order-2+s] <= t < knot[order-1+s]
 // (side < 0: the span that ends at t when t is a knot). Parameters outside the domain
 // give the first or the last span, so evaluation there extrapolates.
@@ -65,7 +69,7 @@ int findSpan(int order, int cvCount, const double* knot, double t, int side = 0)
 
 // The order non-zero basis functions on span s and their derivatives at t:
 // out[d * order + j] is the d-th derivative of the function of control point s + j,
-// d = 0 .. derCount. out needs (derCount + 1) * order values.
+// d = 0 .. derCount. out needs (derCount + 1) * order values. Any order.
 void basisDerivatives(int order, const double* knot, int span, double t, int derCount, double* out);
 
 // Euclidean point and derivatives of a curve at t: out[d * dim + i], d = 0 .. derCount.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -361,5 +362,30 @@ TEST(BsplineCore, ClosestParameterFindsPointsNextToACorner) {
     const auto q = eval(c, t);
     const double got = bspline::closestParam(c, q.data(), 0.0, 2.0, 1e-10);
     EXPECT_LT(dist(eval(c, got).data(), q.data(), 3), 1e-9) << "t=" << t;
+  }
+}
+
+TEST(BsplineCore, BasisOfAnyOrderIsBernsteinOnOneBezierSpan) {
+  // Knots 0 (p times) and 1 (p times): one span, whose basis is Bernstein's of degree p.
+  // Orders past the stack tables take the same values.
+  auto bernstein = [](int p, int j, double t) {
+    if (j < 0 || j > p) return 0.0;
+    const double logC = std::lgamma(p + 1.0) - std::lgamma(j + 1.0) - std::lgamma(p - j + 1.0);
+    return std::exp(logC + j * std::log(t) + (p - j) * std::log1p(-t));
+  };
+  for (int order : {2, 4, 32, 33, 51, 101, 201}) {
+    SCOPED_TRACE("order " + std::to_string(order));
+    const int p = order - 1;
+    std::vector<double> knot(static_cast<size_t>(2 * p));
+    for (int k = 0; k < 2 * p; ++k) knot[k] = k < p ? 0.0 : 1.0;
+    for (double t : {0.1, 0.37, 0.5, 0.93}) {
+      std::vector<double> out(static_cast<size_t>(2 * order));
+      bspline::basisDerivatives(order, knot.data(), 0, t, 1, out.data());
+      for (int j = 0; j <= p; ++j) {
+        EXPECT_NEAR(out[j], bernstein(p, j, t), 1e-13) << "t=" << t << " j=" << j;
+        const double slope = p * (bernstein(p - 1, j - 1, t) - bernstein(p - 1, j, t));
+        EXPECT_NEAR(out[order + j], slope, 1e-11 * p) << "t=" << t << " j=" << j;
+      }
+    }
   }
 }

@@ -136,6 +136,32 @@ TEST(OnNurbsSurface, IsoCurveDirectionZeroVariesU) {
   EXPECT_EQ(s.IsoCurve(2, 0.5), nullptr);
 }
 
+TEST(OnNurbsSurface, IsoCurveAcrossAHighDegreeIsThePointOfItsClosedForm) {
+  // Degree d by 1 over [0, 1]^2: x = u and z = 2 u (1 - u) raised to degree d, y = v. The
+  // iso-curve at u = c is the straight line from (c, 0, z) to (c, 1, z), whatever d is.
+  for (int d : {31, 32, 50, 200}) {
+    SCOPED_TRACE(testing::Message() << "degree " << d);
+    ON_NurbsSurface s(3, false, d + 1, 2, d + 1, 2);
+    for (int k = 0; k < 2 * d; ++k) s.SetKnot(0, k, k < d ? 0.0 : 1.0);
+    s.SetKnot(1, 0, 0.0);
+    s.SetKnot(1, 1, 1.0);
+    for (int i = 0; i <= d; ++i)
+      for (int j = 0; j < 2; ++j)
+        s.SetCV(i, j, ON_3dPoint(double(i) / d, j, 2.0 * i * (d - i) / (double(d) * (d - 1))));
+    for (double c : {0.0, 0.3, 0.5, 0.85, 1.0}) {
+      std::unique_ptr<ON_Curve> iso(s.IsoCurve(1, c));
+      const ON_NurbsCurve* line = ON_NurbsCurve::Cast(iso.get());
+      ASSERT_TRUE(line);
+      ASSERT_EQ(line->CVCount(), 2);
+      for (int j = 0; j < 2; ++j) {
+        ON_3dPoint p;
+        ASSERT_TRUE(line->GetCV(j, p));
+        EXPECT_LE(p.DistanceTo(ON_3dPoint(c, j, 2 * c * (1 - c))), 1e-13) << "c=" << c;
+      }
+    }
+  }
+}
+
 TEST(OnNurbsSurface, IsPlanarTestsControlPoints) {
   // A bicubic net lying in a tilted plane, apart from one control point moved by 1e-6.
   const ON_Plane pl = tiltedPlane();
