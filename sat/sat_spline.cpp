@@ -28,6 +28,10 @@ bool nextReal(TokenCursor& cur, double& v) {
 // library like any other invalid value; 0 gives that refusal without the overflow.
 int toLibraryInt(long long v) { return v > INT_MAX || v < INT_MIN ? 0 : static_cast<int>(v); }
 
+// The NURBS library evaluates degrees up to 31 only: a block of a higher degree is refused
+// as unreadable, before its counts are looked at.
+constexpr int kMaxDegree = 31;
+
 struct Knot {
   double value;
   int multiplicity;
@@ -82,7 +86,7 @@ bool readPoints(TokenCursor& cur, long long count, int coords, bool rational, Pu
 // first checked against the tokens left, so that hostile counts allocate nothing.
 bool readCurveBlock(TokenCursor& cur, ON_NurbsCurve*& out, bool rational, int coords) {
   int d = 0;
-  if (!sat::getIntNum(cur.current(), d)) return false;
+  if (!sat::getIntNum(cur.current(), d) || d > kMaxDegree) return false;
   cur.advance();  // closure word
   std::vector<Knot> knots;
   long long sum = 0;
@@ -107,6 +111,7 @@ bool readCurveBlock(TokenCursor& cur, ON_NurbsCurve*& out, bool rational, int co
 bool readSurfaceBlock(TokenCursor& cur, ON_NurbsSurface*& out, bool rational) {
   int du = 0, dv = 0;
   if (!sat::getIntNum(cur.current(), du) || !nextInt(cur, dv)) return false;
+  if (du > kMaxDegree || dv > kMaxDegree) return false;
   cur.advance(rational ? 5 : 4);  // words without meaning here
   int ku = 0, kv = 0;
   if (!nextInt(cur, ku) || !nextInt(cur, kv)) return false;

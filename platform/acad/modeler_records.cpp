@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bspline_core.h"
+
 namespace kvmodeler {
 
 namespace {
@@ -146,7 +148,8 @@ bool readSplineNet(const std::vector<std::string_view>& t, SplineNet& net) {
   net.rational = t[i++] == "nurbs";
   long degree[2] = {0, 0};
   if (i + 2 > t.size() || !count(t[i], degree[0]) || !count(t[i + 1], degree[1]) ||
-      degree[0] < 1 || degree[1] < 1)
+      degree[0] < 1 || degree[1] < 1 || degree[0] >= bspline::kMaxOrder ||
+      degree[1] >= bspline::kMaxOrder)
     return false;
   i += 2;
   double skip = 0;

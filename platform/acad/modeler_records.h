@@ -49,7 +49,8 @@ struct SplineNet {
 };
 
 // The net of a spline-surface record's tokens; false when its block is in a layout this
-// reading does not know (a reference to another block, a number after the sub-type).
+// reading does not know (a reference to another block, a number after the sub-type), or
+// of a degree above what the geometry library evaluates.
 bool readSplineNet(const std::vector<std::string_view>& tokens, SplineNet& net);
 
 // A finite number written as a token of SAT text.

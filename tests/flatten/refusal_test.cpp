@@ -2,6 +2,7 @@
 // command line, one line per refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -178,6 +179,59 @@ TEST(Refusals, TheHostileFacesWithSaneValuesDevelop) {
     EXPECT_EQ(run.f->getSurfaceKind(), c.kind);
     EXPECT_GT(flatfix::curveCount(run.f->outline()), 0u);
     EXPECT_EQ(kvhost::transcript(), L"");
+  }
+}
+
+TEST(Refusals, SplinesOfADegreeTheLibraryCannotEvaluateAreUnreadable) {
+  // The parabola's extrusion with the surface, or its boundary, raised past degree 31.
+  struct Case {
+    const char* name;
+    int surfaceDegree, edgeDegree;
+    std::wstring message;
+  };
+  const Case cases[] = {
+      {"surface of degree 32", 32, 2, flatmsg::kUnreadableSpline},
+      {"surface of degree 33", 33, 2, flatmsg::kUnreadableSpline},
+      {"surface of degree 50", 50, 2, flatmsg::kUnreadableSpline},
+      {"surface of degree 100", 100, 2, flatmsg::kUnreadableSpline},
+      {"surface of degree 200", 200, 2, flatmsg::kUnreadableSpline},
+      {"boundary of degree 32", 2, 32, flatmsg::kUnreadableBoundary},
+      {"boundary of degree 200", 2, 200, flatmsg::kUnreadableBoundary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvhost::clearTranscript();
+    SatRun run(hostile::parabolaExtrusion(c.surfaceDegree, c.edgeDegree));
+    EXPECT_FALSE(run.ok);
+    if (run.f) EXPECT_EQ(flatfix::curveCount(run.f->outline()), 0u);
+    EXPECT_EQ(kvhost::transcript(), c.message);
+  }
+}
+
+TEST(Refusals, SplinesUpToDegree31DevelopToTheirClosedForm) {
+  struct Case {
+    const char* name;
+    int surfaceDegree, edgeDegree;
+  };
+  const Case cases[] = {
+      {"quadratic", 2, 2},
+      {"surface of degree 31", 31, 2},
+      {"boundary of degree 31", 2, 31},
+      {"both of degree 31", 31, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvhost::clearTranscript();
+    SatRun run(hostile::parabolaExtrusion(c.surfaceDegree, c.edgeDegree));
+    ASSERT_TRUE(run.f);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.f->getSurfaceKind(), kKindExtrusion);
+    EXPECT_EQ(kvhost::transcript(), L"");
+    // A rectangle of the parabola's length by the extrusion's 6.
+    const flatfix::Box b = flatfix::outlineBox(run.f->outline());
+    const double dx = b.x1 - b.x0, dy = b.y1 - b.y0;
+    EXPECT_NEAR(std::max(dx, dy), hostile::parabolaLength(), 1e-3);
+    EXPECT_NEAR(std::min(dx, dy), 6.0, 1e-3);
   }
 }
 

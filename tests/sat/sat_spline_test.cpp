@@ -1,6 +1,7 @@
 #include "sat_spline.h"
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,66 @@ TEST(SatSplineBlocks, SurfaceBlocks) {
     } else {
       EXPECT_FALSE(ok);
       EXPECT_EQ(s, nullptr);
+    }
+  }
+}
+
+namespace {
+
+// A well-formed Bezier block of degree d after its type word: the curve's points on the
+// x axis, or d by 1 surface points (i, j, 0).
+std::string bezierCurveBlock(int d, bool twoD) {
+  std::string b = std::to_string(d) + " open 2 0 " + std::to_string(d) + " 1 " + std::to_string(d);
+  for (int i = 0; i <= d; ++i) b += " " + std::to_string(i) + (twoD ? " 0" : " 0 0");
+  return b;
+}
+
+std::string bezierSurfaceBlock(int du, int dv) {
+  std::string b = std::to_string(du) + " " + std::to_string(dv) + " open open none none 2 2 0 " +
+                  std::to_string(du) + " 1 " + std::to_string(du) + " 0 " + std::to_string(dv) +
+                  " 1 " + std::to_string(dv);
+  for (int j = 0; j <= dv; ++j)
+    for (int i = 0; i <= du; ++i) b += " " + std::to_string(i) + " " + std::to_string(j) + " 0";
+  return b;
+}
+
+}  // namespace
+
+TEST(SatSplineBlocks, DegreesPast31AreUnreadable) {
+  // The library evaluates degree 31 at most: a higher degree fails the block like a word
+  // in place of a number, and nothing is made.
+  struct Case {
+    int degree;
+    bool ok;
+  } cases[] = {{1, true}, {31, true}, {32, false}, {33, false}, {50, false}, {100, false}, {200, false}};
+  for (const Case& c : cases) {
+    for (bool twoD : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "curve of degree " << c.degree << (twoD ? ", 2D" : ""));
+      const std::string block = bezierCurveBlock(c.degree, twoD);
+      TokenCursor cur(block);
+      ON_NurbsCurve* curve = nullptr;
+      const bool ok = twoD ? readSplineCurve2d(cur, curve, false) : readSplineCurve3d(cur, curve, false);
+      std::unique_ptr<ON_NurbsCurve> owned(curve);
+      EXPECT_EQ(ok, c.ok);
+      EXPECT_EQ(curve != nullptr, c.ok);
+      if (curve) {
+        EXPECT_EQ(curve->Degree(), c.degree);
+        EXPECT_TRUE(curve->IsValid());
+      }
+    }
+    for (bool acrossU : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "surface of degree " << c.degree << (acrossU ? " in u" : " in v"));
+      const std::string block = acrossU ? bezierSurfaceBlock(c.degree, 1) : bezierSurfaceBlock(1, c.degree);
+      TokenCursor cur(block);
+      ON_NurbsSurface* s = nullptr;
+      const bool ok = readSplineSurface(cur, s);
+      std::unique_ptr<ON_NurbsSurface> owned(s);
+      EXPECT_EQ(ok, c.ok);
+      EXPECT_EQ(s != nullptr, c.ok);
+      if (s) {
+        EXPECT_EQ(s->Degree(acrossU ? 0 : 1), c.degree);
+        EXPECT_TRUE(s->IsValid());
+      }
     }
   }
 }

@@ -103,4 +103,54 @@ inline std::string coneWhoseApexHeightOverflows() {
   return satfix::faceText(coneRecord("0 0 1", "1e154 0 0", "1", "-1e-3"), twoCircles());
 }
 
+// The parabola z = 1.6 x - 0.16 x^2, 0 <= x <= 10, in the plane at y, as one Bezier span
+// of degree d >= 2: the quadratic's control points (0, y, 0), (5, y, 8), (10, y, 0) raised to
+// degree d, which leaves the curve as it is.
+inline std::vector<ON_3dPoint> parabolaPoints(int d, double y) {
+  const ON_3dPoint p0(0, y, 0), p1(5, y, 8), p2(10, y, 0);
+  std::vector<ON_3dPoint> out;
+  for (int i = 0; i <= d; ++i) {
+    const double a = double(d - i) * (d - i - 1), b = 2.0 * i * (d - i), c = double(i) * (i - 1);
+    const double n = double(d) * (d - 1);
+    out.push_back(ON_3dPoint((a * p0.x + b * p1.x + c * p2.x) / n, y, (a * p0.z + b * p1.z + c * p2.z) / n));
+  }
+  return out;
+}
+
+inline ON_NurbsCurve* parabola(int d, double y) {
+  const std::vector<ON_3dPoint> cv = parabolaPoints(d, y);
+  auto* c = ON_NurbsCurve::New(3, false, d + 1, d + 1);
+  for (int i = 0; i <= d; ++i) c->SetCV(i, cv[static_cast<size_t>(i)]);
+  for (int k = 0; k < 2 * d; ++k) c->SetKnot(k, k < d ? 0.0 : 1.0);
+  return c;
+}
+
+// Its length, in closed form: with s = 1.6 - 0.32 x, the integral of sqrt(1 + s^2).
+inline double parabolaLength() {
+  const double s = 1.6;
+  return 2.0 / 0.32 * 0.5 * (s * std::sqrt(1 + s * s) + std::asinh(s));
+}
+
+// The parabola extruded from y = 0 to y = 6: a surface of degree `surfaceDegree` along the
+// parabola (u) by 1 (v), bounded by the parabola of degree `edgeDegree` at either end and
+// the two straight rulings. It develops to a rectangle of the parabola's length by 6.
+inline std::string parabolaExtrusion(int surfaceDegree, int edgeDegree) {
+  const int d = surfaceDegree;
+  const std::vector<ON_3dPoint> near = parabolaPoints(d, 0), far = parabolaPoints(d, 6);
+  std::unique_ptr<ON_NurbsSurface> s(ON_NurbsSurface::New(3, false, d + 1, 2, d + 1, 2));
+  for (int k = 0; k < 2 * d; ++k) s->SetKnot(0, k, k < d ? 0.0 : 1.0);
+  s->SetKnot(1, 0, 0.0);
+  s->SetKnot(1, 1, 1.0);
+  for (int i = 0; i <= d; ++i) {
+    s->SetCV(i, 0, near[static_cast<size_t>(i)]);
+    s->SetCV(i, 1, far[static_cast<size_t>(i)]);
+  }
+  std::unique_ptr<ON_NurbsCurve> a(parabola(edgeDegree, 0)), b(parabola(edgeDegree, 6));
+  return satfix::faceText(satfix::splineSurface(*s),
+                          {{satfix::Edge(satfix::intcurve(*a), 0, 1),
+                            satfix::Edge(satfix::straight(10, 0, 0, 0, 1, 0), 0, 6),
+                            satfix::Edge(satfix::intcurve(*b), 0, 1),
+                            satfix::Edge(satfix::straight(0, 6, 0, 0, -1, 0), 0, 6)}});
+}
+
 }  // namespace hostile

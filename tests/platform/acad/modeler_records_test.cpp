@@ -87,4 +87,33 @@ TEST(ModelerRecords, TokenViewsAreReadOnTheirOwn) {
   EXPECT_EQ(cone.cosine, 0.8);
 }
 
+// A spline net of a degree the geometry library cannot evaluate is not read.
+TEST(ModelerRecords, SplineNetsPastDegree31AreNotRead) {
+  struct Case {
+    int du, dv;
+    bool ok;
+  };
+  const Case cases[] = {{1, 1, true}, {31, 1, true}, {1, 31, true}, {32, 1, false},
+                        {1, 32, false}, {50, 1, false}, {200, 200, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.du << " x " << c.dv);
+    std::string text = "$-1 -1 $-1 forward { exactsur full nubs " + std::to_string(c.du) + " " +
+                       std::to_string(c.dv) + " open open none none 2 2 0 " + std::to_string(c.du) +
+                       " 1 " + std::to_string(c.du) + " 0 " + std::to_string(c.dv) + " 1 " +
+                       std::to_string(c.dv);
+    for (int j = 0; j <= c.dv; ++j)
+      for (int i = 0; i <= c.du; ++i) text += " " + std::to_string(i) + " " + std::to_string(j) + " 0";
+    text += " } I I I I";
+    kvmodeler::SatRecord record;
+    record.keyword = "spline-surface";
+    record.text = text;
+    kvmodeler::SplineNet net;
+    EXPECT_EQ(kvmodeler::readSplineNet(record.tokens(), net), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(net.count[0], c.du + 1);
+      EXPECT_EQ(net.count[1], c.dv + 1);
+    }
+  }
+}
+
 }  // namespace

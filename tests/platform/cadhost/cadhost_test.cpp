@@ -455,6 +455,50 @@ TEST_F(CadhostTest, FacesBeyondTheNumbersDrawNothingAndLeaveNothing) {
   }
 }
 
+TEST_F(CadhostTest, SplinesPastDegree31DrawNothingAndLeaveNothing) {
+  // The parabola's extrusion, its surface or its boundary raised past the degree the
+  // library evaluates: the face's data cannot be read, and nothing is left behind.
+  struct Case {
+    const char* name;
+    int surfaceDegree, edgeDegree;
+    const char* line;  // the module's message on the command line
+  };
+  const Case cases[] = {
+      {"surface of degree 32", 32, 2, "The spline data of the selected surface can not be read"},
+      {"surface of degree 33", 33, 2, "The spline data of the selected surface can not be read"},
+      {"surface of degree 50", 50, 2, "The spline data of the selected surface can not be read"},
+      {"surface of degree 100", 100, 2, "The spline data of the selected surface can not be read"},
+      {"surface of degree 200", 200, 2, "The spline data of the selected surface can not be read"},
+      {"boundary of degree 32", 2, 32, "The boundary of the selected surface can not be read"},
+  };
+  const fs::path out = dir / "pattern.dxf";
+  const fs::path drives = dir / "drives";
+  fs::create_directories(drives);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path face = dir / "face.sat";
+    std::ofstream(face) << hostile::parabolaExtrusion(c.surfaceDegree, c.edgeDegree);
+    const auto files = snapshot(dir);
+    // A picked point sends the surface to the closest-point search as well.
+    Result r = run({face.string(), "-o", out.string(), "--point", "5,3,4"});
+    expectRefusal(r, 3, "no pattern was drawn", files);
+    EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+    // A drive folder of the user's own is left as it was found.
+    r = run({face.string(), "-o", out.string(), "--drive-root", drives.string()});
+    expectRefusal(r, 3, "no pattern was drawn", files);
+    EXPECT_TRUE(fs::is_empty(drives));
+  }
+  {
+    SCOPED_TRACE("surface and boundary of degree 31");
+    const fs::path face = dir / "face.sat";
+    std::ofstream(face) << hostile::parabolaExtrusion(31, 31);
+    Result r = run({face.string(), "-o", out.string(), "--point", "5,3,4"});
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("cadhost: drew 4 curves and 1 point"), std::string::npos) << r.out;
+    EXPECT_TRUE(leftovers().empty());
+  }
+}
+
 TEST_F(CadhostTest, ADrawingIsNoMoreThanTwentyTimesItsText) {
   // Boundaries of thousands of short arcs: each arc is drawn as what it is, a short piece
   // of a curve, and the drawing stays a few times its text.

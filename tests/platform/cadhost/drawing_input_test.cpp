@@ -347,6 +347,42 @@ TEST_F(DrawingInputTest, PicksThatGiveNothingOrLieOffTheSurfaceAreNamed) {
       << r.out;
 }
 
+TEST_F(DrawingInputTest, SplinesPastTheHostsDegreeAreNamedNotPicked) {
+  // A spline of degree d along the ruling at an eighth of a turn, z from 10 to 50. The host
+  // takes splines up to degree 25; one of a higher degree is named, and the pattern drawn.
+  const fs::path sat = io / "patch.sat", drawing = dir / "spline.dxf", out = dir / "out.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  struct Case {
+    int degree;
+    bool picked;
+  };
+  const Case cases[] = {{25, true}, {26, false}, {32, false}, {33, false}, {200, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "degree " << c.degree);
+    std::string knots, weights, points;
+    for (int k = 0; k < 2 * c.degree + 2; ++k) knots += std::string(k ? "," : "") + (k <= c.degree ? "0" : "1");
+    for (int i = 0; i <= c.degree; ++i) {
+      weights += std::string(i ? "," : "") + "1";
+      points += std::string(i ? "," : "") +
+                xyz(R * std::cos(kPhi), R * std::sin(kPhi), 10 + 40.0 * i / c.degree);
+    }
+    const std::vector<std::string> h = makeDrawing(
+        drawing, "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}," +
+                     "{\"type\":\"SPLINE\",\"degree\":" + std::to_string(c.degree) +
+                     ",\"knots\":[" + knots + "],\"weights\":[" + weights +
+                     "],\"control_points\":[" + points + "]}");
+    ASSERT_EQ(h.size(), 2u);
+    Result r = run({drawing.string(), "-o", out.string(), "--pick-all"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, c.picked ? std::string()
+                              : "cadhost: cannot pick 1 SPLINE (its knots, control points or "
+                                "weights describe no spline): " + h[1] + "\n");
+    EXPECT_NE(r.out.find(c.picked ? "(1 of 1 picked entity on the pattern)" : "; wrote "),
+              std::string::npos)
+        << r.out;
+  }
+}
+
 // What cadhost reads of each kind it picks, seen in copies a command makes of the picks.
 TEST_F(DrawingInputTest, EveryKindReadIsPickedWithItsGeometryAndTheRestIsNamed) {
   const fs::path in = dir / "kinds.dxf", out = dir / "saved.dxf";
