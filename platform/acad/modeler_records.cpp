@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +77,7 @@ SatModel readSatModel(std::string_view sat) {
   }
   if (!header.empty()) {
     const auto first = split(header[0]);
-    if (!first.empty()) m.version = static_cast<int>(number(first[0]));
+    if (!first.empty()) readVersion(first[0], m.version);
   }
   if (header.size() >= 3) {
     const auto numbers = split(header[2]);
@@ -183,6 +184,13 @@ bool readSplineNet(const std::vector<std::string_view>& t, SplineNet& net) {
       if (!number(t[i + c], net.points[3 * k + c])) return false;
     if (net.rational && !number(t[i + 3], net.weights[k])) return false;
   }
+  return true;
+}
+
+bool readVersion(std::string_view token, int& version) {
+  double v = 0;
+  if (!readNumber(token, v) || v != std::floor(v) || v < 0 || v > INT_MAX) return false;
+  version = static_cast<int>(v);
   return true;
 }
 

@@ -20,7 +20,7 @@ struct SatRecord {
 
 // Views into the text it was read from, which must outlive it.
 struct SatModel {
-  int version = -1;     // the first header number: 700 for ACIS 7.0
+  int version = -1;     // the first header number: 700 for ACIS 7.0; -1 when it is none
   double resabs = 0.0;  // the modeller's distance tolerance (header line 3), 0 when absent
   // The records that hold something, in file order; an empty record (blanks before its
   // "#") only takes its place, so text of nothing but "#" costs no memory per record.
@@ -55,6 +55,10 @@ bool readSplineNet(const std::vector<std::string_view>& tokens, SplineNet& net);
 
 // A finite number written as a token of SAT text.
 bool readNumber(std::string_view token, double& value);
+
+// The version number that opens SAT text (700 for ACIS 7.0): false, and the version left
+// as it was, unless the token is a whole number from 0 to INT_MAX.
+bool readVersion(std::string_view token, int& version);
 
 // The root point and unit normal of a "plane-surface" record.
 struct PlaneRecord {

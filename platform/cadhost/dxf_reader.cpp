@@ -21,6 +21,7 @@
 #include "dbsurf.h"
 #include "dbsymtb.h"
 #include "dxf_text.h"
+#include "modeler_records.h"
 
 namespace {
 
@@ -256,7 +257,11 @@ bool printableSat(const std::string& sat) {
   for (unsigned char c : sat)
     if (!((c >= 0x20 && c < 0x7f) || c == '\n')) return false;
   size_t i = sat.find_first_not_of(" \n");
-  return i != std::string::npos && std::isdigit(static_cast<unsigned char>(sat[i]));
+  if (i == std::string::npos || !std::isdigit(static_cast<unsigned char>(sat[i]))) return false;
+  // A version number past an int is no SAT text either.
+  int version = 0;
+  const size_t end = std::min(sat.find_first_of(" \n", i), sat.size());
+  return kvmodeler::readVersion(std::string_view(sat).substr(i, end - i), version);
 }
 
 // The SAT text of a modeller entity: group 1 starts a line, group 3 continues it, both

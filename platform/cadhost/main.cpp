@@ -261,6 +261,12 @@ std::string checkedSat(const std::string& path, std::string sat) {
     std::snprintf(where, sizeof where, ": byte 0x%02X at offset %zu is not text", c, k);
     throw UsageError{path + " is not SAT text" + where};
   }
+  // Readers take the version number as an int: one past that is no SAT text.
+  int version = 0;
+  const size_t end = std::min(sat.find_first_of(" \t\r\n", i), sat.size());
+  if (!kvmodeler::readVersion(std::string_view(sat).substr(i, end - i), version))
+    throw UsageError{path + " is not SAT text: the version number that opens it is not a whole "
+                            "number from 0 to " + std::to_string(INT_MAX)};
   return sat;
 }
 

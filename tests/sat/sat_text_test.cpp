@@ -289,6 +289,9 @@ TEST(SatLines, Version) {
       {"20800 96 2 0", 208, false}, {"199", 1, false}, {"-150 0", -1, false},
       {"abc", -1, true},         {"", -1, true},      {" 700", -1, true},
       {"\t700", -1, true},
+      // Past a 32-bit int the number fails the rule; an exponent ends the integer before it.
+      {"2147483647 0 1 0", 21474836, false}, {"2147483648 0 1 0", -1, true},
+      {"99999999999 0 1 0", -1, true}, {"1e999 0 1 0", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -87,6 +87,28 @@ TEST(ModelerRecords, TokenViewsAreReadOnTheirOwn) {
   EXPECT_EQ(cone.cosine, 0.8);
 }
 
+// The header's first number is the version only when it is a whole number an int holds.
+TEST(ModelerRecords, VersionIsAWholeNumberAnIntHolds) {
+  struct Case {
+    const char* first;
+    int version;
+  };
+  const Case cases[] = {
+      {"700", 700},      {"21200", 21200},       {"700.0", 700},         {"0", 0},
+      {"2147483647", 2147483647},                {"2147483648", -1},     {"99999999999", -1},
+      {"1e999", -1},     {"-700", -1},           {"7.5", -1},            {"seven", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    const std::string sat = std::string(c.first) + " 0 1 0\n@7 unknown 12 ACIS 7.0 NT 24 Mon Jan 01 "
+                            "00:00:00 2000\n1 9.9999999999999995e-07 1e-10\nEnd-of-ACIS-data\n";
+    EXPECT_EQ(kvmodeler::readSatModel(sat).version, c.version);
+    int version = -7;
+    EXPECT_EQ(kvmodeler::readVersion(c.first, version), c.version >= 0);
+    EXPECT_EQ(version, c.version >= 0 ? c.version : -7);
+  }
+}
+
 // A spline net of a degree the geometry library cannot evaluate is not read.
 TEST(ModelerRecords, SplineNetsPastDegree31AreNotRead) {
   struct Case {

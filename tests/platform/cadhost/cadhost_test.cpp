@@ -499,6 +499,26 @@ TEST_F(CadhostTest, SplinesPastDegree31DrawNothingAndLeaveNothing) {
   }
 }
 
+TEST_F(CadhostTest, AVersionNumberNoIntHoldsIsNotSatText) {
+  struct Case {
+    const char* first;
+  };
+  const Case cases[] = {{"2147483648"}, {"1e999"}, {"99999999999"}};
+  const fs::path out = dir / "pattern.dxf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::string text = kSat;
+    text.replace(0, 3, c.first);
+    const fs::path face = dir / "face.sat";
+    std::ofstream(face) << text;
+    const auto files = snapshot(dir);
+    Result r = run({face.string(), "-o", out.string()});
+    expectRefusal(r, 2, face.string() + " is not SAT text: the version number that opens it is not "
+                        "a whole number from 0 to 2147483647", files);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 TEST_F(CadhostTest, ADrawingIsNoMoreThanTwentyTimesItsText) {
   // Boundaries of thousands of short arcs: each arc is drawn as what it is, a short piece
   // of a curve, and the drawing stays a few times its text.

@@ -751,6 +751,13 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
   }
   const std::vector<std::string> f = makeDrawing(
       dir / "faceless.dxf", "{\"type\":\"SURFACE\",\"sat_file\":\"" + faceless.string() + "\"}");
+  // Surface entities whose SAT text opens with a version number no int holds.
+  for (const char* version : {"2147483648", "1e999", "99999999999"}) {
+    const fs::path text = io / (std::string("version-") + version + ".sat");
+    std::ofstream(text) << version << cylinderPatch().substr(3);
+    makeDrawing(dir / (std::string("version-") + version + ".dxf"),
+                "{\"type\":\"SURFACE\",\"sat_file\":\"" + text.string() + "\"}");
+  }
   const fs::path noted = dir / "noted.dxf";
   const std::vector<std::string> n =
       makeDrawing(noted, "{\"type\":\"TEXT\",\"text\":\"x\"},{\"type\":\"SURFACE\"," + patch + "}");
@@ -827,6 +834,12 @@ TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
        "not read: 1 TEXT (a kind cadhost does not read), 1 SURFACE (its modeller data does not "
        "decode to SAT text)",
        ""},
+      {"modeller data whose version an int does not hold", {d + "/version-2147483648.dxf", "-o", o},
+       2, "not read: 1 SURFACE (its modeller data does not decode to SAT text)", ""},
+      {"modeller data whose version overflows a double", {d + "/version-1e999.dxf", "-o", o}, 2,
+       "not read: 1 SURFACE (its modeller data does not decode to SAT text)", ""},
+      {"modeller data whose version has eleven digits", {d + "/version-99999999999.dxf", "-o", o},
+       2, "not read: 1 SURFACE (its modeller data does not decode to SAT text)", ""},
       {"truncated drawing", {d + "/cut.dxf", "-o", o}, 2, "cut short", ""},
       {"binary drawing", {d + "/binary.dxf", "-o", o}, 2, "binary DXF", ""},
       {"garbled group code", {d + "/garbled.dxf", "-o", o}, 2, "should hold a group code", ""},
