@@ -334,12 +334,15 @@ int findSpan(int order, int cvCount, const double* knot, double t, int side) {
 
 namespace {
 
-// The basis on scratch tables of order x order (ndu) and 2 x order (a) values, row by row.
-void basisOn(int order, const double* knot, int span, double t, int derCount, double* out,
-             double* ndu, double* left, double* right, double* a) {
+// The basis on scratch tables of rows `width` apart (the stack's fixed width, or the order
+// when 0): order rows (ndu) and 2 rows (a).
+template <int kWidth>
+inline void basisOn(int order, const double* knot, int span, double t, int derCount, double* out,
+                    double* ndu, double* left, double* right, double* a) {
+  const int width = kWidth ? kWidth : order;
   const int p = order - 1;
   const int I = p + span;  // left end of the span in the full knot vector
-  auto N = [ndu, order](int j, int r) -> double& { return ndu[j * order + r]; };
+  auto N = [ndu, width](int j, int r) -> double& { return ndu[j * width + r]; };
   N(0, 0) = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = t - knot[I - j];      // t - U[I+1-j]
@@ -357,7 +360,7 @@ void basisOn(int order, const double* knot, int span, double t, int derCount, do
   for (int d = 1; d <= derCount; ++d)
     for (int j = 0; j <= p; ++j) out[d * order + j] = 0.0;
   const int n = std::min(derCount, p);
-  auto A = [a, order](int s, int j) -> double& { return a[s * order + j]; };
+  auto A = [a, width](int s, int j) -> double& { return a[s * width + j]; };
   for (int r = 0; r <= p; ++r) {
     int s1 = 0, s2 = 1;
     A(0, 0) = 1.0;
@@ -395,14 +398,14 @@ void basisDerivatives(int order, const double* knot, int span, double t, int der
                       double* out) {
   if (order <= kMaxOrder) {
     double ndu[kMaxOrder * kMaxOrder], left[kMaxOrder], right[kMaxOrder], a[2 * kMaxOrder];
-    basisOn(order, knot, span, t, derCount, out, ndu, left, right, a);
+    basisOn<kMaxOrder>(order, knot, span, t, derCount, out, ndu, left, right, a);
     return;
   }
   // Orders past the stack tables come from data (an iso-curve, a closest-point grid of a
   // surface nobody checked): their tables go on the heap.
   std::vector<double> ndu(static_cast<size_t>(order) * order), left(order), right(order),
       a(2 * static_cast<size_t>(order));
-  basisOn(order, knot, span, t, derCount, out, ndu.data(), left.data(), right.data(), a.data());
+  basisOn<0>(order, knot, span, t, derCount, out, ndu.data(), left.data(), right.data(), a.data());
 }
 
 bool evaluateCurve(const Curve& c, double t, int derCount, double* out, int side) {
