@@ -675,6 +675,7 @@ class Reader {
   void readEntities() {
     mSrc.hasEntities = true;
     Group g;
+    if (mScan.peek(g)) mSrc.entitiesBegin = g.at;
     std::vector<Vertex> vertices;
     while (mScan.peek(g)) {
       if (g.code != 0) {

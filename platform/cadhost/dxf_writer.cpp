@@ -66,9 +66,12 @@ class DxfOut {
       }
       return;
     }
+    // Codes right-aligned in three columns, as the format's own writers set them.
     char head[16];
-    char* end = std::to_chars(head, head + sizeof head, code).ptr;
-    put(head, static_cast<size_t>(end - head));
+    char* end = std::to_chars(head + 3, head + sizeof head, code).ptr;
+    char* begin = std::min(end - 3, head + 3);
+    std::fill(begin, head + 3, ' ');
+    put(begin, static_cast<size_t>(end - begin));
     put(mLineEnd.data(), mLineEnd.size());
     put(value, length);
     put(mLineEnd.data(), mLineEnd.size());
@@ -83,15 +86,23 @@ class DxfOut {
     group(code, buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
   }
   // Full precision: a reader gets back the very same double. The same digits as
-  // printf's %.17g, found without its arbitrary-precision arithmetic.
+  // printf's %.17g, found without its arbitrary-precision arithmetic, always with a
+  // decimal point ("0.0", "1.0e-10"): readers that skip an entity line by line take a
+  // bare "0" for the start of the next one.
   void real(int code, double value) {
     if (!mOut) {
       if (!std::isfinite(value)) mBad = "a number that is not finite";
       return;
     }
     char buf[40];
-    const char* end =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17).ptr;
+    char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17).ptr;
+    if (std::find(buf, end, '.') == end) {
+      char* e = std::find(buf, end, 'e');
+      std::memmove(e + 2, e, static_cast<size_t>(end - e));
+      e[0] = '.';
+      e[1] = '0';
+      end += 2;
+    }
     group(code, buf, static_cast<size_t>(end - buf));
   }
   void point(int code, const AcGePoint3d& p) {
@@ -543,27 +554,45 @@ bool writeDxf(const DxfSource& source, const std::vector<AcDbObjectId>& added,
     dxf.raw(text.data() + done, at - done);
     done = at;
   };
-  if (source.seedBegin != DxfSource::npos) {
-    copyUpTo(source.seedBegin);
-    dxf.raw(seed.data(), seed.size());
-    done = source.seedEnd;
+  // The file's text goes out in order, each addition at its place: a header may follow
+  // the entities.
+  const size_t seedAt = source.seedBegin != DxfSource::npos ? source.seedBegin : source.headerEnd;
+  auto writeSeed = [&] {
+    copyUpTo(seedAt);
+    if (source.seedBegin != DxfSource::npos) {
+      dxf.raw(seed.data(), seed.size());
+      done = source.seedEnd;
+    } else {
+      dxf.group(9, "$HANDSEED");
+      dxf.group(5, seed);
+    }
+  };
+  // New entities open the section, ahead of any entity a reader may not know and skip
+  // past them with; solids, regions, bodies and surfaces come after the rest.
+  const size_t entitiesAt = source.hasEntities ? source.entitiesBegin : source.entitiesEnd;
+  auto writeEntities = [&] {
+    copyUpTo(entitiesAt);
+    if (!source.hasEntities) {
+      dxf.group(0, "SECTION");
+      dxf.group(2, "ENTITIES");
+    }
+    for (int modeller = 0; modeller < 2; ++modeller) {
+      for (const AcDbObjectId& id : report.written) {
+        AcDbEntity* ent = nullptr;
+        if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
+        if ((kvhost::modellerText(ent) != nullptr) == (modeller == 1)) writeEntity(dxf, cx, ent);
+        ent->close();
+      }
+    }
+    if (!source.hasEntities) dxf.group(0, "ENDSEC");
+  };
+  if (seedAt < entitiesAt) {
+    writeSeed();
+    writeEntities();
   } else {
-    copyUpTo(source.headerEnd);
-    dxf.group(9, "$HANDSEED");
-    dxf.group(5, seed);
+    writeEntities();
+    writeSeed();
   }
-  copyUpTo(source.entitiesEnd);
-  if (!source.hasEntities) {
-    dxf.group(0, "SECTION");
-    dxf.group(2, "ENTITIES");
-  }
-  for (const AcDbObjectId& id : report.written) {
-    AcDbEntity* ent = nullptr;
-    if (acdbOpenAcDbEntity(ent, id, AcDb::kForRead) != Acad::eOk) continue;
-    writeEntity(dxf, cx, ent);
-    ent->close();
-  }
-  if (!source.hasEntities) dxf.group(0, "ENDSEC");
   copyUpTo(text.size());
   if (!dxf.flush()) {
     error = "the file could not be written";

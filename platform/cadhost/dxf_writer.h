@@ -17,7 +17,8 @@ struct DxfWriteReport {
 };
 
 // Writes `source` as it was read, with the entities `added` (new entities of the
-// drawing's model space, in that order) at the end of its ENTITIES section: in its
+// drawing's model space, in that order, solids, regions, bodies and surfaces after the
+// rest) at the start of its ENTITIES section: in its
 // release and text encoding, owned by model space, with handles above every handle the
 // file uses, and $HANDSEED raised past them. Points, lines, circles, arcs, ellipses,
 // splines, 3D polylines, and solids, regions, bodies and surfaces with their SAT text

@@ -1,7 +1,8 @@
 """Reads a DXF file written by cadhost from a SAT file with ezdxf and checks it against the
-entities the drawing held (a JSON list, in model space order): the file loads as release
-2010, the auditor finds no error, every handle is used once and lies below the header's
-next free handle, and every entity's geometry matches to 1e-12."""
+entities the drawing held (a JSON list, in model space order, which the file keeps but for
+its solids, regions, bodies and surfaces, written after the rest): the file loads as
+release 2010, the auditor finds no error, every handle is used once and lies below the
+header's next free handle, and every entity's geometry matches to 1e-12."""
 import json
 import math
 import sys
@@ -109,6 +110,10 @@ def main():
     if len(sys.argv) > 2:
         with open(sys.argv[2]) as f:
             wanted = json.load(f)
+        # Solids, regions, bodies and surfaces are written after the other entities.
+        modeller = {"3DSOLID", "REGION", "BODY", "SURFACE"}
+        wanted = ([w for w in wanted if w["type"] not in modeller] +
+                  [w for w in wanted if w["type"] in modeller])
         got = list(doc.modelspace())
         if len(got) != len(wanted):
             errors.append(f"{len(got)} entities, expected {len(wanted)}")

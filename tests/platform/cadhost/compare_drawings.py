@@ -7,7 +7,7 @@ picked point and curve.
                                       cannot pick, one a line
   compare_drawings.py compare IN.dxf OUT.dxf
                                       prints one line per fault: the output must pass the
-                                      audit and hold, after the entities of IN, a copy of
+                                      audit and hold, beside the entities of IN, a copy of
                                       every entity of IN the host reads, in order, with the
                                       same geometry (points along each curve in world
                                       coordinates, to 1e-9)"""

@@ -122,19 +122,20 @@ TEST_F(DrawingInputTest, APatchWithCurvesOnItIsDevelopedAndThePicksKeepTheirLeng
   int auditErrors = 0;
   const std::vector<Seen> seen = readDrawing(out, auditErrors);
   EXPECT_EQ(auditErrors, 0);
-  // The drawing's own entities first, as they were, the text too; then the outline and
-  // the three mapped picks, in pick order.
-  ASSERT_GE(seen.size(), 7u + 3u);
+  // The outline and the three mapped picks, in pick order; then the drawing's own
+  // entities, as they were, the text too.
+  ASSERT_GE(seen.size(), 3u + 7u);
+  const size_t own = seen.size() - 7;
   const char* kinds[] = {"SURFACE", "TEXT", "LINE", "SPLINE", "POINT", "3DSOLID", "REGION"};
   for (size_t i = 0; i < 7; ++i) {
-    EXPECT_EQ(seen[i].kind, kinds[i]);
-    EXPECT_EQ(seen[i].handle, handles[i]);
+    EXPECT_EQ(seen[own + i].kind, kinds[i]);
+    EXPECT_EQ(seen[own + i].handle, handles[i]);
   }
-  ASSERT_EQ(seen[2].values.size(), 7u);
-  EXPECT_NEAR(seen[2].values[6], 40.0, 1e-12);
-  const Seen& ruling = seen[seen.size() - 3];
-  const Seen& arc = seen[seen.size() - 2];
-  const Seen& point = seen.back();
+  ASSERT_EQ(seen[own + 2].values.size(), 7u);
+  EXPECT_NEAR(seen[own + 2].values[6], 40.0, 1e-12);
+  const Seen& ruling = seen[own - 3];
+  const Seen& arc = seen[own - 2];
+  const Seen& point = seen[own - 1];
   ASSERT_EQ(ruling.values.size(), 7u);
   ASSERT_EQ(arc.values.size(), 7u);
   ASSERT_EQ(point.kind, "POINT");
@@ -720,6 +721,165 @@ TEST_F(DrawingInputTest, WindowsLineEndsStayWindowsLineEnds) {
   EXPECT_EQ(faults, "");
 }
 
+// A DXF text as its group pairs: the code line as it stands, the value, and where the
+// pair starts.
+struct Pair {
+  std::string code, value;
+  size_t at;
+};
+std::vector<Pair> pairsOf(const std::string& text) {
+  std::vector<Pair> out;
+  for (size_t at = 0; at < text.size();) {
+    const size_t codeEnd = text.find('\n', at);
+    const size_t valueEnd = codeEnd == std::string::npos ? codeEnd : text.find('\n', codeEnd + 1);
+    if (valueEnd == std::string::npos) break;
+    out.push_back({text.substr(at, codeEnd - at), text.substr(codeEnd + 1, valueEnd - codeEnd - 1), at});
+    at = valueEnd + 1;
+  }
+  return out;
+}
+
+// The groups not written as the format's own writers write them, one a line: a code not
+// right-aligned in three columns, a real without a decimal point.
+std::string formFaults(const std::vector<Pair>& pairs) {
+  std::string faults;
+  for (const Pair& p : pairs) {
+    const int code = std::atoi(p.code.c_str());
+    const std::string digits = std::to_string(code);
+    if (p.code != std::string(3 - std::min<size_t>(3, digits.size()), ' ') + digits)
+      faults += "code \"" + p.code + "\"\n";
+    const bool real = (code >= 10 && code < 60) || (code >= 110 && code < 150) ||
+                      (code >= 210 && code < 240) || (code >= 460 && code < 470) ||
+                      (code >= 1010 && code < 1060);
+    if (real && p.value.find('.') == std::string::npos) faults += p.code + " " + p.value + "\n";
+  }
+  return faults;
+}
+
+// The kinds of the entities (not their vertices) in the pairs, from the first group
+// 0 on, up to the end of their section.
+std::vector<std::string> entityKinds(const std::vector<Pair>& pairs) {
+  std::vector<std::string> kinds;
+  bool inPolyline = false;
+  for (const Pair& p : pairs) {
+    if (std::atoi(p.code.c_str()) != 0) continue;
+    if (p.value == "ENDSEC" || p.value == "EOF") break;
+    if (p.value == "SEQEND") inPolyline = false;
+    if (p.value == "SEQEND" || inPolyline) continue;
+    inPolyline = p.value == "POLYLINE";
+    kinds.push_back(p.value);
+  }
+  return kinds;
+}
+
+// The groups of the ENTITIES section of a drawing.
+std::vector<Pair> entitiesSection(const std::string& text) {
+  const size_t at = text.find("\nENTITIES\n");
+  return at == std::string::npos ? std::vector<Pair>() : pairsOf(text.substr(at + 10));
+}
+
+// A drawing made from a SAT file is written as the format's own writers write, its
+// pattern ahead of the surface: a reader that does not know the surface entity and skips
+// it line by line loses nothing of the pattern.
+TEST_F(DrawingInputTest, ADrawingMadeFromASatFileIsInTheWritersFormWithThePatternFirst) {
+  for (const char* name : {"cylinder", "cone-frustum", "bspline-saddle"}) {
+    SCOPED_TRACE(name);
+    const fs::path out = dir / (std::string(name) + ".dxf");
+    Result r = run({std::string(KV_SOURCE_DIR) + "/examples/" + name + ".sat", "-o", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string written = slurp(out);
+    EXPECT_EQ(formFaults(pairsOf(written)), "");
+    const std::vector<std::string> kinds = entityKinds(entitiesSection(written));
+    ASSERT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(kinds.back(), "SURFACE");
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "SURFACE"), 1);
+  }
+}
+
+// A user's drawing gets the pattern at the start of its ENTITIES section, where an entity
+// a reader does not know cannot take it down with it, and keeps every byte of its own
+// text in order; only the value of $HANDSEED (the last, when a header is repeated)
+// changes. A header after the entities is no reason to fail.
+TEST_F(DrawingInputTest, AUsersDrawingKeepsItsTextWithThePatternAtTheStartOfItsEntities) {
+  const fs::path sat = io / "patch.sat", first = io / "first.dxf", last = io / "last.dxf";
+  std::ofstream(sat) << cylinderPatch();
+  const std::string surface = "{\"type\":\"SURFACE\",\"sat_file\":\"" + sat.string() + "\"}";
+  makeDrawing(first, surface + "," + curvesOnPatch());
+  makeDrawing(last, curvesOnPatch() + "," + surface);
+  const std::string base = slurp(first);
+  const size_t headerEnd = base.find("  0\nENDSEC\n") + 11, eof = base.rfind("  0\nEOF");
+  const size_t seedAt = base.find("  9\n$HANDSEED\n"), seedEnd = base.find("\n  9\n", seedAt + 1) + 1;
+  ASSERT_LT(seedEnd, headerEnd);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool ezdxfReads;  // a header of nothing but $HANDSEED is more than it takes
+  };
+  const Case cases[] = {
+      {"the surface last", slurp(last), true},
+      {"the surface first", base, true},
+      {"the header repeated before the end of file",
+       base.substr(0, eof) + base.substr(0, headerEnd) + base.substr(eof), true},
+      {"$HANDSEED in a second header before the end of file",
+       base.substr(0, seedAt) + base.substr(seedEnd, eof - seedEnd) + "  0\nSECTION\n  2\nHEADER\n" +
+           base.substr(seedAt, seedEnd - seedAt) + "  0\nENDSEC\n" + base.substr(eof),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path in = dir / "in.dxf", out = dir / "out.dxf", again = dir / "again.dxf";
+    std::ofstream(in, std::ios::binary | std::ios::trunc) << c.text;
+    Result r = run({in.string(), "-o", out.string(), "--pick-all"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string written = slurp(out);
+
+    // The input with the last $HANDSEED's value as written; then what is added is one
+    // run of entities right after the line that opens the ENTITIES section.
+    const size_t seedIn = c.text.find('\n', c.text.rfind("\n$HANDSEED\n") + 11) + 1;
+    const size_t seedOut = written.find('\n', written.rfind("\n$HANDSEED\n") + 11) + 1;
+    const std::string seed = written.substr(seedOut, written.find('\n', seedOut) - seedOut);
+    std::string expect = c.text;
+    expect.replace(seedIn, c.text.find('\n', seedIn) - seedIn, seed);
+    const size_t at = expect.find("\nENTITIES\n") + 10;
+    ASSERT_GT(written.size(), expect.size());
+    const size_t added = written.size() - expect.size();
+    EXPECT_EQ(written.compare(0, at, expect, 0, at), 0);
+    EXPECT_EQ(written.compare(at + added, std::string::npos, expect, at, std::string::npos), 0);
+    const std::vector<Pair> inserted = pairsOf(written.substr(at, added));
+    EXPECT_EQ(formFaults(inserted), "");
+    // The outline (two arcs and two rulings), the two picked curves and the point.
+    const std::vector<std::string> kinds = entityKinds(inserted);
+    EXPECT_EQ(kinds.size(), 7u);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "POINT"), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "SURFACE"), 0);
+
+    // $HANDSEED lies above every handle, the new ones too.
+    unsigned long long highest = 0;
+    const std::vector<Pair> all = pairsOf(written);
+    for (size_t i = 1; i < all.size(); ++i)
+      if ((all[i].code == "  5" || all[i].code == "105") && all[i - 1].value != "$HANDSEED")
+        highest = std::max(highest, std::stoull(all[i].value, nullptr, 16));
+    EXPECT_GT(std::stoull(seed, nullptr, 16), highest);
+
+    // What was written is read back, and develops again.
+    r = run({out.string(), "-o", again.string(), "--pick-all"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    if (!c.ezdxfReads) continue;
+    // The outline, a quarter turn long and H high, and the picks keep their lengths.
+    std::string faults;
+    const std::vector<Added> pattern = parseAdded(python(KV_SAME_DRAWING, {in.string(), out.string()}), faults);
+    EXPECT_EQ(faults, "");
+    std::vector<double> lengths;
+    for (const Added& a : pattern)
+      if (a.values.size() == 7) lengths.push_back(a.values[6]);
+    std::sort(lengths.begin(), lengths.end());
+    const std::vector<double> expected = {R * (kA1 - kA0), R * kPi / 2, R * kPi / 2, 40.0, H, H};
+    ASSERT_EQ(lengths.size(), expected.size());
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], expected[i], kLengthTol * expected[i]);
+  }
+}
+
 TEST_F(DrawingInputTest, MistakesInDrawingsGiveOneMessageAndTouchNothing) {
   const fs::path sat = io / "patch.sat";
   std::ofstream(sat) << cylinderPatch();
@@ -891,7 +1051,7 @@ TEST_F(DrawingInputTest, AByteOrderMarkOrAnotherNameStillOpensTheDrawing) {
 }
 
 // The pattern drawn for each SAT file, and for the same text inside a drawing: the
-// entities after the surface, with handles and owners left out.
+// entities but the surface, with handles and owners left out.
 class SameFromSatOrDrawing : public DrawingInputTest {
  protected:
   static std::string patternOf(const std::string& dxf) {
@@ -899,12 +1059,11 @@ class SameFromSatOrDrawing : public DrawingInputTest {
     size_t end = dxf.find("\nENDSEC\n", at);
     if (at == std::string::npos || end == std::string::npos) return "no entities";
     std::istringstream in(dxf.substr(at, end - at));
-    std::string code, value, out;
-    int entities = 0;
+    std::string code, value, out, kind;
     while (std::getline(in, code) && std::getline(in, value)) {
       code.erase(0, code.find_first_not_of(' '));
-      if (code == "0") ++entities;
-      if (entities < 2 || code == "5" || code == "330") continue;
+      if (code == "0") kind = value;
+      if (kind == "SURFACE" || code == "5" || code == "330") continue;
       out += code + " " + value + "\n";
     }
     return out;
