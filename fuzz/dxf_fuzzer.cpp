@@ -1,10 +1,11 @@
 // Feeds arbitrary text to the host program's road for a drawing: the text is a DXF file
 // that cadhost opens; its first surface is picked with every other model-space entity
 // (as --pick-all does), plenvar develops it, and the drawing is written back with the new
-// entities. What is written must be a drawing the reader takes back, with the input's
-// bytes in front of the new entities; a fault aborts.
+// entities. What is written must be a drawing the reader takes back, with every byte of
+// the input in order around the new entities; a fault aborts.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -16,6 +17,38 @@
 #include "dxf_writer.h"
 #include "flatten_command.h"
 #include "host_setup.h"
+
+namespace {
+
+// Whether `written` is the input's text with nothing but its $HANDSEED set to `seed` (or,
+// without one, the group naming it added at the end of the header) and one run of
+// entities inserted where the source says new entities go.
+bool keepsInput(const DxfSource& in, const std::string& written, uint64_t seed) {
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(seed));
+  const bool hasSeed = in.seedBegin != DxfSource::npos;
+  const size_t seedAt = hasSeed ? in.seedBegin : in.headerEnd;
+  const size_t seedEnd = hasSeed ? in.seedEnd : in.headerEnd;
+  const std::string& nl = in.lineEnd;
+  const std::string newSeed =
+      hasSeed ? std::string(hex) : "  9" + nl + "$HANDSEED" + nl + "  5" + nl + hex + nl;
+  const size_t entitiesAt = in.hasEntities ? in.entitiesBegin : in.entitiesEnd;
+  const size_t grown = in.text.size() - (seedEnd - seedAt) + newSeed.size();
+  if (written.size() < grown) return false;
+  const size_t added = written.size() - grown;
+  std::string expect;
+  if (seedAt < entitiesAt) {
+    const size_t shift = newSeed.size() - (seedEnd - seedAt);
+    expect = in.text.substr(0, seedAt) + newSeed + in.text.substr(seedEnd, entitiesAt - seedEnd) +
+             written.substr(entitiesAt + shift, added) + in.text.substr(entitiesAt);
+  } else {
+    expect = in.text.substr(0, entitiesAt) + written.substr(entitiesAt, added) +
+             in.text.substr(entitiesAt, seedAt - entitiesAt) + newSeed + in.text.substr(seedEnd);
+  }
+  return expect == written;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzhost::setUp("kv_dxf_fuzz");
@@ -55,10 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // no handle left
   }
   const std::string written = out.str();
-  const DxfSource& in = drawing.source;
-  // Up to $HANDSEED's value the file is as it was.
-  const size_t same = in.seedBegin != DxfSource::npos ? in.seedBegin : in.headerEnd;
-  if (written.compare(0, same, in.text, 0, same) != 0) std::abort();
   kvhost::closeDrawing();
 
   // The written drawing reads back, every entity read before is read again, and each
@@ -70,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       drawing.entityCount + drawing.unread.size() + report.written.size())
     std::abort();
   if (back.source.nextHandle <= drawing.source.nextHandle && !report.written.empty()) std::abort();
+  // Every handle written lies below $HANDSEED, so the seed read back is the one written.
+  if (!keepsInput(drawing.source, written, back.source.nextHandle)) std::abort();
   kvhost::closeDrawing();
   return 0;
 }

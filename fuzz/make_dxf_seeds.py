@@ -8,7 +8,8 @@ surface (a SURFACE from 2007 on, a 3DSOLID before) with curves and a point on it
 entities of the kinds around it (texts, a block with attributes and its references,
 polylines with and without arc segments, paper space, layers with names outside ASCII).
 With the path of cadhost, also the drawings it writes from the example SAT files. Then a
-few built to break: extrusion directions that overflow and underflow, Windows line ends.
+few built to break: extrusion directions that overflow and underflow, Windows line ends,
+the surface last, a header after the entities.
 """
 import math
 import os
@@ -75,6 +76,31 @@ def variant(path, name, change):
         f.write(change(data))
 
 
+def surface_last(data):
+    """The surface moved to the end of the ENTITIES section."""
+    start = data.index(b"  0\nSURFACE\n")
+    end = data.index(b"  0\n", start + 1)
+    surface, data = data[start:end], data[:start] + data[end:]
+    close = data.index(b"  0\nENDSEC\n", data.index(b"\nENTITIES\n"))
+    return data[:close] + surface + data[close:]
+
+
+def header_at_end(data):
+    """The whole header written again before the end of file."""
+    header = data[:data.index(b"  0\nENDSEC\n") + 11]
+    eof = data.rindex(b"  0\nEOF")
+    return data[:eof] + header + data[eof:]
+
+
+def seed_in_second_header(data):
+    """$HANDSEED taken out of the header into a second one before the end of file."""
+    seed = re.search(rb"  9\n\$HANDSEED\n  5\n[0-9A-Fa-f]+\n", data)
+    data = data[:seed.start()] + data[seed.end():]
+    eof = data.rindex(b"  0\nEOF")
+    return (data[:eof] + b"  0\nSECTION\n  2\nHEADER\n" + seed.group(0) + b"  0\nENDSEC\n" +
+            data[eof:])
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     sats = sorted(n for n in os.listdir(EXAMPLES) if n.endswith(".sat"))
@@ -88,6 +114,11 @@ def main():
     variant(base, "hostile-extrusion-underflow.dxf", lambda d: circle.sub(
         lambda m: m.group(1) + m.group(2) + b"210\n1e-200\n220\n0\n230\n0\n", d, count=1))
     variant(base, "windows-line-ends.dxf", lambda d: d.replace(b"\n", b"\r\n"))
+    # Where a reader that skips an entity it does not know may lose what follows, and a
+    # header after the entities.
+    variant(base, "surface-last.dxf", surface_last)
+    variant(base, "header-at-end.dxf", header_at_end)
+    variant(base, "seed-in-second-header.dxf", seed_in_second_header)
     if len(sys.argv) > 1:
         with tempfile.TemporaryDirectory() as tmp:
             for sat in sats:
