@@ -152,9 +152,7 @@ AcGeEntity3d* SurfaceFlattener::mapPointsCylinder(const PointList& points) {
   // The pieces beyond a seam the curve crosses are kept with the stray curves.
   std::vector<AcGeCurve3d*> pieces;
   mapPointsAroundAxis(seam::Polyline{points, {}, nullptr, false}, pieces);
-  if (pieces.empty()) return nullptr;
-  strayCurves.insert(strayCurves.end(), pieces.begin() + 1, pieces.end());
-  return pieces.front();
+  return keepFurtherPieces(pieces);
 }
 
 bool SurfaceFlattener::mapPointCylinder(const AcGePoint3d& point, AcGePoint3d& flatPoint) const {

@@ -309,20 +309,22 @@ bool SurfaceFlattener::developPointsExtrusion(const PointList& points, PointList
   return true;
 }
 
-AcGeCurve3d* SurfaceFlattener::mapPointsExtrusion(const PointList& points) const {
-  PointList flatPoints;
-  if (!developPointsExtrusion(points, flatPoints)) return nullptr;
-  return fitCurve(flatPoints);
+AcGeCurve3d* SurfaceFlattener::mapPointsExtrusion(const PointList& points) {
+  // Point by point, a curve round a closed section would run back across the pattern from
+  // the seam's far side: it is cut there, and the pieces beyond go with the stray curves.
+  std::vector<AcGeCurve3d*> pieces;
+  mapPointsAlongSection(seam::Polyline{points, {}, nullptr, false}, pieces);
+  return keepFurtherPieces(pieces);
 }
 
-AcGeCurve3d* SurfaceFlattener::developCurveExtrusion(const AcGeNurbCurve3d* curve) const {
+AcGeCurve3d* SurfaceFlattener::developCurveExtrusion(const AcGeNurbCurve3d* curve) {
   if (!curve) return nullptr;
   PointList samples;
   sampleSpline(curve, samples);
   return mapPointsExtrusion(samples);
 }
 
-AcGeCurve3d* SurfaceFlattener::developEdgeExtrusion(const ON_Curve* curve) const {
+AcGeCurve3d* SurfaceFlattener::developEdgeExtrusion(const ON_Curve* curve) {
   AcGeNurbCurve3d* copy = toAcGeNurbCurve3d(curve);
   AcGeCurve3d* out = developCurveExtrusion(copy);
   delete copy;
@@ -493,6 +495,15 @@ void SurfaceFlattener::developAlongSection(std::vector<seam::Polyline> lines,
 
 AcGeNurbCurve3d* SurfaceFlattener::fitAlongSection(seam::Flat& chain, const seam::Model& model) const {
   return fitChain(chain, model, alongSection(model.period), fitTolerance, fitLeft);
+}
+
+void SurfaceFlattener::mapPointsAlongSection(seam::Polyline line,
+                                             std::vector<AcGeCurve3d*>& pieces) const {
+  const seam::Model model = sectionModel();
+  developAlongSection({std::move(line)}, model, [&](size_t, std::vector<seam::Flat>& chains) {
+    for (seam::Flat& chain : chains)
+      if (AcGeCurve3d* c = fitAlongSection(chain, model)) pieces.push_back(c);
+  });
 }
 
 bool SurfaceFlattener::developExtrusion() {

@@ -154,7 +154,12 @@ bool SurfaceFlattener::mapPointByKind(const AcGePoint3d& point, AcGePoint3d& fla
 
 AcGeCurve3d* SurfaceFlattener::mapCurve(const AcDbCurve* curve) {
   std::vector<AcGeCurve3d*> pieces;
-  if (!mapCurvePieces(curve, pieces)) return nullptr;
+  mapCurvePieces(curve, pieces);
+  return keepFurtherPieces(pieces);
+}
+
+AcGeCurve3d* SurfaceFlattener::keepFurtherPieces(const std::vector<AcGeCurve3d*>& pieces) {
+  if (pieces.empty()) return nullptr;
   // Pieces beyond a seam the curve crosses stay with the stray curves.
   strayCurves.insert(strayCurves.end(), pieces.begin() + 1, pieces.end());
   return pieces.front();
@@ -175,14 +180,9 @@ bool SurfaceFlattener::mapCurvePieces(const AcDbCurve* curve, std::vector<AcGeCu
     case kKindCylinderFromArcs:
       mapPointsAroundAxis(line, pieces);
       break;
-    case kKindExtrusion: {
-      const seam::Model model = sectionModel();
-      developAlongSection({std::move(line)}, model, [&](size_t, std::vector<seam::Flat>& chains) {
-        for (seam::Flat& chain : chains)
-          if (AcGeCurve3d* c = fitAlongSection(chain, model)) pieces.push_back(c);
-      });
+    case kKindExtrusion:
+      mapPointsAlongSection(std::move(line), pieces);
       break;
-    }
     default:
       break;
   }

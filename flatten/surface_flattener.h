@@ -192,14 +192,16 @@ class SurfaceFlattener {
   // mapPointExtrusion of every point, appended in order; false at the first point that
   // fails, with the points before it appended.
   bool developPointsExtrusion(const PointList& points, PointList& flat) const;
-  // The developed points fitted into a new curve, owned by the caller; null when a point
-  // cannot be developed or the fit fails.
-  AcGeCurve3d* mapPointsExtrusion(const PointList& points) const;
+  // The points (world) developed along the section as a picked curve's are
+  // (mapPointsAlongSection) and fitted: the first piece, owned by the caller; the pieces
+  // beyond a closed section's seam go to strayCurves. Null when a point cannot be
+  // developed or no fit succeeds.
+  AcGeCurve3d* mapPointsExtrusion(const PointList& points);
   // A host spline (world) sampled as a boundary edge is and mapped with
   // mapPointsExtrusion; null for a null curve or when that fails.
-  AcGeCurve3d* developCurveExtrusion(const AcGeNurbCurve3d* curve) const;
+  AcGeCurve3d* developCurveExtrusion(const AcGeNurbCurve3d* curve);
   // developCurveExtrusion of the host copy of an openNURBS curve; null without a copy.
-  AcGeCurve3d* developEdgeExtrusion(const ON_Curve* curve) const;
+  AcGeCurve3d* developEdgeExtrusion(const ON_Curve* curve);
   // The section closes on itself: its length and its start (local frame, z = 0). False
   // without pieces, when its ends lie 1e-5 of the face's size or more apart in the
   // section's plane, or when it has no length.
@@ -225,6 +227,10 @@ class SurfaceFlattener {
   // A chain developed along the section by the model fitted (fitChain) within
   // fitTolerance. Owned by the caller; null when the fit fails.
   AcGeNurbCurve3d* fitAlongSection(seam::Flat& chain, const seam::Model& model) const;
+  // A picked polyline (world; a known curve when it comes with its parameters and curve)
+  // developed along the section (sectionModel); each chain fitted and appended, owned by
+  // the caller (a chain whose fit fails is left out).
+  void mapPointsAlongSection(seam::Polyline line, std::vector<AcGeCurve3d*>& pieces) const;
 
   // ---- General method ----
   // buildFlatGrid, then every parameter-space curve of every loop mapped through the grid
@@ -353,6 +359,9 @@ class SurfaceFlattener {
   void dropOutlineFrom(size_t firstRow);
   // mapPoint by the surface kind, before the image is checked.
   bool mapPointByKind(const AcGePoint3d& point, AcGePoint3d& flat);
+  // The first of a mapped curve's pieces, for the caller; the further ones, beyond a seam,
+  // go to strayCurves. Null when there are none.
+  AcGeCurve3d* keepFurtherPieces(const std::vector<AcGeCurve3d*>& pieces);
   // A flat point moved by whole turns to where the outline is: a picked point just beside
   // the seam maps beside the outline's seam edge, not a turn away. Only for the cones and
   // cylinders (kKindConeFromBoundaries, kKindConeDescription, kKindCylinderFromArcs) and
