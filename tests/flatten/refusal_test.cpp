@@ -203,7 +203,9 @@ TEST(Refusals, SplinesOfADegreeTheLibraryCannotEvaluateAreUnreadable) {
     kvhost::clearTranscript();
     SatRun run(hostile::parabolaExtrusion(c.surfaceDegree, c.edgeDegree));
     EXPECT_FALSE(run.ok);
-    if (run.f) EXPECT_EQ(flatfix::curveCount(run.f->outline()), 0u);
+    if (run.f) {
+      EXPECT_EQ(flatfix::curveCount(run.f->outline()), 0u);
+    }
     EXPECT_EQ(kvhost::transcript(), c.message);
   }
 }
