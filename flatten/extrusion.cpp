@@ -1,22 +1,53 @@
 // Extrusion: a profile of lines and circular arcs swept along straight rulings develops
 // to (length along the profile, height along the rulings).
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "chain_fit.h"
 #include "flatten_constants.h"
 #include "gearc2d.h"
+#include "geintrvl.h"
 #include "gelnsg2d.h"
 #include "genurb3d.h"
 #include "geometry_converters.h"
 #include "surface_flattener.h"
+
+namespace {
+
+// The part of the curve from knot index `first` to knot index `last`, each the start of a
+// run of full multiplicity or an end of the curve, its control points and knots copied as
+// they stand: what splitting a clamped curve there leaves.
+ON_NurbsCurve* knotSlice(const ON_NurbsCurve& curve, int first, int last) {
+  const int d = curve.Degree(), size = curve.CVSize();
+  ON_NurbsCurve* piece =
+      ON_NurbsCurve::New(curve.Dimension(), curve.IsRational(), curve.Order(), last - first + 1);
+  for (int i = first; i <= last; ++i) std::copy(curve.CV(i), curve.CV(i) + size, piece->CV(i - first));
+  for (int k = first; k < last + d; ++k) piece->SetKnot(k - first, curve.Knot(k));
+  return piece;
+}
+
+// Splitting the curve piece by piece leaves exactly its slices: it is sound, as a split
+// demands, clamped, and no two of its knots lie within the rounding a split snaps to a
+// knot, so that no cut moves or fails.
+bool splitsIntoSlices(const ON_NurbsCurve& curve) {
+  if (!curve.IsValid() || !curve.IsClamped(2)) return false;
+  const double snap = 2.0 * ON_SQRT_EPSILON * curve.Domain().Length();
+  for (int k = 1; k < curve.KnotCount(); ++k) {
+    const double gap = curve.Knot(k) - curve.Knot(k - 1);
+    if (gap != 0.0 && !(gap > snap)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool splitAtFullKnots(ON_NurbsCurve*& curve, std::vector<ON_Curve*>& pieces) {
   if (!curve) return false;
   const int d = curve->Degree();
   const int count = curve->KnotCount();
   std::vector<double> values;
-  std::vector<int> mult;
+  std::vector<int> mult, starts;
   for (int i = 0; i < count;) {
     const int m = curve->KnotMultiplicity(i);
     if (m <= 0) return false;
@@ -24,10 +55,25 @@ bool splitAtFullKnots(ON_NurbsCurve*& curve, std::vector<ON_Curve*>& pieces) {
     const bool end = (i == 0 || i == count - d - 1);
     values.push_back(curve->Knot(i));
     mult.push_back(end ? m - 1 : m);
+    starts.push_back(i);
     i += m;
   }
   if (values.size() == 2) {
     pieces.push_back(curve);
+    curve = nullptr;
+    return true;
+  }
+  // Cut in one pass where that is what the splits would give: splitting the rest again
+  // at every cut copies it again, and a section of many spans would cost their square.
+  if (splitsIntoSlices(*curve)) {
+    int from = 0;
+    for (size_t k = 1; k + 1 < values.size(); ++k) {
+      if (mult[k] != d) continue;
+      pieces.push_back(knotSlice(*curve, from, starts[k]));
+      from = starts[k];
+    }
+    pieces.push_back(knotSlice(*curve, from, curve->CVCount() - 1));
+    delete curve;
     curve = nullptr;
     return true;
   }
@@ -162,6 +208,7 @@ bool SurfaceFlattener::prepareExtrusion() {
     toLocal(record.end);
     if (record.isArc == kArcPiece) toLocal(record.centre);
   }
+  measureSection();
   return true;
 }
 
@@ -217,44 +264,140 @@ bool lineTakesPoint(const SectionSegment& r, const AcGePoint3d& P, const AcGePoi
 
 }  // namespace
 
-bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& length) const {
-  length = 0.0;
-  const AcGePoint3d P(point.x, point.y, 0.0);
-  const size_t count = std::min(localSegmentsB.size(), sectionSegments.size());
-  for (size_t i = 0; i < count; ++i) {
+namespace {
+
+// The box outside which the piece takes no point (the tests above), but for the slack of
+// a straight piece's ends, which the search adds: an arc's circle grown by its share of the
+// radius; a straight piece's ends, with its records', grown by the farthest a point in
+// line with them within the section cosine lies off it (under the length times the tangent
+// of that angle); any other curve's control points (the curve lies among them where its
+// weights are positive), grown by its share of the piece's size. A piece whose nearest
+// point could fail to be found, whatever the point, is tried for every point.
+flat::PlaneBox pieceReach(const AcGeCurve3d& piece, const SectionSegment& r) {
+  AcGePoint3d S, E;
+  if (!piece.hasStartPoint(S) || !piece.hasEndPoint(E)) return flat::PlaneBox::everywhere();
+  if (r.isArc == kArcPiece) {
+    const double reach = r.radius + flat::kOnArcShare * r.radius;
+    return flat::PlaneBox::spanning(r.centre.x - reach, r.centre.y - reach, r.centre.x + reach,
+                                    r.centre.y + reach);
+  }
+  if (r.isArc != kCurvedPiece) {
+    flat::PlaneBox box = flat::PlaneBox::spanning(r.start.x, r.start.y, r.end.x, r.end.y);
+    box.add(S.x, S.y);
+    box.add(E.x, E.y);
+    const double c = flat::kSectionCosine;
+    const double length = std::hypot(r.end.x - r.start.x, r.end.y - r.start.y);
+    box.grow(length * std::sqrt(1.0 - c * c) / c);
+    return box;
+  }
+  if (piece.type() != AcGe::kNurbCurve3d) return flat::PlaneBox::everywhere();
+  const AcGeNurbCurve3d& nurbs = static_cast<const AcGeNurbCurve3d&>(piece);
+  const int n = nurbs.numControlPoints();
+  if (n == 0) return flat::PlaneBox::everywhere();
+  const AcGePoint3d first = nurbs.controlPointAt(0);
+  flat::PlaneBox box = flat::PlaneBox::spanning(first.x, first.y, first.x, first.y);
+  const double far = flat::SectionPieces::kFar;
+  for (int i = 0; i < n; ++i) {
+    const AcGePoint3d q = nurbs.controlPointAt(i);
+    box.add(q.x, q.y);
+    // Weights far from 1 or not positive put the curve outside its control points or its
+    // points beyond the numbers.
+    const double w = i < nurbs.numWeights() ? nurbs.weightAt(i) : 1.0;
+    if (!(w >= 1.0 / far && w <= far)) return flat::PlaneBox::everywhere();
+  }
+  AcGeInterval interval;
+  piece.getInterval(interval);
+  AcGePoint3d M = piece.evalPoint(0.5 * (interval.lowerBound() + interval.upperBound()));
+  M.z = 0.0;
+  S.z = 0.0;
+  E.z = 0.0;
+  box.grow(flat::kOnArcShare * (S.distanceTo(M) + M.distanceTo(E)));
+  return box;
+}
+
+}  // namespace
+
+void SurfaceFlattener::measureSection() {
+  sectionPieces.clear();
+  for (size_t i = 0; i < localSegmentsB.size(); ++i) {
     const AcGeCurve3d* piece = localSegmentsB[i];
-    const SectionSegment& r = sectionSegments[i];
-    AcGePoint3d S, E;
-    if (!piece->hasStartPoint(S) || !piece->hasEndPoint(E)) return false;
-    S.z = 0.0;
-    E.z = 0.0;
     AcGeInterval interval;
     piece->getInterval(interval);
-    const double t0 = interval.lowerBound(), t1 = interval.upperBound();
-    bool on = false;
-    double t = t0;
-    bool haveT = false;
-    if (r.isArc == kArcPiece) {
-      on = arcTakesPoint(*piece, r, P, S, E, t0, t1);
-    } else if (r.isArc == kCurvedPiece) {
-      // Any other curve takes the point when its nearest point lies as near as an arc's
-      // would, measured against the piece's length.
-      AcGePoint3d M = piece->evalPoint(0.5 * (t0 + t1));
-      M.z = 0.0;
-      const double size = S.distanceTo(M) + M.distanceTo(E);
-      if (!nearestOnPiece(*piece, P, t0, t1, t)) return false;
-      haveT = true;
-      on = distanceInPlane(*piece, t, P) < flat::kOnArcShare * size;
-    } else {
-      on = lineTakesPoint(r, P, S, E, faceScale.length(flat::kSectionShare));
-    }
-    if (on) {
-      if (!haveT && !nearestOnPiece(*piece, P, t0, t1, t)) return false;
-      length += lengthOnPieceTo(i, P, t);
-      return true;
-    }
-    length += piece->length(t0, t1);
+    const double length = piece->length(interval.lowerBound(), interval.upperBound());
+    sectionPieces.add(length, i < sectionSegments.size() ? pieceReach(*piece, sectionSegments[i])
+                                                         : flat::PlaneBox::everywhere());
   }
+  sectionPieces.build();
+}
+
+bool SurfaceFlattener::sectionMeasured() const {
+  return sectionPieces.size() == localSegmentsB.size() && !localSegmentsB.empty();
+}
+
+double SurfaceFlattener::pieceLength(size_t i) const {
+  if (sectionMeasured()) return sectionPieces.length(i);
+  const AcGeCurve3d* piece = localSegmentsB[i];
+  AcGeInterval interval;
+  piece->getInterval(interval);
+  return piece->length(interval.lowerBound(), interval.upperBound());
+}
+
+flat::PieceAnswer SurfaceFlattener::measureOnPiece(size_t i, const AcGePoint3d& P, double near,
+                                                  double before, double& length) const {
+  if (i >= sectionSegments.size()) return flat::PieceAnswer::kPassed;
+  const AcGeCurve3d* piece = localSegmentsB[i];
+  const SectionSegment& r = sectionSegments[i];
+  AcGePoint3d S, E;
+  if (!piece->hasStartPoint(S) || !piece->hasEndPoint(E)) return flat::PieceAnswer::kFailed;
+  S.z = 0.0;
+  E.z = 0.0;
+  AcGeInterval interval;
+  piece->getInterval(interval);
+  const double t0 = interval.lowerBound(), t1 = interval.upperBound();
+  bool on = false;
+  double t = t0;
+  bool haveT = false;
+  if (r.isArc == kArcPiece) {
+    on = arcTakesPoint(*piece, r, P, S, E, t0, t1);
+  } else if (r.isArc == kCurvedPiece) {
+    // Any other curve takes the point when its nearest point lies as near as an arc's
+    // would, measured against the piece's length.
+    AcGePoint3d M = piece->evalPoint(0.5 * (t0 + t1));
+    M.z = 0.0;
+    const double size = S.distanceTo(M) + M.distanceTo(E);
+    if (!nearestOnPiece(*piece, P, t0, t1, t)) return flat::PieceAnswer::kFailed;
+    haveT = true;
+    on = distanceInPlane(*piece, t, P) < flat::kOnArcShare * size;
+  } else {
+    on = lineTakesPoint(r, P, S, E, near);
+  }
+  if (!on) return flat::PieceAnswer::kPassed;
+  if (!haveT && !nearestOnPiece(*piece, P, t0, t1, t)) return flat::PieceAnswer::kFailed;
+  length = before + lengthOnPieceTo(i, P, t);
+  return flat::PieceAnswer::kTaken;
+}
+
+bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& length) const {
+  length = 0.0;
+  if (knownLengths.recall(point.x, point.y, length)) return true;
+  const AcGePoint3d P(point.x, point.y, 0.0);
+  const double near = faceScale.length(flat::kSectionShare);
+  flat::PieceAnswer answer = flat::PieceAnswer::kPassed;
+  if (sectionMeasured()) {
+    // Only the pieces whose boxes hold the point are tried, in order; the lengths before
+    // them were summed once.
+    answer = sectionPieces.firstTaking(P.x, P.y, near, [&](size_t i) {
+      return measureOnPiece(i, P, near, sectionPieces.before(i), length);
+    });
+  } else {
+    double before = 0.0;
+    const size_t count = std::min(localSegmentsB.size(), sectionSegments.size());
+    for (size_t i = 0; i < count && answer == flat::PieceAnswer::kPassed; ++i) {
+      answer = measureOnPiece(i, P, near, before, length);
+      before += pieceLength(i);
+    }
+  }
+  if (answer != flat::PieceAnswer::kPassed) return answer == flat::PieceAnswer::kTaken;
   if (!sectionCurve) return false;
   AcGeInterval interval;
   sectionCurve->getInterval(interval);
@@ -279,8 +422,10 @@ double SurfaceFlattener::lengthOnPieceTo(size_t i, const AcGePoint3d& P, double 
     double u = 0.0;
     if (nearestOnPiece(*next, P, nextInterval.lowerBound(), nextInterval.upperBound(), u) &&
         distanceInPlane(*next, u, P) < distanceInPlane(*piece, t, P))
-      return piece->length(t0, t1) + next->length(nextInterval.lowerBound(), u);
+      return pieceLength(i) + next->length(nextInterval.lowerBound(), u);
   }
+  // At the piece's end the length is the whole piece's, measured once.
+  if (t == t1) return pieceLength(i);
   return t > t0 ? piece->length(t0, t) : 0.0;
 }
 
@@ -339,12 +484,9 @@ bool SurfaceFlattener::closedSection(double& length, AcGePoint3d& start) const {
   s.z = 0.0;
   e.z = 0.0;
   if (s.distanceTo(e) >= faceScale.length(flat::kSectionShare)) return false;
-  length = 0.0;
-  for (const AcGeCurve3d* piece : localSegmentsB) {
-    AcGeInterval interval;
-    piece->getInterval(interval);
-    length += piece->length(interval.lowerBound(), interval.upperBound());
-  }
+  length = sectionMeasured() ? sectionPieces.total() : 0.0;
+  if (!sectionMeasured())
+    for (size_t i = 0; i < localSegmentsB.size(); ++i) length += pieceLength(i);
   start = s;
   return length > 0.0;
 }
@@ -395,11 +537,12 @@ seam::Model SurfaceFlattener::sectionSeam(double length, const AcGePoint3d& star
 
 bool SurfaceFlattener::sectionPointAt(double s, AcGePoint3d& point, AcGeVector3d& direction) const {
   double before = 0.0;
-  for (const AcGeCurve3d* piece : localSegmentsB) {
+  for (size_t i = 0; i < localSegmentsB.size(); ++i) {
+    const AcGeCurve3d* piece = localSegmentsB[i];
     AcGeInterval interval;
     piece->getInterval(interval);
     const double t0 = interval.lowerBound(), t1 = interval.upperBound();
-    const double length = piece->length(t0, t1);
+    const double length = pieceLength(i);
     if (s > before + length) {
       before += length;
       continue;
@@ -421,6 +564,7 @@ bool SurfaceFlattener::sectionPointAt(double s, AcGePoint3d& point, AcGeVector3d
 }
 
 void SurfaceFlattener::cutClearOfHoles(const std::vector<std::vector<seam::Polyline>>& loopLines) {
+  knownLengths.clear();
   double length = 0.0;
   AcGePoint3d start;
   if (!closedSection(length, start)) return;
@@ -430,7 +574,10 @@ void SurfaceFlattener::cutClearOfHoles(const std::vector<std::vector<seam::Polyl
     for (const seam::Polyline& line : lines)
       for (AcGePoint3d p : line.points) {
         double s = 0.0;
-        if (lengthAlongSection(p.transformBy(localFrame), s)) loops.back().push_back(s);
+        if (!lengthAlongSection(p.transformBy(localFrame), s)) continue;
+        loops.back().push_back(s);
+        // The development measures the same points again.
+        knownLengths.remember(p.x, p.y, s);
       }
   }
   double at = 0.0;

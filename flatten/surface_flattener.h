@@ -14,6 +14,7 @@
 #include "opennurbs.h"
 #include "sat_holders.h"
 #include "seam_pieces.h"
+#include "section_pieces.h"
 
 class AcDbCurve;
 class AcGeCurve3d;
@@ -164,7 +165,7 @@ class SurfaceFlattener {
   // counts differ or are 0, no piece is curved, two matching pieces differ in length by
   // more than the shape tolerance, a host copy cannot be made, or the edges that would set
   // the frame are no longer than it (a curved piece that closes on itself sets it by its
-  // middle).
+  // middle). The pieces are cut in one pass and measured once (sectionPieces).
   bool prepareExtrusion();
   // prepareExtrusion, then every boundary loop into one outline row of developed edges,
   // each run the way its loop runs, a curved edge fitted to follow its exact development
@@ -180,7 +181,9 @@ class SurfaceFlattener {
   // lies past the end nearer to that; a point no piece takes is measured on the whole
   // section curve. False when a piece has no end points, no piece takes the point and there
   // is no section curve, or the point's parameter lies outside that curve. Lengths
-  // integrated on the curves (host lengths, default tolerance).
+  // integrated on the curves (host lengths, default tolerance), the whole pieces' once
+  // (sectionPieces); only the pieces whose boxes hold the point are tried, and a point
+  // already measured (knownLengths) is not measured again.
   bool lengthAlongSection(const AcGePoint3d& point, double& length) const;
   // The length along piece i of the section up to P's nearest parameter t on it (P in
   // z = 0), or, when t is the piece's end and P lies nearer the next piece, the whole
@@ -473,11 +476,29 @@ class SurfaceFlattener {
   bool apexLoop = false;
   std::vector<SectionSegment> sectionSegments;
   AcGeCurve3d* sectionCurve = nullptr;  // owned
+  // The lengths of localSegmentsB and the boxes of the points each may take, measured by
+  // prepareExtrusion once its pieces are in place.
+  flat::SectionPieces sectionPieces;
+  // Lengths along the section of the boundary's samples (local frame) that cutClearOfHoles
+  // measured, for lengthAlongSection.
+  flat::KnownLengths knownLengths;
   bool coneFromBoundaries = false;
   std::vector<std::vector<AngleList>> edgeAngles;
   ConeDescription* cone = nullptr;  // owned only when coneFromBoundaries
 
  private:
+  // sectionPieces measured from localSegmentsB and sectionSegments.
+  void measureSection();
+  // sectionPieces describes localSegmentsB (none of them changed since they were measured).
+  bool sectionMeasured() const;
+  // The whole length of piece i of localSegmentsB, as measured or measured now.
+  double pieceLength(size_t i) const;
+  // Whether piece i takes P (local frame, z = 0; `near` the slack at a straight piece's
+  // ends), as lengthAlongSection tries it: when it does, `length` becomes `before` (the
+  // pieces before it) and the length along it up to P. kFailed when the piece has no ends
+  // or P no nearest point on it.
+  flat::PieceAnswer measureOnPiece(size_t i, const AcGePoint3d& P, double near, double before,
+                                   double& length) const;
   // Turns localFrame, frameX and frameY about the axis so that local +x points at the
   // point (given in the current local frame); baseRadius and apexHeight stay.
   void turnFrameToward(const AcGePoint3d& localPoint);

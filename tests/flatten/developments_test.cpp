@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "acadhost.h"
 #include "flatten_fixtures.h"
@@ -241,6 +243,77 @@ TEST(Developments, SplitAtFullKnots) {
     for (size_t k = 1; k < pieces.size(); ++k)
       EXPECT_LT(pieces[k - 1]->PointAtEnd().DistanceTo(pieces[k]->PointAtStart()), 1e-12);
     for (ON_Curve* p : pieces) delete p;
+  }
+}
+
+// The curve split at the knots given, one after the other, as ON_Curve::Split leaves it:
+// null when a split fails.
+std::vector<std::unique_ptr<ON_NurbsCurve>> splitOneByOne(const ON_NurbsCurve& curve,
+                                                          const std::vector<double>& at) {
+  std::vector<std::unique_ptr<ON_NurbsCurve>> pieces;
+  auto rest = std::make_unique<ON_NurbsCurve>(curve);
+  for (double t : at) {
+    ON_Curve* left = nullptr;
+    ON_Curve* right = nullptr;
+    if (!rest->Split(t, left, right)) return {};
+    pieces.emplace_back(ON_NurbsCurve::Cast(left));
+    rest.reset(ON_NurbsCurve::Cast(right));
+  }
+  pieces.push_back(std::move(rest));
+  return pieces;
+}
+
+TEST(Developments, SplitAtFullKnotsCutsAsSplittingDoes) {
+  // The pieces are, to the bit, what splitting the rest again at every cut gives: every
+  // control point and knot.
+  struct Case {
+    const char* name;
+    ON_NurbsCurve* curve;
+    std::vector<double> cuts;
+  };
+  auto* zig = ON_NurbsCurve::New(3, true, 2, 51);
+  for (int k = 0; k <= 50; ++k) {
+    zig->SetKnot(k, 0.1 * k);
+    zig->SetCV(k, ON_4dPoint(0.1 * k * 0.7, (k % 2) * 0.3, 1, 0.7));
+  }
+  std::vector<double> zigCuts;
+  for (int k = 1; k < 49; ++k) zigCuts.push_back(zig->Knot(k));
+  // Unclamped: its first split clamps the ends of both parts.
+  auto* open = ON_NurbsCurve::New(3, false, 3, 6);
+  const double openKnots[] = {-1, 0, 1, 1, 2, 3, 4};
+  for (int k = 0; k < 7; ++k) open->SetKnot(k, openKnots[k]);
+  for (int j = 0; j < 6; ++j) open->SetCV(j, ON_3dPoint(j, j * j % 3, 0));
+  // Two knots a hair apart: a split there snaps onto the first of them.
+  auto* close = ON_NurbsCurve::New(3, false, 2, 5);
+  const double closeKnots[] = {0, 1, 1 + 1e-12, 2, 3};
+  for (int k = 0; k < 5; ++k) close->SetKnot(k, closeKnots[k]);
+  for (int j = 0; j < 5; ++j) close->SetCV(j, ON_3dPoint(j, j % 2, 0));
+  Case cases[] = {{"lines and an arc joined at full knots", profile(4, 3, 5, 0), {1, 2}},
+                  {"rational degree-1 zigzag of 50 spans", zig, zigCuts},
+                  {"unclamped quadratic", open, {1}},
+                  {"degree 1 with two knots 1e-12 apart", close, {1, 1 + 1e-12}}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ON_NurbsCurve> original(new ON_NurbsCurve(*c.curve));
+    const auto expected = splitOneByOne(*original, c.cuts);
+    std::vector<ON_Curve*> pieces;
+    const bool split = splitAtFullKnots(c.curve, pieces);
+    std::vector<std::unique_ptr<ON_Curve>> owned(pieces.begin(), pieces.end());
+    std::unique_ptr<ON_NurbsCurve> rest(c.curve);
+    ASSERT_EQ(split, !expected.empty());
+    if (!split) continue;
+    ASSERT_EQ(pieces.size(), expected.size());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const ON_NurbsCurve* got = ON_NurbsCurve::Cast(pieces[k]);
+      const ON_NurbsCurve& want = *expected[k];
+      ASSERT_NE(got, nullptr);
+      ASSERT_EQ(got->Order(), want.Order()) << k;
+      ASSERT_EQ(got->IsRational(), want.IsRational()) << k;
+      ASSERT_EQ(got->CVCount(), want.CVCount()) << k;
+      for (int i = 0; i < want.KnotCount(); ++i) EXPECT_EQ(got->Knot(i), want.Knot(i)) << k << " " << i;
+      for (int i = 0; i < want.CVCount(); ++i)
+        for (int d = 0; d < want.CVSize(); ++d) EXPECT_EQ(got->CV(i)[d], want.CV(i)[d]) << k << " " << i;
+    }
   }
 }
 

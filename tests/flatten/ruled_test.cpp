@@ -11,6 +11,7 @@
 
 #include "flatten_fixtures.h"
 #include "sat_run.h"
+#include "zigzag_extrusion.h"
 
 using flatfix::kPi;
 using flatfix::SatRun;
@@ -266,6 +267,51 @@ TEST(RuledFaces, ExtrusionWhoseLoopHoldsArcEdges) {
         EXPECT_EQ(meets, 1) << k;
       }
     }
+  }
+}
+
+TEST(RuledFaces, ZigzagSectionDevelopsToItsLength) {
+  // One degree-1 B-spline of 200 spans swept along z: cut at every corner but the last
+  // (the last two spans stay one piece, measured on the curve itself), the face develops to
+  // the rectangle as wide as the zigzag is long, and every point lies at its length along it.
+  const int spans = 200;
+  const double hypot = std::hypot(zigzag::kStep, zigzag::kRise), L = zigzag::length(spans);
+  SatRun run(zigzag::face(spans));
+  ASSERT_TRUE(run.ok);
+  ASSERT_EQ(run.f->getSurfaceKind(), kKindExtrusion);
+  ASSERT_EQ(run.f->segmentsB.size(), static_cast<size_t>(spans - 1));
+  for (int k = 0; k + 1 < spans - 1; ++k) {
+    const ON_3dPoint corner(k * zigzag::kStep, (k % 2) * zigzag::kRise, 0);
+    const ON_3dPoint next((k + 1) * zigzag::kStep, ((k + 1) % 2) * zigzag::kRise, 0);
+    ASSERT_EQ(run.f->segmentsB[k]->PointAtStart().DistanceTo(corner), 0.0) << k;
+    ASSERT_EQ(run.f->segmentsB[k]->PointAtEnd().DistanceTo(next), 0.0) << k;
+  }
+  const flatfix::Box box = flatfix::outlineBox(run.f->outline());
+  EXPECT_NEAR(box.x1 - box.x0, L, 1e-9 * L);
+  EXPECT_NEAR(box.y1 - box.y0, zigzag::kHeight, 1e-9 * L);
+
+  struct Pick {
+    const char* name;
+    double along;  // spans from the start, fractions inside a span
+    double z;
+  };
+  const Pick picks[] = {{"the section's start", 0.0, 0.0},
+                        {"a third into the first span", 1.0 / 3, 2.0},
+                        {"a corner half way", 100.0, 5.0},
+                        {"a quarter into a span half way", 100.25, 7.5},
+                        {"the corner inside the last piece", spans - 1.0, 3.0},
+                        {"inside the last piece", spans - 0.4, 9.0},
+                        {"the section's end", double(spans), zigzag::kHeight}};
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.name);
+    const int k = std::min(static_cast<int>(p.along), spans - 1);
+    const double f = p.along - k;
+    const double y0 = (k % 2) * zigzag::kRise, y1 = ((k + 1) % 2) * zigzag::kRise;
+    const AcGePoint3d point(p.along * zigzag::kStep, y0 + f * (y1 - y0), p.z);
+    AcGePoint3d flat;
+    ASSERT_TRUE(run.f->mapPoint(point, flat));
+    EXPECT_NEAR(flat.x, p.along * hypot, 1e-9 * L);
+    EXPECT_NEAR(flat.y, p.z, 1e-9 * L);
   }
 }
 

@@ -1,0 +1,132 @@
+// The pieces of an extrusion's section, measured once: the length of the section before
+// each piece, summed from the first in order, and a tree of boxes over runs of consecutive
+// pieces, so that the pieces that may take a point are found by descending it instead of
+// trying, and measuring, every piece before them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace flat {
+
+// A box in the section's plane (x0 <= x1, y0 <= y1).
+struct PlaneBox {
+  double x0, y0, x1, y1;
+  // The box of every point: its piece is tried for every point.
+  static PlaneBox everywhere();
+  // The box of two corners, in any order.
+  static PlaneBox spanning(double xa, double ya, double xb, double yb);
+  void add(double x, double y);
+  void grow(double by);
+};
+
+// What trying one piece found.
+enum class PieceAnswer {
+  kPassed,  // the piece does not take the point: the next one is tried
+  kTaken,   // the piece takes it
+  kFailed,  // the point cannot be measured
+};
+
+class SectionPieces {
+ public:
+  // Points this far from the section's origin, or boxes reaching this far, are beyond the
+  // boxes' arithmetic: such a point tries every piece, such a piece every point.
+  static constexpr double kFar = 1e100;
+
+  // Forgets every piece.
+  void clear();
+  // Appends the next piece: its length and the box outside which it takes no point, apart
+  // from the slack a search adds; the box is grown by far more than the rounding of the
+  // tests that take a point. A box that is no number or reaches past kFar becomes
+  // PlaneBox::everywhere().
+  void add(double length, const PlaneBox& reach);
+  // Builds the tree, once every piece is added.
+  void build();
+
+  size_t size() const { return lengths_.size(); }
+  double length(size_t i) const { return lengths_[i]; }
+  // The lengths of the pieces before i, summed from the first in order (i up to size()).
+  double before(size_t i) const { return before_[i]; }
+  double total() const { return before_.back(); }
+
+  // Calls take(i) for every piece whose box, grown by `slack`, holds (x, y), in the pieces'
+  // order, until it answers other than kPassed, and returns that answer (kPassed when no
+  // piece takes the point). A point or slack that is no number or lies beyond kFar tries
+  // every piece in order.
+  template <class Take>
+  PieceAnswer firstTaking(double x, double y, double slack, Take take) const {
+    if (!(within(x) && within(y) && within(slack))) {
+      for (size_t i = 0; i < size(); ++i) {
+        const PieceAnswer a = take(i);
+        if (a != PieceAnswer::kPassed) return a;
+      }
+      return PieceAnswer::kPassed;
+    }
+    if (size() == 0) return PieceAnswer::kPassed;
+    return visit(levels_.size() - 1, 0, x, y, slack, take);
+  }
+
+ private:
+  static bool within(double v) { return v >= -kFar && v <= kFar; }
+  static bool holds(const PlaneBox& b, double x, double y, double slack) {
+    return x >= b.x0 - slack && x <= b.x1 + slack && y >= b.y0 - slack && y <= b.y1 + slack;
+  }
+
+  // Node j of the level: level 0 holds the pieces' own boxes, each level above the unions
+  // of pairs of the one below, up to one box.
+  template <class Take>
+  PieceAnswer visit(size_t level, size_t j, double x, double y, double slack, Take& take) const {
+    if (!holds(levels_[level][j], x, y, slack)) return PieceAnswer::kPassed;
+    if (level == 0) return take(j);
+    const std::vector<PlaneBox>& below = levels_[level - 1];
+    for (size_t k = 2 * j; k < below.size() && k < 2 * j + 2; ++k) {
+      const PieceAnswer a = visit(level - 1, k, x, y, slack, take);
+      if (a != PieceAnswer::kPassed) return a;
+    }
+    return PieceAnswer::kPassed;
+  }
+
+  std::vector<double> lengths_;
+  std::vector<double> before_{0.0};
+  std::vector<std::vector<PlaneBox>> levels_{{}};
+};
+
+// Lengths along the section already found for points of its plane, by their exact
+// coordinates: the boundary's samples are measured once to cut a closed section clear of
+// its holes, and the same samples are developed after.
+class KnownLengths {
+ public:
+  void clear() { lengths_.clear(); }
+  void remember(double x, double y, double length) { lengths_[key(x, y)] = length; }
+  // The length remembered for exactly (x, y); false when there is none.
+  bool recall(double x, double y, double& length) const {
+    if (lengths_.empty()) return false;
+    const auto it = lengths_.find(key(x, y));
+    if (it == lengths_.end()) return false;
+    length = it->second;
+    return true;
+  }
+
+ private:
+  struct Key {
+    std::uint64_t x, y;
+    bool operator==(const Key& o) const { return x == o.x && y == o.y; }
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      return static_cast<size_t>(k.x * 0x9E3779B97F4A7C15ULL ^ (k.y + (k.x >> 29)));
+    }
+  };
+  static Key key(double x, double y) {
+    Key k;
+    std::memcpy(&k.x, &x, sizeof x);
+    std::memcpy(&k.y, &y, sizeof y);
+    return k;
+  }
+  std::unordered_map<Key, double, Hash> lengths_;
+};
+
+}  // namespace flat
