@@ -1,6 +1,7 @@
 // Developing cone and cylinder faces of eight edges, read once from SAT text: patches whose
 // seam runs along a ruling, and full faces whose circles start at different angles, so
-// that the seam cuts one of them and the pieces are joined again.
+// that the seam cuts one of them and the pieces are joined again. Extrusions of a zigzag
+// section of 40 to 40,000 spans, whose cost should grow with the section's size.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "sat_fixtures.h"
 #include "sat_flattening.h"
+#include "zigzag_extrusion.h"
 
 namespace {
 
@@ -111,5 +113,28 @@ void BM_DevelopFullCylinderOfEightSplineEdges(benchmark::State& state) {
   developFace(state, fullText(satfix::coneSurface(10, 0, 1), 10, 10, 20, nurbsArc));
 }
 BENCHMARK(BM_DevelopFullCylinderOfEightSplineEdges)->Unit(benchmark::kMillisecond);
+
+// The zigzag extrusion of state.range(0) spans, read once, developed as the command does.
+void BM_DevelopZigzagExtrusion(benchmark::State& state) {
+  const int spans = static_cast<int>(state.range(0));
+  std::unique_ptr<SatReader> reader = satfix::readText(zigzag::face(spans));
+  SatFace face;
+  if (!takeSatFace(*reader, face)) state.SkipWithError("the face was not taken");
+  for (auto _ : state) {
+    bool flattened = false;
+    std::unique_ptr<SurfaceFlattener> f = flattenSatFace(face, kCommandGridIntervals, flattened);
+    if (!flattened || f->getSurfaceKind() != kKindExtrusion)
+      state.SkipWithError("the face did not develop as an extrusion");
+    benchmark::DoNotOptimize(f->outline().data());
+  }
+  state.SetComplexityN(spans);
+}
+BENCHMARK(BM_DevelopZigzagExtrusion)
+    ->Arg(40)
+    ->Arg(400)
+    ->Arg(4000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
