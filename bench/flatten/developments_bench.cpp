@@ -1,7 +1,8 @@
 // Developing cone and cylinder faces of eight edges, read once from SAT text: patches whose
 // seam runs along a ruling, and full faces whose circles start at different angles, so
-// that the seam cuts one of them and the pieces are joined again. Extrusions of a zigzag
-// section of 40 to 40,000 spans, whose cost should grow with the section's size.
+// that the seam cuts one of them and the pieces are joined again. A closed extrusion of
+// lines and arcs, and extrusions of a zigzag section of 40 to 40,000 spans, whose cost
+// should grow with the section's size.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -114,12 +115,10 @@ void BM_DevelopFullCylinderOfEightSplineEdges(benchmark::State& state) {
 }
 BENCHMARK(BM_DevelopFullCylinderOfEightSplineEdges)->Unit(benchmark::kMillisecond);
 
-// The zigzag extrusion of state.range(0) spans, read once, developed as the command does.
-void BM_DevelopZigzagExtrusion(benchmark::State& state) {
-  const int spans = static_cast<int>(state.range(0));
-  std::unique_ptr<SatReader> reader = satfix::readText(zigzag::face(spans));
+// The face taken from the text read, developed as the command does, as an extrusion.
+void developExtrusion(benchmark::State& state, SatReader& reader) {
   SatFace face;
-  if (!takeSatFace(*reader, face)) state.SkipWithError("the face was not taken");
+  if (!takeSatFace(reader, face)) state.SkipWithError("the face was not taken");
   for (auto _ : state) {
     bool flattened = false;
     std::unique_ptr<SurfaceFlattener> f = flattenSatFace(face, kCommandGridIntervals, flattened);
@@ -127,6 +126,22 @@ void BM_DevelopZigzagExtrusion(benchmark::State& state) {
       state.SkipWithError("the face did not develop as an extrusion");
     benchmark::DoNotOptimize(f->outline().data());
   }
+}
+
+// The closed extrusion of a rectangle of 12 by 6 with corners rounded to 1.5 (four lines
+// and four quarter arcs), 7 high, bounded by its two profiles.
+void BM_DevelopClosedExtrusionOfLinesAndArcs(benchmark::State& state) {
+  SatReader reader((std::string(KV_SOURCE_DIR) + "/bench/flatten/faces/closed-extrusion-lines-arcs.sat").c_str());
+  reader.readSatFile();
+  developExtrusion(state, reader);
+}
+BENCHMARK(BM_DevelopClosedExtrusionOfLinesAndArcs)->Unit(benchmark::kMillisecond);
+
+// The zigzag extrusion of state.range(0) spans, read once.
+void BM_DevelopZigzagExtrusion(benchmark::State& state) {
+  const int spans = static_cast<int>(state.range(0));
+  std::unique_ptr<SatReader> reader = satfix::readText(zigzag::face(spans));
+  developExtrusion(state, *reader);
   state.SetComplexityN(spans);
 }
 BENCHMARK(BM_DevelopZigzagExtrusion)
