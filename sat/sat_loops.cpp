@@ -1,5 +1,6 @@
 // Boundary loops of the first face: the 3D curves loop by loop with the closure test,
 // and the same loops as curves in the surface's parameter space.
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -11,8 +12,6 @@
 #include "sat_reader.h"
 
 namespace {
-
-typedef std::unordered_set<const acis_coedge*> CoedgeSet;
 
 // Start value of the shortest measured curve of a loop, above any real length.
 const double kNoLength = 1e10;
@@ -49,13 +48,20 @@ void checkReadStretches(const std::vector<CurveHolder*>& loop, double tolerance)
   }
 }
 
+// An edge borders the face on at most two sides: a seam is run once up and once down. A
+// third use has no place in the pattern, and would draw the edge once more for every
+// coedge that names it.
+const int kMostEdgeUses = 2;
+
 // Takes the coedge for the loop being walked: it must belong to that loop (its owner
-// reference names the loop, or no owner at all) and no loop of the face may have taken it
-// before, this one included. So a walk visits every coedge once and ends, and two loops
-// never share a ring.
-bool takeCoedge(const acis_coedge* c, const acis_loop* loop, CoedgeSet& taken) {
+// reference names the loop, or no owner at all), no loop of the face may have taken it
+// before, this one included, and the face's loops may have used its edge at most once
+// before. So a walk visits every coedge once and ends, two loops never share a ring, and
+// the boundary holds no edge more often than a seam.
+bool takeCoedge(const acis_coedge* c, const acis_loop* loop, FaceUses& uses) {
   const bool elsewhere = c->loop ? c->loop != loop : c->wire != nullptr;
-  return !elsewhere && taken.insert(c).second;
+  if (elsewhere || !uses.coedges.insert(c).second) return false;
+  return !c->edge || ++uses.edges[c->edge] <= kMostEdgeUses;
 }
 
 }  // namespace
@@ -137,7 +143,7 @@ bool SatReader::getEdgeLoops(LoopList& out) {
   acis_face* face = firstFace();
   if (!face) return false;
   std::unordered_set<const acis_loop*> seen;
-  CoedgeSet taken;
+  FaceUses taken;
   // A chain that comes back to a loop it passed has shown all its loops.
   for (acis_loop* loop = face->loop; loop && seen.insert(loop).second; loop = loop->nextLoop) {
     std::vector<CurveHolder*> list;
@@ -148,11 +154,11 @@ bool SatReader::getEdgeLoops(LoopList& out) {
 }
 
 bool SatReader::getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
-  CoedgeSet taken;
+  FaceUses taken;
   return edgeLoop(loop, list, taken);
 }
 
-bool SatReader::edgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list, CoedgeSet& taken) {
+bool SatReader::edgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list, FaceUses& taken) {
   acis_coedge* c0 = loop->coedge;
   if (!c0 || !takeCoedge(c0, loop, taken) || !c0->edge) return false;
   if (!c0->edge->curve) {
@@ -187,7 +193,7 @@ bool SatReader::getParamLoops(LoopList& out) {
   acis_face* face = firstFace();
   if (!face) return false;
   std::unordered_set<const acis_loop*> seen;
-  CoedgeSet taken;
+  FaceUses taken;
   for (acis_loop* loop = face->loop; loop && seen.insert(loop).second; loop = loop->nextLoop) {
     std::vector<CurveHolder*> list;
     if (!paramLoop(loop, list, taken)) return false;
@@ -207,11 +213,11 @@ CurveHolder* pcurveHolder(const acis_coedge* c) {
 }  // namespace
 
 bool SatReader::getParamLoop(acis_loop* loop, std::vector<CurveHolder*>& list) {
-  CoedgeSet taken;
+  FaceUses taken;
   return paramLoop(loop, list, taken);
 }
 
-bool SatReader::paramLoop(acis_loop* loop, std::vector<CurveHolder*>& list, CoedgeSet& taken) {
+bool SatReader::paramLoop(acis_loop* loop, std::vector<CurveHolder*>& list, FaceUses& taken) {
   acis_coedge* c0 = loop->coedge;
   if (!c0 || !takeCoedge(c0, loop, taken)) return false;
   CurveHolder* h0 = pcurveHolder(c0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -38,6 +39,13 @@ enum KeywordCode : int {
   kKeywordPattern = 24,
   kKeywordOther = 26,  // any keyword the table does not name: an attribute record
   kKeywordTVertex = 27,
+};
+
+// What the loops of one face have taken so far: every coedge once, every edge as often
+// as its coedges were taken.
+struct FaceUses {
+  std::unordered_set<const acis_coedge*> coedges;
+  std::unordered_map<const acis_edge*, int> edges;
 };
 
 // One reader per file: made empty, filled once by readSatFile, then asked for the loops,
@@ -92,7 +100,8 @@ class SatReader {
   // Appends the 3D curves of every loop of the first face, loop by loop (getEdgeLoop);
   // a chain of loops ends at a loop already visited, and a face without loops gives true
   // and nothing. A coedge belongs to one loop: a loop whose ring belongs to another loop,
-  // or whose coedges an earlier loop took, is broken. False without a face, or at the
+  // or whose coedges an earlier loop took, is broken; so is one that uses an edge that the
+  // face's loops already used twice (a seam, up and down). False without a face, or at the
   // first loop that fails, the loops before it kept.
   bool getEdgeLoops(LoopList& out);
   // Appends the holders of one loop's edges in coedge order and runs the closure test
@@ -101,15 +110,15 @@ class SatReader {
   // cone: true, nothing appended and apexLoop set when there is a cone description,
   // false otherwise. False for a missing coedge, edge or later curve, a coedge that
   // names another loop or a wire as its owner, a ring that runs into a coedge it passed
-  // instead of coming back to its first, and a first curve without holder in a ring of
-  // more coedges when there is no cone. A ring may be as long as the text makes it. A
-  // curve without holder (one that could not be read) stands in its place as a null
-  // entry; the closure test then runs over each stretch of read curves from one such
-  // entry to the next, round the loop.
+  // instead of coming back to its first, a third coedge on one edge, and a first curve
+  // without holder in a ring of more coedges when there is no cone. A ring may be as
+  // long as the text makes it. A curve without holder (one that could not be read) stands
+  // in its place as a null entry; the closure test then runs over each stretch of read
+  // curves from one such entry to the next, round the loop.
   bool getEdgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list);
   // The same loops as parameter-space curves (getParamLoop), a coedge again belonging to
-  // one loop. False, without looking at the face, when no spline surface was read or
-  // there is a cone description.
+  // one loop and an edge to two coedges at most. False, without looking at the face, when
+  // no spline surface was read or there is a cone description.
   bool getParamLoops(LoopList& out);
   // The pcurve holders of one loop in coedge order; false when a coedge has no pcurve or
   // its pcurve no holder, or the ring is broken as for getEdgeLoop. No closure test.
@@ -139,12 +148,11 @@ class SatReader {
   bool apexLoop = false;
 
  private:
-  typedef std::unordered_set<const acis_coedge*> CoedgeSet;
   acis_attrib emptyRecord{-1, std::string()};
   acis_face* firstFace() const;
-  // The single-loop walks, `taken` holding the coedges that loops of the face took.
-  bool edgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list, CoedgeSet& taken);
-  bool paramLoop(acis_loop* loop, std::vector<CurveHolder*>& list, CoedgeSet& taken);
+  // The single-loop walks, `taken` holding what the loops of the face took.
+  bool edgeLoop(acis_loop* loop, std::vector<CurveHolder*>& list, FaceUses& taken);
+  bool paramLoop(acis_loop* loop, std::vector<CurveHolder*>& list, FaceUses& taken);
 };
 
 // Makes consecutive curves of a loop meet by setting reversed flags, never clearing one:

@@ -1,6 +1,6 @@
 // Hostile texts taken the whole road, each with its outcome: loops that share one coedge
-// ring, text of nothing but empty records, and a boundary ring longer than the loop walk
-// once followed.
+// ring, a ring that names one edge again and again, text of nothing but empty records,
+// and a boundary ring longer than the loop walk once followed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "acadhost.h"
 #include "flatten_fixtures.h"
 #include "gecurv3d.h"
+#include "hostile_fixtures.h"
 #include "sat_run.h"
 
 namespace {
@@ -69,6 +70,48 @@ TEST_F(SatHostile, LoopsSharingOneRingAreABrokenBoundary) {
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.f, nullptr);
     EXPECT_EQ(kvhost::transcript(), kUnreadableBoundary);
+  }
+}
+
+TEST_F(SatHostile, EdgeNamedAgainAndAgainIsABrokenBoundary) {
+  // The hole's loop naming its edge 1,001 times was once drawn as 1,005 curves, a drawing
+  // 300 times its text. An edge borders a face on two sides at most, as a seam does: named
+  // a third time, the boundary is broken. Up to that the full cylinder of radius 20 and
+  // height 40 develops to its rectangle, the hole to the circle of radius 5 in its middle.
+  const double R = 20, H = 40, r = 5;
+  struct Case {
+    const char* name;
+    int repeats;
+    size_t curves;  // 0: refused
+  } cases[] = {
+      {"the hole's edge named once", 0, 5},
+      {"named twice, as a seam may be", 1, 6},
+      {"named three times", 2, 0},
+      {"named four times", 3, 0},
+      {"named 51 times", 50, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kvhost::clearTranscript();
+    flatfix::SatRun run(hostile::cylinderWithRepeatedHole(c.repeats));
+    if (!c.curves) {
+      EXPECT_FALSE(run.ok);
+      EXPECT_EQ(run.f, nullptr);
+      EXPECT_EQ(kvhost::transcript(), kUnreadableBoundary);
+      continue;
+    }
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(kvhost::transcript(), L"");
+    const auto& out = run.f->outline();
+    EXPECT_EQ(flatfix::curveCount(out), c.curves);
+    const flatfix::Box b = flatfix::outlineBox(out);
+    EXPECT_NEAR(b.x1 - b.x0, 2 * flatfix::kPi * R, 1e-6 * R);
+    EXPECT_NEAR(b.y1 - b.y0, H, 1e-6 * H);
+    // The cubic's control points lie on the circle: the curve keeps within 1e-4 of it.
+    ASSERT_EQ(out.size(), 2u);
+    const AcGePoint3d middle((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, 0);
+    for (const AcGeEntity3d* e : out[1])
+      for (const AcGePoint3d& p : flatfix::samples(e)) EXPECT_NEAR(p.distanceTo(middle), r, 1e-4 * r);
   }
 }
 

@@ -358,6 +358,48 @@ TEST_F(SatLoops, CoedgeBelongsToOneLoop) {
   }
 }
 
+TEST_F(SatLoops, EdgeBordersTheFaceAtMostTwice) {
+  // Two loops of the spline square as above, the first loop's edges records 10 to 13.
+  // The edits make coedges name an edge of the first loop instead of their own: an edge
+  // may border the face twice, in one loop (a seam) or in two, but never a third time,
+  // wherever the uses stand.
+  const auto uses = [](int coedge, int edge) {
+    const int at = coedge < 22 ? 6 : 23, k = coedge - at, n = 4, loop = at - 1;
+    const std::string head = "coedge $-1 -1 $-1 $" + std::to_string(at + (k + 1) % n) + " $" +
+                             std::to_string(at + (k + n - 1) % n) + " $-1 $";
+    return std::make_pair(head + std::to_string(loop + 1 + n + k) + " forward $" + std::to_string(loop),
+                          head + std::to_string(edge) + " forward $" + std::to_string(loop));
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;
+    size_t loops;  // the loops read before the first that fails: 2 when none fails
+  } cases[] = {
+      {"every edge once", {}, 2},
+      {"an edge twice in its own loop", {uses(8, 10)}, 2},
+      {"an edge once in each loop", {uses(23, 10)}, 2},
+      {"an edge three times in its own loop", {uses(7, 10), uses(8, 10)}, 0},
+      {"an edge once in its own loop and twice in the second", {uses(23, 10), uses(25, 10)}, 1},
+      {"an edge twice in its own loop and again in the second", {uses(8, 10), uses(24, 10)}, 1},
+      {"a second loop of four coedges on the first loop's edge",
+       {uses(23, 10), uses(24, 10), uses(25, 10), uses(26, 10)}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = faceText(kSquare, {squareEdges(), squareEdges()});
+    for (const auto& e : c.edits) {
+      ASSERT_NE(text.find(e.first), std::string::npos) << e.first;
+      text.replace(text.find(e.first), e.first.size(), e.second);
+    }
+    auto r = readText(text);
+    LoopList loops, params;
+    EXPECT_EQ(r->getEdgeLoops(loops), c.loops == 2);
+    EXPECT_EQ(r->getParamLoops(params), c.loops == 2);
+    EXPECT_EQ(loops.size(), c.loops);
+    EXPECT_EQ(params.size(), c.loops);
+  }
+}
+
 TEST_F(SatLoops, LoopChainThatComesBackEndsThere) {
   // Loops of the spline square are 17 records apart, the first at record 5; the last loop
   // of the chain names loop `back` as its next loop.

@@ -153,4 +153,31 @@ inline std::string parabolaExtrusion(int surfaceDegree, int edgeDegree) {
                             satfix::Edge(satfix::straight(0, 6, 0, 0, -1, 0), 0, 6)}});
 }
 
+// The full cylinder of radius 20 about z from height 0 to 40, cut open along the ruling at
+// the angle 0 (its seam, run up and down), with a round hole of radius 5 about the middle
+// of the opposite ruling: one closed cubic of `spans` spans through points on the
+// cylinder. The hole's loop names that edge 1 + `repeats` times, each by a coedge of its
+// own; each further name costs some 50 bytes of text.
+inline std::string cylinderWithRepeatedHole(int repeats, int spans = 512) {
+  const double pi = std::acos(-1.0), R = 20, H = 40, r = 5;
+  const int points = spans + 3;
+  std::vector<double> knots(3, 0.0);
+  for (int k = 1; k < spans; ++k) knots.push_back(k);
+  knots.insert(knots.end(), 3, spans);
+  std::vector<ON_4dPoint> hole;
+  for (int k = 0; k < points; ++k) {
+    // The last point is the first: the cubic closes.
+    const double a = 2 * pi * (k % (points - 1)) / (points - 1), angle = pi + r / R * std::cos(a);
+    hole.emplace_back(R * std::cos(angle), R * std::sin(angle), H / 2 + r * std::sin(a), 1.0);
+  }
+  const std::vector<satfix::SharedEdge> edges = {
+      {satfix::ellipse(0, 0, 0, 0, 0, 1, R, 0, 0, 1), 0, 2 * pi},
+      {satfix::ellipse(0, 0, H, 0, 0, 1, R, 0, 0, 1), 0, 2 * pi},
+      {satfix::straight(R, 0, 0, 0, 0, 1), 0, H},
+      {satfix::intcurveRecord(3, knots, hole), 0, static_cast<double>(spans)}};
+  const std::vector<satfix::Use> outer = {{0, false}, {2, false}, {1, true}, {2, true}};
+  const std::vector<satfix::Use> ring(1 + static_cast<size_t>(repeats), satfix::Use{3, false});
+  return satfix::sharedFaceText(satfix::coneSurface(R, 0, 1), edges, {outer, ring});
+}
+
 }  // namespace hostile
