@@ -3,10 +3,11 @@
 // drawing. Each case makes one kind of work as large as the text allows: loop chains that
 // come back, rings that never close, curves with outlying control points, edges over huge
 // ranges or angles, one hard curve shared by every edge, cone records with extreme ratios
-// among many records, faces with thousands of boundary curves, and one edge of 100,000
-// spans. Reports the wall time of a run, the host program's peak memory (peak_MB) and the
-// size of the drawing it wrote over the text's (out_ratio; 0 when nothing was written),
-// beside what a text of its size may take (limit_s, limit_MB).
+// among many records, faces with thousands of boundary curves, a ring that names one edge
+// again and again, and one edge of 100,000 spans. Reports the wall time of a run, the host
+// program's peak memory (peak_MB) and the size of the drawing it wrote over the text's
+// (out_ratio; 0 when nothing was written), beside what a text of its size may take
+// (limit_s, limit_MB).
 //
 // KV_BENCH_DUMP=folder also writes every generated text there, to be replayed by hand;
 // KV_BENCH_BYTES=n makes every text up to n bytes instead (small texts amplify most).
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "hostile_fixtures.h"
 
 extern char** environ;
 
@@ -275,6 +278,10 @@ std::vector<WorstCase> worstCases() {
       {"many_curves/polygon_on_cone_ratio_1e-6", loopOf(Surface::kCone, 1e-6, false, false, poly), kMaxRing},
       {"short_arcs/circle_on_cone", loopOf(Surface::kCone, 1, false, false, arcs), 4 * kMaxRing},
       {"short_arcs/circle_on_cylinder", loopOf(Surface::kCylinder, 1, false, false, arcs), 4 * kMaxRing},
+      // The hole of a full cylinder, one cubic of 512 spans, named by every coedge of its
+      // loop: each name once drew the curve again.
+      {"repeated_edge/hole_on_cylinder",
+       [](size_t n) { return hostile::cylinderWithRepeatedHole(static_cast<int>(n)); }, kMaxRing},
       // One edge of 100,000 spans: every sample goes into one fit.
       {"long_spline/cylinder", loopOf(Surface::kCylinder, 1, false, false, longBase), 100000, 4 * kMegabyte},
   };
