@@ -28,6 +28,9 @@ constexpr int kDegree = 5;
 // Newton steps towards the nearest point of a fitted curve; from a start near it a few
 // suffice.
 constexpr int kNewtonSteps = 4;
+// Newton steps that move the point by at most this share of the distance searched for
+// have settled: what they would gain is far below it (`<=`; 0 still stops a step of 0).
+constexpr double kSettled = 1e-6;
 // Points of a chain on one circle that make its curve that circle: five fix a conic (an
 // ellipse edge, a span of a rational quadratic), one more for good measure; a chain of
 // fewer is refined as any other.
@@ -83,7 +86,8 @@ double newtonNear(const AcGeNurbCurve3d& curve, const AcGePoint3d& point, double
     if (!(fp > 0.0)) fp = d[0].dotProduct(d[0]);  // past a turning point: a gradient step
     if (!(fp > 0.0)) break;                       // no tangent: keep what was found
     const double next = std::min(std::max(u - f / fp, lo), hi);
-    if (next == u) break;
+    // A step that moves the point by a sliver of `enough` brings it no nearer to it.
+    if (std::fabs(next - u) * std::sqrt(d[0].dotProduct(d[0])) <= kSettled * enough) break;
     u = next;
   }
   return best;
@@ -221,12 +225,13 @@ void developFreshMiddles(const seam::Flat& chain, const seam::Model& model,
 // every segment stays whole.
 bool piecesPerSegment(const seam::Flat& chain, const AcGeNurbCurve3d& curve,
                       const std::vector<Middle>& middles, int degree, double tolerance,
-                      std::vector<int>& pieces) {
+                      std::vector<int>& pieces, std::vector<char>& missed) {
   const size_t n = chain.points.size();
   const std::vector<double> u = chordParams(chain.points);
   std::vector<double> chord(n - 1);
   for (size_t k = 0; k + 1 < n; ++k) chord[k] = chain.points[k].distanceTo(chain.points[k + 1]);
   pieces.assign(n - 1, 1);
+  missed.assign(n - 1, 0);
   bool any = false;
   for (size_t k = 0; k + 1 < n; ++k) {
     const Middle& m = middles[k];
@@ -248,25 +253,64 @@ bool piecesPerSegment(const seam::Flat& chain, const AcGeNurbCurve3d& curve,
     const double more = lopsided ? std::ceil(0.5 * chord[k] / neighbour)
                                  : std::ceil(std::pow(miss / tolerance, 1.0 / (degree + 1)));
     pieces[k] = static_cast<int>(std::min(std::max(more, 2.0), static_cast<double>(kMostPieces)));
+    missed[k] = !lopsided;
     any = true;
   }
   return any;
 }
 
+// A chain thinned for its first fit: the chain as it came, and which of its points were kept.
+struct Thinned {
+  seam::Flat whole;
+  std::vector<size_t> keep;
+};
+
+// How the samples let go in a segment of the thinned chain come back: not at all, as the
+// answer to the first fit's miss at its middle, or to cut a lopsided segment.
+enum Back : char { kNotBack, kAnswer, kEvenOut };
+
+// The segments of the thinned chain to be cut into at most as many pieces as the samples
+// let go in them make: their samples are put back in place of new points (back: a segment
+// that missed its middle as kAnswer, a lopsided one as kEvenOut), and they are cut no
+// further this round (pieces 1). The count of those samples.
+size_t samplesBack(const Thinned& thin, const std::vector<char>& missed, std::vector<int>& pieces,
+                   std::vector<char>& back) {
+  back.assign(pieces.size(), kNotBack);
+  size_t count = 0;
+  for (size_t k = 0; k < pieces.size() && !thin.keep.empty(); ++k) {
+    const size_t between = thin.keep[k + 1] - thin.keep[k];
+    if (pieces[k] < 2 || between < static_cast<size_t>(pieces[k])) continue;
+    back[k] = missed[k] ? kAnswer : kEvenOut;
+    pieces[k] = 1;
+    count += between - 1;
+  }
+  // The samples put back move the fit everywhere: a segment with no sample let go in it
+  // is looked at again against the fit through them before new points are developed in it.
+  if (count > 0)
+    for (size_t k = 0; k < back.size(); ++k)
+      if (back[k] == kNotBack && thin.keep[k + 1] - thin.keep[k] == 1) pieces[k] = 1;
+  return count;
+}
+
 // What the next round of a chain of n points cut into the given pieces costs: the points
 // it develops (one fewer than its pieces in every segment cut, and the middles of the
-// pieces) and those it fits (the chain with the new points).
-size_t refinementCost(const std::vector<int>& pieces, size_t n) {
-  size_t cost = n;
+// pieces) and those it fits (the chain with the new points and the samples put back).
+size_t refinementCost(const std::vector<int>& pieces, size_t n, size_t samples) {
+  size_t cost = n + samples;
   for (int p : pieces)
     if (p > 1) cost += 3 * static_cast<size_t>(p) - 2;
   return cost;
 }
 
 // Cuts every segment into its number of pieces: the new points developed together, then
-// put in in one pass; the middles of the segments cut are looked for again.
+// put in in one pass with the samples put back (`back`, from `thin`); the middles of the
+// segments cut are looked for again, but for those of a segment whose samples answer its
+// miss: the fit's miss falls with the spacing to the power degree + 1, so that the miss
+// that asked for no more pieces than the samples make is answered, and looking would cost
+// a development and a search for each of them and find nothing.
 void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::DevelopFn& develop,
-                 const std::vector<int>& pieces, std::vector<Middle>& middles) {
+                 const std::vector<int>& pieces, const Thinned& thin, const std::vector<char>& back,
+                 std::vector<Middle>& middles) {
   std::vector<size_t> cut;
   std::vector<double> at;
   for (size_t k = 0; k < pieces.size(); ++k)
@@ -280,19 +324,30 @@ void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::Develo
   // segment cut are looked at afresh, the other segments keep their middles.
   std::vector<seam::Insert> inserts;
   std::vector<size_t> added(pieces.size(), 0);
-  for (size_t i = 0; i < cut.size(); ++i)
-    if (developed[i].ok) {
-      inserts.push_back({cut[i], at[i], developed[i].point, developed[i].coord});
-      ++added[cut[i]];
+  size_t next = 0;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (!back.empty() && back[k] != kNotBack) {
+      for (size_t j = thin.keep[k] + 1; j < thin.keep[k + 1]; ++j)
+        inserts.push_back({k, thin.whole.spans[j].from, thin.whole.points[j], thin.whole.coords[j]});
+      added[k] = thin.keep[k + 1] - thin.keep[k] - 1;
+      continue;
     }
+    for (; next < cut.size() && cut[next] == k; ++next)
+      if (developed[next].ok) {
+        inserts.push_back({k, at[next], developed[next].point, developed[next].coord});
+        ++added[k];
+      }
+  }
   seam::splitSegments(chain, inserts);
+  Middle answered;
+  answered.tried = true;
   std::vector<Middle> kept;
   kept.reserve(middles.size() + inserts.size());
   for (size_t k = 0; k < middles.size(); ++k) {
     if (added[k] == 0)
       kept.push_back(middles[k]);
     else
-      kept.insert(kept.end(), added[k] + 1, Middle());
+      kept.insert(kept.end(), added[k] + 1, !back.empty() && back[k] == kAnswer ? answered : Middle());
   }
   middles.swap(kept);
 }
@@ -301,8 +356,8 @@ void cutSegments(seam::Flat& chain, const seam::Model& model, const seam::Develo
 // spans do not meet; of the points let go between two kept ones, the one in the middle
 // stands for the middle of their segment, already developed. `middles` gets a middle for
 // every segment of the chain kept (none yet where no point was let go). A chain thinned
-// leaves its points as they came in `whole`.
-void thinChain(seam::Flat& chain, std::vector<Middle>& middles, seam::Flat& whole) {
+// leaves its points as they came, and which were kept, in `thinned`.
+void thinChain(seam::Flat& chain, std::vector<Middle>& middles, Thinned& thinned) {
   const size_t n = chain.points.size();
   const size_t segments = (n - 1 + kThinning - 1) / kThinning;
   if (segments < kDegree) {
@@ -344,7 +399,8 @@ void thinChain(seam::Flat& chain, std::vector<Middle>& middles, seam::Flat& whol
     }
     kept.push_back(m);
   }
-  whole = std::move(chain);
+  thinned.whole = std::move(chain);
+  thinned.keep = std::move(keep);
   chain = std::move(thin);
   middles.swap(kept);
 }
@@ -360,34 +416,48 @@ AcGeNurbCurve3d* fitChain(seam::Flat& chain, const seam::Model& model,
     return fitCurve(chain.points);
   if (AcGeNurbCurve3d* arc = fitArc(chain, model, tolerance, budget.work)) return arc;
   std::vector<Middle> middles;
-  // The chain as it came is kept until its first fit is made: where that fit fails, the
-  // development is drawn through all of its points.
-  seam::Flat whole;
-  thinChain(chain, middles, whole);
+  // The chain as it came is kept until the first round is made: where the first fit fails,
+  // the development is drawn through all of its points, and where it misses, the samples
+  // let go may be put back.
+  Thinned thin;
+  thinChain(chain, middles, thin);
   n = chain.points.size();
   // The first fit is drawn whatever is left; it is refined only when the work pays for it
   // and its middles.
   const bool refine = budget.work >= 2 * n - 1;
   if (refine) budget.work -= 2 * n - 1;
   std::vector<int> pieces;
+  std::vector<char> missed, back;
   for (int round = 1;; ++round) {
     if (refine) developFreshMiddles(chain, model, develop, middles);
     // Every point kept is the curve's own: the fit drops none of them.
     const int degree = static_cast<int>(std::min<size_t>(n - 1, kDegree));
     AcGeNurbCurve3d* curve = fitCurveOverInterval(toArray(chain.points), degree, 0.0, 1.0);
-    if (!curve) return fitCurve(whole.points.empty() ? chain.points : whole.points);
-    whole = seam::Flat();
-    if (!refine || !piecesPerSegment(chain, *curve, middles, degree, tolerance, pieces) ||
+    if (!curve) return fitCurve(thin.whole.points.empty() ? chain.points : thin.whole.points);
+    if (!refine || !piecesPerSegment(chain, *curve, middles, degree, tolerance, pieces, missed) ||
         round >= kMostRounds || n >= kMostPoints)
       return curve;
-    const size_t cost = refinementCost(pieces, n);
-    size_t added = 0;
+    // The samples put back may draw more points than new ones would: a round that cannot
+    // pay for them develops new points only.
+    const std::vector<int> asked = pieces;
+    size_t samples = samplesBack(thin, missed, pieces, back);
+    size_t cost = refinementCost(pieces, n, samples);
+    size_t added = samples;
     for (int p : pieces) added += static_cast<size_t>(p - 1);
+    if (samples > 0 && (cost > budget.work || added > budget.drawn)) {
+      pieces = asked;
+      back.clear();
+      samples = 0;
+      cost = refinementCost(pieces, n, 0);
+      added = 0;
+      for (int p : pieces) added += static_cast<size_t>(p - 1);
+    }
     if (cost > budget.work || added > budget.drawn) return curve;
     budget.work -= cost;
     budget.drawn -= added;
     delete curve;
-    cutSegments(chain, model, develop, pieces, middles);
+    cutSegments(chain, model, develop, pieces, thin, back, middles);
+    thin = Thinned();
     n = chain.points.size();
   }
 }

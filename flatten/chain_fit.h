@@ -28,8 +28,12 @@ FitBudget fitBudget(size_t samples);
 // and where the fit misses that point by more than `tolerance` the segment is cut into as
 // many pieces as the fit's order of accuracy asks for (at most 8), a segment over three
 // times as long as a neighbour into pieces twice as long as that one (a global fit
-// overshoots between points spaced so unevenly), and the fit is made again. So a curve
-// the fit follows easily is drawn with few points.
+// overshoots between points spaced so unevenly), and the fit is made again. In the first
+// round a segment whose samples let go make at least as many pieces gets them back in
+// place of new points, developed already; where they answer the miss, their pieces are not
+// looked at again (a segment with none of them waits for the fit through the others). So a
+// curve the fit follows easily is drawn with few points, and one that needs its samples
+// costs little more than the plain fit through them.
 // A segment shorter than `tolerance` is not cut further, and refinement stops after a
 // bounded number of rounds or points, so that a curve the fit follows only slowly (a
 // corner) still ends. Every round is paid from `budget` before it is made: from its work a
