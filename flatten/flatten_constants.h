@@ -127,6 +127,15 @@ constexpr size_t kFollowedSamples = 16;
 constexpr int kFollowSteps = 12;
 constexpr double kFollowStep = 1e-12;
 constexpr double kFollowAgreement = 1e-7;
+// Where those steps do not settle (far off a curved surface they overshoot), at most
+// kDescentSteps Newton steps on the squared distance, each halved at most kDescentHalvings
+// times until it does not move away, settled as the steps above.
+constexpr int kDescentSteps = 30;
+constexpr int kDescentHalvings = 30;
+// A followed surface point that ends elsewhere than the search's still agrees with it when
+// its squared distance to the sample exceeds the search's by at most this share (`<=`): the
+// rounding the search's own steps allow for, and the descent's too.
+constexpr double kFollowFlat = 1e-12;
 // Circle intersection, as shares of the sum of the two radii: coincident centres (`<`),
 // level centres and tangency (`<=`); 1e-6 for two circles of radius 1.
 constexpr double kCircleShare = 5e-7;

@@ -220,11 +220,67 @@ bool followNearest(const AcGeSurface& s, const AcGePoint3d& p, const AcGeInterva
   return false;
 }
 
+// Parameters of the point of the surface nearest to p by Newton steps on the squared
+// distance from `uv`, within the box [iu] x [iv]: far off a curved surface the Gauss-Newton
+// steps overshoot by about the distance times the curvature, and go to and fro between the
+// box's sides; the second derivatives take the curvature in. At a side of the box that the
+// distance would fall beyond, the step runs along that side; where the distance is not
+// convex the metric alone makes the step, and a step that moves away is halved. False when
+// the steps do not settle, or where the surface has no tangent plane.
+bool descendNearest(const AcGeSurface& s, const AcGePoint3d& p, const AcGeInterval& iu,
+                    const AcGeInterval& iv, AcGePoint2d& uv) {
+  const double u0 = iu.lowerBound(), u1 = iu.upperBound(), v0 = iv.lowerBound(), v1 = iv.upperBound();
+  AcGeVector3dArray d, next;
+  AcGePoint3d q = s.evalPoint(uv, 2, d);
+  for (int step = 0; step < flat::kDescentSteps; ++step) {
+    // Derivatives in the host's order: Su, Sv, Suv, Suu, Svv.
+    if (d.length() < 5) return false;
+    const AcGeVector3d r = q - p, su = d[0], sv = d[1];
+    const double euu = su.dotProduct(su), euv = su.dotProduct(sv), evv = sv.dotProduct(sv);
+    const double a = euu + d[3].dotProduct(r), b = euv + d[2].dotProduct(r), c = evv + d[4].dotProduct(r);
+    const double gu = su.dotProduct(r), gv = sv.dotProduct(r);
+    const bool sideU = (uv.x >= u1 && gu < 0.0) || (uv.x <= u0 && gu > 0.0);
+    const bool sideV = (uv.y >= v1 && gv < 0.0) || (uv.y <= v0 && gv > 0.0);
+    if (sideU && sideV) return true;  // a corner the distance falls beyond on both sides
+    double du = 0.0, dv = 0.0;
+    if (sideU || sideV) {
+      if (sideU) dv = evv > 0.0 ? -gv / (c > 0.0 ? c : evv) : 0.0;
+      if (sideV) du = euu > 0.0 ? -gu / (a > 0.0 ? a : euu) : 0.0;
+    } else {
+      const bool convex = a > 0.0 && a * c - b * b > 0.0;
+      const double ha = convex ? a : euu, hb = convex ? b : euv, hc = convex ? c : evv;
+      const double det = ha * hc - hb * hb;
+      if (!(det > 1e-12 * ha * hc)) return false;
+      du = -(hc * gu - hb * gv) / det;
+      dv = -(ha * gv - hb * gu) / det;
+    }
+    double u = std::clamp(uv.x + du, u0, u1), v = std::clamp(uv.y + dv, v0, v1);
+    const double before = r.lengthSqrd() * (1.0 + flat::kFollowFlat);
+    AcGePoint3d nq = s.evalPoint(AcGePoint2d(u, v), 2, next);
+    for (int h = 0; h < flat::kDescentHalvings && (nq - p).lengthSqrd() > before; ++h) {
+      u = 0.5 * (u + uv.x);
+      v = 0.5 * (v + uv.y);
+      nq = s.evalPoint(AcGePoint2d(u, v), 2, next);
+    }
+    if ((nq - p).lengthSqrd() > before) return false;
+    du = u - uv.x;
+    dv = v - uv.y;
+    const double moved = std::sqrt(std::max(0.0, euu * du * du + 2 * euv * du * dv + evv * dv * dv));
+    uv.set(u, v);
+    q = nq;
+    d = next;
+    const double size = std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z);
+    if (moved <= flat::kFollowStep * (1.0 + size)) return true;
+  }
+  return false;
+}
+
 // Surface parameters of the points of the surface nearest to a picked curve's samples, in
 // order. Successive samples lie close together: each kFollowedSamples-th (and the last)
-// is placed by the host's search, the samples between are followed from the one before,
-// and searched one by one after all when the following does not settle or arrives at the
-// next searched sample elsewhere than the search did.
+// is placed by the host's search, the samples between are followed from the one before
+// (by Newton's descent where the Gauss-Newton steps do not settle), and searched one by
+// one after all when the following does not settle or arrives at the next searched sample
+// elsewhere than the search did, and farther from it.
 std::vector<AcGePoint2d> nearestParamsAlong(const AcGeSurface& s, const PointList& points) {
   const size_t n = points.size();
   std::vector<AcGePoint2d> uv(n);
@@ -236,12 +292,21 @@ std::vector<AcGePoint2d> nearestParamsAlong(const AcGeSurface& s, const PointLis
     return std::fabs(x.x - y.x) <= flat::kFollowAgreement * iu.length() &&
            std::fabs(x.y - y.y) <= flat::kFollowAgreement * iv.length();
   };
+  // Far off the surface its distance is flat to rounding over a stretch of parameters, in
+  // which the search may stop anywhere: a surface point followed to at least as near to the
+  // sample as the search's is as good.
+  auto asNear = [&](const AcGePoint2d& x, size_t i) {
+    const double followed = (s.evalPoint(x) - points[i]).lengthSqrd();
+    return followed <= (s.evalPoint(uv[i]) - points[i]).lengthSqrd() * (1.0 + flat::kFollowFlat);
+  };
   search(0);
   for (size_t a = 0; a + 1 < n;) {
     const size_t b = std::min(a + flat::kFollowedSamples, n - 1);
     search(b);
     AcGePoint2d at = uv[a];
     bool followed = true;
+    // Once the Gauss-Newton steps overshoot, the samples after are far off the surface too.
+    bool overshoots = false;
     for (size_t i = a + 1; i <= b && followed; ++i) {
       // Evenly spaced samples move smoothly: the next starts where the parabola through the
       // last three leads.
@@ -251,11 +316,17 @@ std::vector<AcGePoint2d> nearestParamsAlong(const AcGeSurface& s, const PointLis
         start.x = std::clamp(3 * (at.x - p1.x) + p2.x, iu.lowerBound(), iu.upperBound());
         start.y = std::clamp(3 * (at.y - p1.y) + p2.y, iv.lowerBound(), iv.upperBound());
       }
-      followed = followNearest(s, points[i], iu, iv, start);
+      const AcGePoint2d from = start;
+      followed = !overshoots && followNearest(s, points[i], iu, iv, start);
+      if (!followed) {
+        overshoots = true;
+        start = from;
+        followed = descendNearest(s, points[i], iu, iv, start);
+      }
       at = start;
       if (i < b) uv[i] = at;
     }
-    if (!followed || !agree(at, uv[b]))
+    if (!followed || !(agree(at, uv[b]) || asNear(at, b)))
       for (size_t i = a + 1; i < b; ++i) search(i);
     a = b;
   }

@@ -311,8 +311,8 @@ BENCHMARK_CAPTURE(BM_WholeCommand, bilinear_patch, kBilinearPatch)->Unit(benchma
 // One picked spline of state.range(0) control points mapped onto the example saddle's
 // pattern (four samples per control point, each developed through the general grid, one
 // curve fitted through them): a cubic weaving ten times across the face's box
-// [0, 100] x [0, 100], 5 above the plane z = 0, off the surface by up to 7.
-void BM_MapPickedSpline(benchmark::State& state) {
+// [0, 100] x [0, 100] at the height z above the plane z = 0.
+void mapPickedSpline(benchmark::State& state, double z) {
   ReadFace read(face(kExampleSaddle));
   std::unique_ptr<SurfaceFlattener> f = flattenRead(read);
   if (!f) {
@@ -325,7 +325,7 @@ void BM_MapPickedSpline(benchmark::State& state) {
   AcGeDoubleArray knots(n + degree + 1), weights;
   for (int i = 0; i < n; ++i) {
     const double s = static_cast<double>(i) / (n - 1);
-    points.append(AcGePoint3d(5 + 90 * s, 50 + 40 * std::sin(20 * pi * s), 5));
+    points.append(AcGePoint3d(5 + 90 * s, 50 + 40 * std::sin(20 * pi * s), z));
   }
   for (int k = 0; k < n + degree + 1; ++k)
     knots.append(std::clamp(k - degree, 0, n - degree));
@@ -340,7 +340,12 @@ void BM_MapPickedSpline(benchmark::State& state) {
   }
   state.counters["control_points"] = n;
 }
+// 5 above the plane, off the surface by up to 7.
+void BM_MapPickedSpline(benchmark::State& state) { mapPickedSpline(state, 5); }
 BENCHMARK(BM_MapPickedSpline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// 1e5 above the plane: the surface's nearest points gather on its highest side.
+void BM_MapPickedSplineFar(benchmark::State& state) { mapPickedSpline(state, 1e5); }
+BENCHMARK(BM_MapPickedSplineFar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The engine once the process heap keeps its pages between runs, as a long-running host's
 // does: the arithmetic without the first touch of fresh pages. Runs last, since the heap

@@ -882,6 +882,7 @@ class ClosestSearch {
     double a, d;        // the diagonal of the matrix it was solved with
     double gu, gv;      // the gradient, halved: Su . r and Sv . r
     double euu, euv, evv;  // the metric
+    double hu, hv;      // the second derivatives along u and along v alone
   };
 
   double distAt(double u, double v) {
@@ -997,6 +998,8 @@ class ClosestSearch {
     st.a = st.euu + dot(Suu, rr, dim);
     double b = st.euv + dot(Suv, rr, dim);
     st.d = st.evv + dot(Svv, rr, dim);
+    st.hu = st.a;
+    st.hv = st.d;
     double det = st.a * st.d - b * b;
     if (!(st.a > 0.0 && det > 0.0)) {  // not convex here: fall back to Gauss-Newton
       st.a = st.euu;
@@ -1022,10 +1025,12 @@ class ClosestSearch {
     for (int it = 0; it < 40; ++it) {
       Step st;
       if (!stepAt(uu, vv, st)) break;
-      // At a bound with the step pointing out, keep that parameter and redo the other.
+      // At a bound with the step pointing out, keep that parameter and redo the other, by
+      // its own second derivative where that is convex though the whole is not (far off).
       double nu = std::clamp(uu + st.du, u0_, u1_), nv = std::clamp(vv + st.dv, v0_, v1_);
-      if (nu != uu + st.du && st.d > 0.0) nv = std::clamp(vv - st.gv / st.d, v0_, v1_);
-      if (nv != vv + st.dv && st.a > 0.0) nu = std::clamp(uu - st.gu / st.a, u0_, u1_);
+      const double hu = st.hu > 0.0 ? st.hu : st.a, hv = st.hv > 0.0 ? st.hv : st.d;
+      if (nu != uu + st.du && hv > 0.0) nv = std::clamp(vv - st.gv / hv, v0_, v1_);
+      if (nv != vv + st.dv && hu > 0.0) nu = std::clamp(uu - st.gu / hu, u0_, u1_);
       // Near the foot the squared distance is flat to rounding: a step that changes it by
       // no more than that is still taken, or off-surface points stop short of the foot.
       const double worse = cur * (1.0 + 1e-12);

@@ -303,6 +303,33 @@ TEST(BsplineCore, ClosestParametersRecoverSurfacePointsAndFeet) {
   }
 }
 
+TEST(BsplineCore, ClosestParametersFarOffFindTheFootOnTheSide) {
+  // The biquadratic patch x = 100 u, y = 100 v, z = 10 u + 5 u^2 - 20 (v - 0.3)^2 on the unit
+  // box (its Bernstein coefficients summed), and points high above (150, 30): the squared
+  // distance falls beyond the side u = 1 and is not convex there, but along that side it has
+  // its least value at v = 0.3, where z is highest.
+  Surface s;
+  s.create(3, false, 3, 3, 3, 3);
+  s.knot[0] = {0, 0, 1, 1};
+  s.knot[1] = {0, 0, 1, 1};
+  const double g[3] = {0, 5, 15}, h[3] = {-1.8, 4.2, -9.8};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      s.point(i, j)[0] = 50.0 * i;
+      s.point(i, j)[1] = 50.0 * j;
+      s.point(i, j)[2] = g[i] + h[j];
+    }
+  const double box[4] = {0, 1, 0, 1};
+  for (double height : {1e3, 1e5, 1e7}) {
+    SCOPED_TRACE(height);
+    const double p[3] = {150, 30, height};
+    double u = 0.0, v = 0.0;
+    bspline::closestParams(s, p, box, 1e-10, u, v);
+    EXPECT_EQ(u, 1.0);
+    EXPECT_NEAR(v, 0.3, 1e-9);
+  }
+}
+
 TEST(BsplineCore, ClosestParameterOnACurve) {
   const Curve c = quarterCircle(2.0);
   struct Case {
