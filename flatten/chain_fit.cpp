@@ -30,7 +30,7 @@ constexpr int kDegree = 5;
 constexpr int kNewtonSteps = 4;
 // Newton steps that move the point by at most this share of the distance searched for
 // have settled: what they would gain is far below it (`<=`; 0 still stops a step of 0).
-constexpr double kSettled = 1e-6;
+constexpr double kSettled = 1e-3;
 // Points of a chain on one circle that make its curve that circle: five fix a conic (an
 // ellipse edge, a span of a rational quadratic), one more for good measure; a chain of
 // fewer is refined as any other.
