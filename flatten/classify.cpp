@@ -140,6 +140,11 @@ Rulings sampleRulings(const ON_NurbsSurface& s, int rulingClass) {
   std::vector<double> knots(static_cast<size_t>(spans > 0 ? spans + 1 : 0));
   Rulings r;
   if (spans <= 0 || !s.GetSpanVector(across, knots.data())) return r;
+  // A section of many spans gives hundreds of thousands of rulings: grown by doubling, the
+  // copies and fresh pages cost more than the samples.
+  const size_t count = static_cast<size_t>(spans) * flat::kRulingSamplesPerSpan + 1;
+  r.P.reserve(count);
+  r.Q.reserve(count);
   auto add = [&](double c) {
     r.P.push_back(along == 0 ? s.PointAt(ends[0], c) : s.PointAt(c, ends[0]));
     r.Q.push_back(along == 0 ? s.PointAt(ends[1], c) : s.PointAt(c, ends[1]));

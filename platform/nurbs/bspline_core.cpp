@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace bspline {
@@ -714,20 +715,78 @@ double arcLength(const Curve& c, double t0, double t1, double tol) {
   return len;
 }
 
+namespace {
+
+// n doubles, zeroed: on the stack for the few a search of a small curve needs, which it
+// asks for on every call.
+class Scratch {
+ public:
+  explicit Scratch(size_t n) {
+    if (n > kSmall) {
+      big_.assign(n, 0.0);
+      data_ = big_.data();
+    } else {
+      std::fill(small_, small_ + n, 0.0);
+    }
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  double* data() { return data_; }
+  double& operator[](size_t i) { return data_[i]; }
+
+ private:
+  static constexpr size_t kSmall = 72;
+  double small_[kSmall];
+  std::vector<double> big_;
+  double* data_ = small_;
+};
+
+// The last few squared distances found, by the exact bits of their parameter: a search
+// that stops where its last step landed asks for the same point again.
+class RecentDistances {
+ public:
+  bool find(double t, double& d) const {
+    for (int i = 0; i < count_; ++i)
+      if (std::memcmp(&ts_[i], &t, sizeof t) == 0) {
+        d = ds_[i];
+        return true;
+      }
+    return false;
+  }
+  void add(double t, double d) {
+    ts_[next_] = t;
+    ds_[next_] = d;
+    next_ = (next_ + 1) % kSize;
+    count_ = std::min(count_ + 1, kSize);
+  }
+
+ private:
+  static constexpr int kSize = 8;
+  double ts_[kSize] = {}, ds_[kSize] = {};
+  int count_ = 0, next_ = 0;
+};
+
+}  // namespace
+
 double closestParamBySamples(const CurveEvaluator& eval, int dim, const double* p,
                              const std::vector<double>& ts, double tol,
                              const std::vector<double>& corners) {
   if (ts.empty()) return 0.0;
   const double t0 = ts.front(), t1 = ts.back();
-  std::vector<double> buf(static_cast<size_t>(3) * dim), r(static_cast<size_t>(dim)),
+  Scratch buf(static_cast<size_t>(3) * dim), r(static_cast<size_t>(dim)),
       q(static_cast<size_t>(dim));
+  RecentDistances recent;
   // A point that cannot be evaluated, or whose distance is no number, is never nearer.
   auto distAt = [&](double t) {
-    const double d = eval(t, 0, 0, q.data()) ? dist2(q.data(), p, dim)
-                                              : std::numeric_limits<double>::quiet_NaN();
-    return std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
+    double d = 0.0;
+    if (recent.find(t, d)) return d;
+    d = eval(t, 0, 0, q.data()) ? dist2(q.data(), p, dim)
+                                : std::numeric_limits<double>::quiet_NaN();
+    if (std::isnan(d)) d = std::numeric_limits<double>::infinity();
+    recent.add(t, d);
+    return d;
   };
-  std::vector<double> ds(ts.size());
+  Scratch ds(ts.size());
   bool measured = false;
   for (size_t i = 0; i < ts.size(); ++i) measured |= std::isfinite(ds[i] = distAt(ts[i]));
   // No sample at a distance one can compare (a curve of overflowing weights, a point far
@@ -803,6 +862,7 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
   const std::vector<double> bp = breakpoints(c.knot, c.order, c.cvCount, t0, t1);
   const int per = std::max(2 * c.order, 4);
   std::vector<double> ts;
+  ts.reserve((bp.size() - 1) * per + 1);
   for (size_t i = 0; i + 1 < bp.size(); ++i)
     for (int k = (i == 0 ? 0 : 1); k <= per; ++k)
       ts.push_back(k == per ? bp[i + 1] : bp[i] + (bp[i + 1] - bp[i]) * k / per);
