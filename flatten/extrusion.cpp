@@ -2,6 +2,7 @@
 // to (length along the profile, height along the rulings).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "chain_fit.h"
@@ -319,6 +320,7 @@ flat::PlaneBox pieceReach(const AcGeCurve3d& piece, const SectionSegment& r) {
 
 void SurfaceFlattener::measureSection() {
   sectionPieces.clear();
+  measuredLengths.clear();
   for (size_t i = 0; i < localSegmentsB.size(); ++i) {
     const AcGeCurve3d* piece = localSegmentsB[i];
     AcGeInterval interval;
@@ -384,11 +386,19 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
   const double near = faceScale.length(flat::kSectionShare);
   flat::PieceAnswer answer = flat::PieceAnswer::kPassed;
   if (sectionMeasured()) {
+    // The two ends of an extrusion share their points in the section's plane: a point
+    // measured once is not searched for again, while the slack it was measured with holds.
+    if (std::memcmp(&near, &measuredNear, sizeof near) != 0) {
+      measuredLengths.clear();
+      measuredNear = near;
+    }
+    if (measuredLengths.recall(P.x, P.y, length)) return true;
     // Only the pieces whose boxes hold the point are tried, in order; the lengths before
     // them were summed once.
     answer = sectionPieces.firstTaking(P.x, P.y, near, [&](size_t i) {
       return measureOnPiece(i, P, near, sectionPieces.before(i), length);
     });
+    if (answer == flat::PieceAnswer::kTaken) measuredLengths.remember(P.x, P.y, length);
   } else {
     double before = 0.0;
     const size_t count = std::min(localSegmentsB.size(), sectionSegments.size());

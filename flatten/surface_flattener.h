@@ -183,7 +183,7 @@ class SurfaceFlattener {
   // is no section curve, or the point's parameter lies outside that curve. Lengths
   // integrated on the curves (host lengths, default tolerance), the whole pieces' once
   // (sectionPieces); only the pieces whose boxes hold the point are tried, and a point
-  // already measured (knownLengths) is not measured again.
+  // already measured (knownLengths, measuredLengths) is not measured again.
   bool lengthAlongSection(const AcGePoint3d& point, double& length) const;
   // The length along piece i of the section up to P's nearest parameter t on it (P in
   // z = 0), or, when t is the piece's end and P lies nearer the next piece, the whole
@@ -482,6 +482,10 @@ class SurfaceFlattener {
   // Lengths along the section of the boundary's samples (local frame) that cutClearOfHoles
   // measured, for lengthAlongSection.
   flat::KnownLengths knownLengths;
+  // Lengths lengthAlongSection found on the measured pieces, and the slack they were found
+  // with.
+  mutable flat::KnownLengths measuredLengths;
+  mutable double measuredNear = 0.0;
   bool coneFromBoundaries = false;
   std::vector<std::vector<AngleList>> edgeAngles;
   ConeDescription* cone = nullptr;  // owned only when coneFromBoundaries
