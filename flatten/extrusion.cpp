@@ -103,6 +103,7 @@ bool recordSectionPieces(const std::vector<ON_Curve*>& b, const std::vector<ON_C
                          int& curved) {
   bool match = true;
   curved = -1;
+  records.reserve(records.size() + b.size());
   for (size_t j = 0; j < b.size() && match; ++j) {
     AcGeNurbCurve3d* hb = toAcGeNurbCurve3d(b[j]);
     AcGeNurbCurve3d* ha = toAcGeNurbCurve3d(a[j]);
@@ -193,6 +194,7 @@ bool SurfaceFlattener::prepareExtrusion() {
                     toAcGeVector3d(y), toAcGeVector3d(z));
   localFrame = cs.inverse();
   if (sectionCurve) sectionCurve->transformBy(localFrame);
+  localSegmentsB.reserve(localSegmentsB.size() + segmentsB.size());
   for (ON_Curve* piece : segmentsB) {
     AcGeNurbCurve3d* copy = toAcGeNurbCurve3d(piece);
     if (!copy) return false;
