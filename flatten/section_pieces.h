@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 namespace flat {
@@ -99,14 +98,26 @@ class SectionPieces {
 // its holes, and the same samples are developed after.
 class KnownLengths {
  public:
-  void clear() { lengths_.clear(); }
-  void remember(double x, double y, double length) { lengths_[key(x, y)] = length; }
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+  void remember(double x, double y, double length) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    Slot& s = slots_[indexOf(key(x, y))];
+    if (!s.used) {
+      s.used = true;
+      s.key = key(x, y);
+      ++used_;
+    }
+    s.length = length;
+  }
   // The length remembered for exactly (x, y); false when there is none.
   bool recall(double x, double y, double& length) const {
-    if (lengths_.empty()) return false;
-    const auto it = lengths_.find(key(x, y));
-    if (it == lengths_.end()) return false;
-    length = it->second;
+    if (used_ == 0) return false;
+    const Slot& s = slots_[indexOf(key(x, y))];
+    if (!s.used) return false;
+    length = s.length;
     return true;
   }
 
@@ -115,18 +126,43 @@ class KnownLengths {
     std::uint64_t x, y;
     bool operator==(const Key& o) const { return x == o.x && y == o.y; }
   };
-  struct Hash {
-    size_t operator()(const Key& k) const {
-      return static_cast<size_t>(k.x * 0x9E3779B97F4A7C15ULL ^ (k.y + (k.x >> 29)));
-    }
+  // One table of slots, probed in turn from the key's hash, at most half full: a map of
+  // nodes costs an allocation per point, and the points of a long section number hundreds
+  // of thousands.
+  struct Slot {
+    Key key{0, 0};
+    double length = 0.0;
+    bool used = false;
   };
+  static size_t hash(const Key& k) {
+    std::uint64_t h = k.x * 0x9E3779B97F4A7C15ULL ^ (k.y + (k.x >> 29));
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 32;
+    return static_cast<size_t>(h);
+  }
   static Key key(double x, double y) {
     Key k;
     std::memcpy(&k.x, &x, sizeof x);
     std::memcpy(&k.y, &y, sizeof y);
     return k;
   }
-  std::unordered_map<Key, double, Hash> lengths_;
+  // The slot holding k, or the free one where it would go.
+  size_t indexOf(const Key& k) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash(k) & mask;; i = (i + 1) & mask)
+      if (!slots_[i].used || slots_[i].key == k) return i;
+  }
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot());
+    for (const Slot& s : old)
+      if (s.used) slots_[indexOf(s.key)] = s;
+  }
+
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
 };
 
 }  // namespace flat
