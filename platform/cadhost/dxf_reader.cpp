@@ -675,9 +675,15 @@ class Reader {
   void readEntities() {
     mSrc.hasEntities = true;
     Group g;
-    if (mScan.peek(g)) mSrc.entitiesBegin = g.at;
+    // New entities go before the section's first entity (or its ENDSEC), not before groups
+    // that stray in ahead of it: those would become the last new entity's groups.
+    bool begun = false;
     std::vector<Vertex> vertices;
     while (mScan.peek(g)) {
+      if (g.code == 0 && !begun) {
+        mSrc.entitiesBegin = g.at;
+        begun = true;
+      }
       if (g.code != 0) {
         mScan.next(g);
         noteHandle(g.code, g.value);

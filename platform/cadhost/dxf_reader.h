@@ -23,9 +23,9 @@ struct DxfSource {
   // header has none; then it is added before the group that ends the header.
   size_t seedBegin = npos, seedEnd = npos;
   size_t headerEnd = npos;
-  // The first group inside the ENTITIES section, where new entities go, and the group
-  // that ends it; when the file has none, entitiesEnd is the start of the section after
-  // the blocks (or the end of file), where a section is added for them.
+  // The first entity of the ENTITIES section (or its ENDSEC), where new entities go, and
+  // the group that ends it; when the file has none, entitiesEnd is the start of the
+  // section after the blocks (or the end of file), where a section is added for them.
   size_t entitiesBegin = npos, entitiesEnd = npos;
   bool hasEntities = false;
   // Above every handle the file uses and its $HANDSEED; 0 when the file uses the last.

@@ -824,6 +824,11 @@ TEST_F(DrawingInputTest, AUsersDrawingKeepsItsTextWithThePatternAtTheStartOfItsE
        base.substr(0, seedAt) + base.substr(seedEnd, eof - seedEnd) + "  0\nSECTION\n  2\nHEADER\n" +
            base.substr(seedAt, seedEnd - seedAt) + "  0\nENDSEC\n" + base.substr(eof),
        false},
+      // A group ahead of the first entity must not become the last new entity's.
+      {"a stray group before the first entity",
+       base.substr(0, base.find("\nENTITIES\n") + 10) + "  8\nstray\n" +
+           base.substr(base.find("\nENTITIES\n") + 10),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -835,13 +840,13 @@ TEST_F(DrawingInputTest, AUsersDrawingKeepsItsTextWithThePatternAtTheStartOfItsE
     const std::string written = slurp(out);
 
     // The input with the last $HANDSEED's value as written; then what is added is one
-    // run of entities right after the line that opens the ENTITIES section.
+    // run of entities right before the first entity of the ENTITIES section.
     const size_t seedIn = c.text.find('\n', c.text.rfind("\n$HANDSEED\n") + 11) + 1;
     const size_t seedOut = written.find('\n', written.rfind("\n$HANDSEED\n") + 11) + 1;
     const std::string seed = written.substr(seedOut, written.find('\n', seedOut) - seedOut);
     std::string expect = c.text;
     expect.replace(seedIn, c.text.find('\n', seedIn) - seedIn, seed);
-    const size_t at = expect.find("\nENTITIES\n") + 10;
+    const size_t at = expect.find("  0\n", expect.find("\nENTITIES\n") + 10);
     ASSERT_GT(written.size(), expect.size());
     const size_t added = written.size() - expect.size();
     EXPECT_EQ(written.compare(0, at, expect, 0, at), 0);
