@@ -400,6 +400,9 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
     answer = sectionPieces.firstTaking(P.x, P.y, near, [&](size_t i) {
       return measureOnPiece(i, P, near, sectionPieces.before(i), length);
     });
+    if (answer == flat::PieceAnswer::kPassed && std::fabs(P.x) <= flat::SectionPieces::kFar &&
+        std::fabs(P.y) <= flat::SectionPieces::kFar)
+      answer = measureOffSection(P, length);
     if (answer == flat::PieceAnswer::kTaken) measuredLengths.remember(P.x, P.y, length);
   } else {
     double before = 0.0;
@@ -417,6 +420,34 @@ bool SurfaceFlattener::lengthAlongSection(const AcGePoint3d& point, double& leng
   if (!(t >= interval.lowerBound() && t <= interval.upperBound())) return false;
   length = sectionCurve->length(interval.lowerBound(), t);
   return true;
+}
+
+flat::PieceAnswer SurfaceFlattener::measureOffSection(const AcGePoint3d& P, double& length) const {
+  // No piece takes the point: it is measured at its nearest point on the section, searched
+  // for on the pieces around it only, since a curve off the surface brings as many such
+  // points as the section has pieces.
+  bool failed = false;
+  const size_t i = sectionPieces.nearest(
+      P.x, P.y,
+      [&](size_t k) {
+        const AcGeCurve3d* piece = localSegmentsB[k];
+        AcGeInterval interval;
+        piece->getInterval(interval);
+        double t = 0.0;
+        if (!nearestOnPiece(*piece, P, interval.lowerBound(), interval.upperBound(), t))
+          return std::nan("");
+        return distanceInPlane(*piece, t, P);
+      },
+      failed);
+  if (failed || i >= sectionPieces.size()) return flat::PieceAnswer::kFailed;
+  const AcGeCurve3d* piece = localSegmentsB[i];
+  AcGeInterval interval;
+  piece->getInterval(interval);
+  double t = 0.0;
+  if (!nearestOnPiece(*piece, P, interval.lowerBound(), interval.upperBound(), t))
+    return flat::PieceAnswer::kFailed;
+  length = sectionPieces.before(i) + lengthOnPieceTo(i, P, t);
+  return flat::PieceAnswer::kTaken;
 }
 
 double SurfaceFlattener::lengthOnPieceTo(size_t i, const AcGePoint3d& P, double t) const {

@@ -4,9 +4,11 @@
 // trying, and measuring, every piece before them.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace flat {
@@ -68,6 +70,20 @@ class SectionPieces {
     return visit(levels_.size() - 1, 0, x, y, slack, take);
   }
 
+  // The piece nearest to (x, y), of the earlier ones when several are as near; size() when
+  // there is none, or when a piece it had to measure could not be (`failed`). distance(i)
+  // gives how far piece i lies from the point (NaN when it cannot tell), and is asked only
+  // of pieces whose boxes lie no farther than the nearest piece found so far, nearer boxes
+  // first: a point off the section measures the few pieces around its nearest point, not
+  // every one. (x, y) must lie within kFar.
+  template <class Distance>
+  size_t nearest(double x, double y, Distance distance, bool& failed) const {
+    Nearest found;
+    if (size() > 0) closest(levels_.size() - 1, 0, x, y, distance, found);
+    failed = found.failed;
+    return found.failed || found.piece >= size() ? size() : found.piece;
+  }
+
  private:
   static bool within(double v) { return v >= -kFar && v <= kFar; }
   static bool holds(const PlaneBox& b, double x, double y, double slack) {
@@ -86,6 +102,46 @@ class SectionPieces {
       if (a != PieceAnswer::kPassed) return a;
     }
     return PieceAnswer::kPassed;
+  }
+
+  // How far (x, y) lies from the box; 0 inside it.
+  static double apart(const PlaneBox& b, double x, double y) {
+    const double dx = x < b.x0 ? b.x0 - x : (x > b.x1 ? x - b.x1 : 0.0);
+    const double dy = y < b.y0 ? b.y0 - y : (y > b.y1 ? y - b.y1 : 0.0);
+    return std::hypot(dx, dy);
+  }
+
+  struct Nearest {
+    size_t piece = static_cast<size_t>(-1);
+    double distance = HUGE_VAL;
+    bool failed = false;
+  };
+
+  // Node j of the level, when its box lies no farther than the nearest piece so far: its
+  // children the nearer first, or at level 0 the piece itself.
+  template <class Distance>
+  void closest(size_t level, size_t j, double x, double y, Distance& distance,
+               Nearest& found) const {
+    if (found.failed || apart(levels_[level][j], x, y) > found.distance) return;
+    if (level == 0) {
+      const double d = distance(j);
+      if (d != d) {
+        found.failed = true;
+      } else if (d < found.distance || (d == found.distance && j < found.piece)) {
+        found.piece = j;
+        found.distance = d;
+      }
+      return;
+    }
+    const std::vector<PlaneBox>& below = levels_[level - 1];
+    size_t first = 2 * j, second = 2 * j + 1;
+    if (second >= below.size()) {
+      closest(level - 1, first, x, y, distance, found);
+      return;
+    }
+    if (apart(below[second], x, y) < apart(below[first], x, y)) std::swap(first, second);
+    closest(level - 1, first, x, y, distance, found);
+    closest(level - 1, second, x, y, distance, found);
   }
 
   std::vector<double> lengths_;

@@ -503,6 +503,10 @@ class SurfaceFlattener {
   // or P no nearest point on it.
   flat::PieceAnswer measureOnPiece(size_t i, const AcGePoint3d& P, double near, double before,
                                    double& length) const;
+  // The length along the section to the point of the measured pieces nearest to P (local
+  // frame, z = 0), for a point no piece takes; kFailed when a piece it must measure, or P,
+  // has no nearest point.
+  flat::PieceAnswer measureOffSection(const AcGePoint3d& P, double& length) const;
   // Turns localFrame, frameX and frameY about the axis so that local +x points at the
   // point (given in the current local frame); baseRadius and apexHeight stay.
   void turnFrameToward(const AcGePoint3d& localPoint);

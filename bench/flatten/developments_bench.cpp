@@ -137,6 +137,11 @@ void BM_DevelopClosedExtrusionOfLinesAndArcs(benchmark::State& state) {
 }
 BENCHMARK(BM_DevelopClosedExtrusionOfLinesAndArcs)->Unit(benchmark::kMillisecond);
 
+// 40 to 40,000 spans, to see the cost grow with the section.
+void overThreeDecades(benchmark::internal::Benchmark* b) {
+  b->Arg(40)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
 // The zigzag extrusion of state.range(0) spans, read once.
 void BM_DevelopZigzagExtrusion(benchmark::State& state) {
   const int spans = static_cast<int>(state.range(0));
@@ -144,12 +149,16 @@ void BM_DevelopZigzagExtrusion(benchmark::State& state) {
   developExtrusion(state, *reader);
   state.SetComplexityN(spans);
 }
-BENCHMARK(BM_DevelopZigzagExtrusion)
-    ->Arg(40)
-    ->Arg(400)
-    ->Arg(4000)
-    ->Arg(40000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_DevelopZigzagExtrusion)->Apply(overThreeDecades);
+
+// The same face with its upper edge 40 units off the surface: every point of that edge lies
+// off the section and is measured at its nearest point there.
+void BM_DevelopZigzagEdgeOffTheSurface(benchmark::State& state) {
+  const int spans = static_cast<int>(state.range(0));
+  std::unique_ptr<SatReader> reader = satfix::readText(zigzag::face(spans, 40.0));
+  developExtrusion(state, *reader);
+  state.SetComplexityN(spans);
+}
+BENCHMARK(BM_DevelopZigzagEdgeOffTheSurface)->Apply(overThreeDecades);
 
 }  // namespace

@@ -315,4 +315,32 @@ TEST(RuledFaces, ZigzagSectionDevelopsToItsLength) {
   }
 }
 
+TEST(RuledFaces, PointsOffALongSectionLandAtTheirNearestPoint) {
+  // A point that no piece of the section takes lies off the surface; it is measured at its
+  // nearest point on the section, found among the pieces around it (2,000 spans here: a
+  // curve off the surface brings as many such points as the section has pieces).
+  const int spans = 2000;
+  const double hypot = std::hypot(zigzag::kStep, zigzag::kRise), L = zigzag::length(spans);
+  SatRun run(zigzag::face(spans));
+  ASSERT_TRUE(run.ok);
+  struct Pick {
+    const char* name;
+    double x, y;   // in the section's plane
+    double along;  // spans from the start to the nearest point
+  };
+  const Pick picks[] = {{"far above a peak", 1201.2, 40.0, 1201.0},
+                        {"far below a valley", 600.0 - 0.3, -25.0, 600.0},
+                        {"before the start", -30.0, -2.0, 0.0},
+                        {"past the end", spans + 12.0, 1.0, double(spans)},
+                        {"beside a slope, off by a tenth", 300.5 - 0.1 * zigzag::kRise / hypot,
+                         0.25 + 0.1 * zigzag::kStep / hypot, 300.5}};
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.name);
+    AcGePoint3d flat;
+    ASSERT_TRUE(run.f->mapPoint(AcGePoint3d(p.x, p.y, 4.0), flat));
+    EXPECT_NEAR(flat.x, p.along * hypot, 1e-9 * L);
+    EXPECT_NEAR(flat.y, 4.0, 1e-9 * L);
+  }
+}
+
 }  // namespace

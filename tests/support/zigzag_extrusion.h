@@ -19,23 +19,24 @@ constexpr double kHeight = 10.0;  // along z, the rulings' length
 // The developed width: every span is as long as the hypotenuse of its step and rise.
 inline double length(int spans) { return spans * std::hypot(kStep, kRise); }
 
-// The zigzag at height z through (k kStep, (k % 2) kRise, z), k = 0 to spans, its knots
-// 0 to spans; `backwards` runs it from its last corner to its first.
-inline ON_NurbsCurve* section(int spans, double z, bool backwards = false) {
+// The zigzag at height z through (k kStep, (k % 2) kRise + lift, z), k = 0 to spans, its
+// knots 0 to spans; `backwards` runs it from its last corner to its first.
+inline ON_NurbsCurve* section(int spans, double z, bool backwards = false, double lift = 0.0) {
   auto* c = ON_NurbsCurve::New(3, true, 2, spans + 1);
   for (int k = 0; k <= spans; ++k) {
     const int at = backwards ? spans - k : k;
     c->SetKnot(k, k);
-    c->SetCV(k, ON_3dPoint(at * kStep, (at % 2) * kRise, z));
+    c->SetCV(k, ON_3dPoint(at * kStep, (at % 2) * kRise + lift, z));
   }
   return c;
 }
 
 // SAT text of the face bounded by the lower zigzag, the ruling up at its end, the upper
 // zigzag back and the ruling down at its start, each edge stored the way the loop runs.
-inline std::string face(int spans) {
+// A `lift` moves the upper edge off the surface, that far across the rulings.
+inline std::string face(int spans, double lift = 0.0) {
   std::unique_ptr<ON_NurbsCurve> bottom(section(spans, 0.0)), top(section(spans, kHeight));
-  std::unique_ptr<ON_NurbsCurve> back(section(spans, kHeight, true));
+  std::unique_ptr<ON_NurbsCurve> back(section(spans, kHeight, true, lift));
   std::unique_ptr<ON_NurbsSurface> surface(flatfix::ruledSurface(*bottom, *top));
   const ON_3dPoint end = bottom->PointAtEnd();
   return satfix::faceText(satfix::splineSurface(*surface),
