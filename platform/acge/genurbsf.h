@@ -73,4 +73,7 @@ class AcGeNurbSurface : public AcGeSurface {
   AcGeKnotVector mVKnots;
   int mPropsU = AcGe::kOpen;
   int mPropsV = AcGe::kOpen;
+  // Whether mSurface is valid, found by the first closest-point search after it was set or
+  // moved (-1: not yet known): checking it costs the whole net, a search only a few spans.
+  mutable int mValid = -1;
 };

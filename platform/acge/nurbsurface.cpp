@@ -25,7 +25,8 @@ AcGeNurbSurface::AcGeNurbSurface(const AcGeNurbSurface& src)
       mUKnots(src.mUKnots),
       mVKnots(src.mVKnots),
       mPropsU(src.mPropsU),
-      mPropsV(src.mPropsV) {}
+      mPropsV(src.mPropsV),
+      mValid(src.mValid) {}
 
 AcGeNurbSurface& AcGeNurbSurface::operator=(const AcGeNurbSurface& src) {
   if (this != &src) {
@@ -35,6 +36,7 @@ AcGeNurbSurface& AcGeNurbSurface::operator=(const AcGeNurbSurface& src) {
     mVKnots = src.mVKnots;
     mPropsU = src.mPropsU;
     mPropsV = src.mPropsV;
+    mValid = src.mValid;
   }
   return *this;
 }
@@ -50,6 +52,7 @@ AcGeNurbSurface& AcGeNurbSurface::set(int degreeInU, int degreeInV, int propsInU
                                       const AcGePoint3d controlPoints[], const double weights[],
                                       const AcGeKnotVector& uKnots, const AcGeKnotVector& vKnots, const AcGeTol&) {
   *mSurface = bspline::Surface();
+  mValid = -1;
   mUKnots = uKnots;
   mVKnots = vKnots;
   mPropsU = propsInU;
@@ -124,6 +127,7 @@ void AcGeNurbSurface::getDefinition(int& degreeInU, int& degreeInV, int& propsIn
 
 AcGeEntity3d& AcGeNurbSurface::transformBy(const AcGeMatrix3d& xfm) {
   acge_detail::transformControlPoints(mSurface->cv, mSurface->rational, xfm);
+  mValid = -1;
   return *this;
 }
 
@@ -159,7 +163,8 @@ AcGePoint2d AcGeNurbSurface::closestParam(const AcGePoint3d& pnt, double tol) co
   const double p[3] = {pnt.x, pnt.y, pnt.z};
   const double box[4] = {mSurface->domainMin(0), mSurface->domainMax(0), mSurface->domainMin(1),
                          mSurface->domainMax(1)};
-  double u, v;
-  bspline::closestParams(*mSurface, p, box, tol, u, v);
+  if (mValid < 0) mValid = mSurface->isValid() ? 1 : 0;
+  double u = box[0], v = box[2];
+  if (mValid) bspline::closestParams(*mSurface, p, box, tol, u, v, true);
   return AcGePoint2d(u, v);
 }

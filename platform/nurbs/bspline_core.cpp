@@ -879,20 +879,27 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
 namespace {
 
 // Grid lines of one direction of [a, b] for the coarse search: breakpoints and span
-// middles, or 13 even lines where there would be more.
+// middles, or 13 even lines where there would be more (six breakpoints inside or more).
+// The knots are searched from a and read only up to the sixth, so that a search costs the
+// same on a surface of any number of spans.
 std::vector<double> searchLines(const Surface& s, int dir, double a, double b) {
-  std::vector<double> bp = breakpoints(s.knot[dir], s.order[dir], s.cvCount[dir], a, b);
+  const std::vector<double>& knot = s.knot[dir];
+  const int order = s.order[dir], cvCount = s.cvCount[dir];
+  std::vector<double> bp{a};
+  const auto first = std::upper_bound(knot.begin() + (order - 1), knot.begin() + (cvCount - 1), a);
+  for (auto k = first; k != knot.begin() + (cvCount - 1) && *k < b && bp.size() < 7; ++k)
+    if (*k > bp.back()) bp.push_back(*k);
   std::vector<double> l;
+  if (bp.size() == 7) {
+    for (int i = 0; i < 13; ++i) l.push_back(a + (b - a) * i / 12.0);
+    return l;
+  }
+  bp.push_back(b);
   for (size_t i = 0; i + 1 < bp.size(); ++i) {
     l.push_back(bp[i]);
     l.push_back(0.5 * (bp[i] + bp[i + 1]));
   }
   l.push_back(b);
-  if (l.size() > 13) {
-    std::vector<double> even;
-    for (int i = 0; i < 13; ++i) even.push_back(a + (b - a) * i / 12.0);
-    l = even;
-  }
   return l;
 }
 
@@ -966,8 +973,17 @@ class ClosestSearch {
       spv[b] = findSpan(ov, s_.cvCount[1], s_.knot[1].data(), gv_[b]);
       basisDerivatives(ov, s_.knot[1].data(), spv[b], gv_[b], 0, bv.data() + static_cast<size_t>(b) * ov);
     }
-    const int ncv = s_.cvCount[1];
-    std::vector<double> iso(static_cast<size_t>(ncv) * st);
+    // Only the iso-curve's control points the grid's v spans use are made: runs of order[1]
+    // from each span, kept in order, the run of span spv[b] starting at row at[b].
+    std::vector<int> rows;
+    std::vector<size_t> at(nv_);
+    for (int b = 0; b < nv_; ++b)
+      for (int j = 0; j < ov; ++j) rows.push_back(spv[b] + j);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int b = 0; b < nv_; ++b)
+      at[b] = static_cast<size_t>(std::lower_bound(rows.begin(), rows.end(), spv[b]) - rows.begin());
+    std::vector<double> iso(rows.size() * st);
     gridPt_.assign(static_cast<size_t>(nu_) * nv_ * dim_, 0.0);
     gridD_.assign(static_cast<size_t>(nu_) * nv_, 0.0);
     std::vector<double> acc(static_cast<size_t>(st));
@@ -975,14 +991,16 @@ class ClosestSearch {
       const double* na = bu.data() + static_cast<size_t>(a) * ou;
       std::fill(iso.begin(), iso.end(), 0.0);
       for (int i = 0; i < ou; ++i) {
-        const double* row = s_.point(spu[a] + i, 0);
         const double w = na[i];
-        double* q = iso.data();
-        for (int k = 0; k < ncv * st; ++k) q[k] += w * row[k];
+        for (size_t r = 0; r < rows.size(); ++r) {
+          const double* row = s_.point(spu[a] + i, rows[r]);
+          double* q = iso.data() + r * st;
+          for (int k = 0; k < st; ++k) q[k] += w * row[k];
+        }
       }
       for (int b = 0; b < nv_; ++b) {
         const double* nb = bv.data() + static_cast<size_t>(b) * ov;
-        const double* q = iso.data() + static_cast<size_t>(spv[b]) * st;
+        const double* q = iso.data() + at[b] * st;
         for (int c = 0; c < st; ++c) {
           double sum = 0.0;
           for (int j = 0; j < ov; ++j) sum += nb[j] * q[j * st + c];
@@ -1156,10 +1174,10 @@ class ClosestSearch {
 }  // namespace
 
 void closestParams(const Surface& s, const double* p, const double box[4], double tol, double& u,
-                   double& v) {
+                   double& v, bool checked) {
   u = box[0];
   v = box[2];
-  if (!s.isValid()) return;
+  if (!checked && !s.isValid()) return;
   ClosestSearch(s, p, box, tol).run(u, v);
 }
 

@@ -141,8 +141,9 @@ double closestParam(const Curve& c, const double* p, double t0, double t1, doubl
 // Parameters (u, v) of the point of s closest to p within the parameter box
 // [u0,u1] x [v0,v1]: a coarse grid search, then Newton steps clamped to the box.
 // The result is correct to the point tolerance tol, also off the surface and near
-// seams and poles.
+// seams and poles. `checked`: the caller has found s valid, and it has not changed since
+// (a search then costs the same on a surface of any number of spans).
 void closestParams(const Surface& s, const double* p, const double box[4], double tol,
-                   double& u, double& v);
+                   double& u, double& v, bool checked = false);
 
 }  // namespace bspline

@@ -1,4 +1,4 @@
-// Closest points on a bicubic surface and arc length of a long cubic.
+// Closest points on bicubic surfaces and arc length of a long cubic.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,8 +25,9 @@ std::vector<AcGePoint3d> probePoints(const AcGeSurface& s) {
   return pts;
 }
 
-void BM_SurfaceClosestPoint(benchmark::State& state) {
-  auto surface = acge_test::bicubicPatch(10);
+// Closest points on the bicubic patch of n by n control points.
+void closestPoints(benchmark::State& state, int n) {
+  auto surface = acge_test::bicubicPatch(n);
   const std::vector<AcGePoint3d> pts = probePoints(*surface);
   size_t k = 0;
   for (auto _ : state) {
@@ -34,7 +35,16 @@ void BM_SurfaceClosestPoint(benchmark::State& state) {
     k = (k + 1) % pts.size();
   }
 }
+
+void BM_SurfaceClosestPoint(benchmark::State& state) { closestPoints(state, 10); }
 BENCHMARK(BM_SurfaceClosestPoint)->Unit(benchmark::kMicrosecond);
+
+// The same on patches of state.range(0) squared control points: a search costs what one of
+// a few spans does, whatever the net.
+void BM_SurfaceClosestPointManySpans(benchmark::State& state) {
+  closestPoints(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_SurfaceClosestPointManySpans)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_CurveLength(benchmark::State& state) {
   const AcGeNurbCurve3d c = acge_test::wavyCubic(20);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "gecone.h"
 #include "gecylndr.h"
+#include "gemat3d.h"
 #include "genurbsf.h"
 #include "geplane.h"
 #include "geponsrf.h"
@@ -281,6 +283,53 @@ TEST(AcGeSurfaceTest, TransformMovesEveryKind) {
     for (size_t i = 0; i < params.size(); ++i)
       EXPECT_NEAR(s->evalPoint(params[i]).distanceTo(m * before[i]), 0.0, 1e-12);
   }
+}
+
+// A surface of many spans is searched as one of a few: the foot of a point above a flat
+// strip of 20,000 spans (every part of the search that could read the whole net does so
+// once, not for every point); and a surface that a move or a new definition makes invalid
+// is not searched, though an earlier search found it valid.
+TEST(AcGeNurbSurfaceTest, ManySpansAndSurfacesMadeInvalid) {
+  const int n = 20001;
+  AcGeKnotVector ku = acge_test::knots({0, 0, 1, 1}), kv;
+  kv.append(0.0);
+  for (int k = 0; k < n; ++k) kv.append(k);
+  kv.append(n - 1.0);
+  std::vector<AcGePoint3d> pts;
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < n; ++k) pts.emplace_back(k, 3.0 * i, 0.0);
+  AcGeNurbSurface strip(1, 1, 1, 1, 2, n, pts.data(), nullptr, ku, kv);
+  for (double x : {0.0, 0.25, 4321.5, 17777.125, n - 1.0}) {
+    SCOPED_TRACE(x);
+    const AcGePoint2d uv = strip.paramOf(AcGePoint3d(x, 1.2, 0.5));
+    EXPECT_NEAR(uv.x, 0.4, 1e-12);
+    EXPECT_NEAR(uv.y, x, 1e-9);
+  }
+
+  auto patch = acge_test::bicubicPatch(10);
+  const AcGePoint3d p = patch->evalPoint(AcGePoint2d(0.3, 0.6));
+  AcGePoint2d uv = patch->paramOf(p);
+  EXPECT_NEAR(uv.x, 0.3, 1e-9);
+  EXPECT_NEAR(uv.y, 0.6, 1e-9);
+  // Scaled past the largest double, its control points are infinite: the search gives the
+  // box's corner, as for any invalid surface.
+  AcGeMatrix3d huge;
+  huge.setToScaling(1e300);
+  patch->transformBy(huge).transformBy(huge);
+  uv = patch->paramOf(p);
+  EXPECT_EQ(uv.x, 0.0);
+  EXPECT_EQ(uv.y, 0.0);
+  // Defined again, it is searched again.
+  AcGeNurbSurface copy(*acge_test::bicubicPatch(10));
+  *patch = copy;
+  uv = patch->paramOf(p);
+  EXPECT_NEAR(uv.x, 0.3, 1e-9);
+  EXPECT_NEAR(uv.y, 0.6, 1e-9);
+  pts[7].x = std::nan("");
+  strip.set(1, 1, 1, 1, 2, n, pts.data(), nullptr, ku, kv);
+  uv = strip.paramOf(AcGePoint3d(5, 1, 0));
+  EXPECT_EQ(uv.x, 0.0);
+  EXPECT_EQ(uv.y, 0.0);
 }
 
 }  // namespace
